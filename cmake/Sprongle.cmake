@@ -1,0 +1,46 @@
+# Compiler flags and the two helpers every subsystem folder uses.
+
+add_compile_options(-Wall -Wextra)
+if(SPRONGLE_WERROR)
+  add_compile_options(-Werror)
+endif()
+
+if(SPRONGLE_SANITIZE STREQUAL "address")
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+elseif(SPRONGLE_SANITIZE STREQUAL "thread")
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+elseif(NOT SPRONGLE_SANITIZE STREQUAL "")
+  message(FATAL_ERROR "SPRONGLE_SANITIZE must be empty, 'address' or 'thread', not '${SPRONGLE_SANITIZE}'")
+endif()
+
+# sprongle_library(NAME [DEPS target...])
+# Builds every .cpp of src/NAME into the static library sprongle_NAME.
+# Headers are included from src/, as "NAME/Header.h".
+function(sprongle_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(sprongle_${name} STATIC ${sources})
+  target_include_directories(sprongle_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(sprongle_${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# sprongle_tests(NAME [DEPS target...])
+# Builds every .cpp of tests/NAME into the GoogleTest program test_NAME and
+# registers each test case with CTest. Tests find their committed data through
+# the SPRONGLE_TEST_DATA definition and write only below their build folder.
+function(sprongle_tests name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(test_${name} ${sources})
+  target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_definitions(test_${name} PRIVATE
+    SPRONGLE_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
+    SPRONGLE_BUILD_DIR="${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(test_${name}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+endfunction()
