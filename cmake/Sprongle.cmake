@@ -15,12 +15,15 @@ elseif(NOT SPRONGLE_SANITIZE STREQUAL "")
   message(FATAL_ERROR "SPRONGLE_SANITIZE must be empty, 'address' or 'thread', not '${SPRONGLE_SANITIZE}'")
 endif()
 
-# sprongle_library(NAME [DEPS target...])
-# Builds every .cpp of src/NAME into the static library sprongle_NAME.
+# sprongle_library(NAME [DEPS target...] [EXCLUDE file.cpp...])
+# Builds every .cpp of src/NAME (but the excluded ones) into the static library sprongle_NAME.
 # Headers are included from src/, as "NAME/Header.h".
 function(sprongle_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(excluded IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+  endforeach()
   add_library(sprongle_${name} STATIC ${sources})
   target_include_directories(sprongle_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(sprongle_${name} PUBLIC ${ARG_DEPS})
