@@ -64,6 +64,7 @@ case "$cmd" in
     ;;
   play)
     install_packages; build
+    [ -x "$build_dir/sprongle" ] || die "the game program is not built yet (no $build_dir/sprongle)"
     exec "$build_dir/sprongle" "$@"
     ;;
   -h|--help|help) sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//' ;;
