@@ -1,0 +1,130 @@
+#include "platform/Mixer.h"
+
+#include "platform/MixerChunk.h"
+#include "platform/Module.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+
+namespace platform {
+
+namespace {
+
+bool opened = false;
+
+// How often each channel has been started. Never reset, so that handles from
+// before a close and reopen stay stale.
+std::array<int, Mixer::kChannels> starts{};
+
+int bufferSamples(int mixBufferMs) {
+    const int wanted = std::clamp(Mixer::kRate / 1000 * mixBufferMs, 256, 16384);
+    int samples = 256;
+    while (samples < wanted) samples *= 2;
+    return samples;
+}
+
+void SDLCALL musicHook(void*, Uint8* stream, int bytes) {
+    Module::mixPlaying(stream, bytes, Mixer::kRate);
+}
+
+}  // namespace
+
+bool Mixer::open(int mixBufferMs) {
+    if (opened) return true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    Mix_Init(MIX_INIT_OGG | MIX_INIT_FLAC | MIX_INIT_MP3);
+    // No format changes allowed: SDL converts, so the music hook can rely on
+    // signed 16-bit stereo at kRate.
+    const int samples = mixBufferMs == -1 ? 2048 : bufferSamples(mixBufferMs);
+    if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 2, samples, nullptr, 0) != 0) {
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Mix_AllocateChannels(kChannels);
+    Mix_MasterVolume(MIX_MAX_VOLUME);
+    Mix_HookMusic(musicHook, nullptr);
+    opened = true;
+    return true;
+}
+
+void Mixer::close() {
+    if (!opened) return;
+    Mix_HookMusic(nullptr, nullptr);
+    // A module left playing would start again on the next open.
+    Module::stopAll();
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    opened = false;
+}
+
+bool Mixer::isOpen() {
+    return opened;
+}
+
+void Mixer::setEffectsVolume(int volume) {
+    if (opened) Mix_MasterVolume(mixerVolume(volume));
+}
+
+int Mixer::play(MixerChunk& chunk, bool loop, int handle) {
+    if (!opened) return kNone;
+    int channel = channelOf(handle);
+    if (channel < 0) {
+        for (int i = 0; i < kChannels && channel < 0; i++) {
+            if (!Mix_Playing(i)) channel = i;
+        }
+        if (channel < 0) return kNone;
+    }
+    // A channel keeps its volume from its last playback; each start is at full.
+    Mix_Volume(channel, MIX_MAX_VOLUME);
+    if (Mix_PlayChannel(channel, chunk.chunk(), loop ? -1 : 0) < 0) return kNone;
+    starts[channel] = starts[channel] == INT_MAX / kChannels - 1 ? 1 : starts[channel] + 1;
+    return starts[channel] * kChannels + channel;
+}
+
+void Mixer::stop(int handle) {
+    const int channel = channelOf(handle);
+    if (channel >= 0) Mix_HaltChannel(channel);
+}
+
+void Mixer::setPaused(int handle, bool paused) {
+    const int channel = channelOf(handle);
+    if (channel < 0) return;
+    if (paused)
+        Mix_Pause(channel);
+    else
+        Mix_Resume(channel);
+}
+
+bool Mixer::isPaused(int handle) {
+    const int channel = channelOf(handle);
+    return channel >= 0 && Mix_Playing(channel) && Mix_Paused(channel);
+}
+
+bool Mixer::isPlaying(int handle) {
+    const int channel = channelOf(handle);
+    return channel >= 0 && Mix_Playing(channel);
+}
+
+void Mixer::setVolume(int handle, int volume) {
+    const int channel = channelOf(handle);
+    if (channel >= 0) Mix_Volume(channel, mixerVolume(volume));
+}
+
+int Mixer::mixerVolume(int volume) {
+    return (std::clamp(volume, 0, 255) * MIX_MAX_VOLUME + 127) / 255;
+}
+
+int Mixer::channelOf(int handle) {
+    if (!opened || handle < kChannels) return -1;
+    const int channel = handle % kChannels;
+    return starts[channel] == handle / kChannels ? channel : -1;
+}
+
+}  // namespace platform
