@@ -1,0 +1,10 @@
+#include "runtime/Runnable.h"
+
+namespace lang {
+
+bool Runnable::instanceOf(const char* className) const
+{
+    return isClassName(className, "Runnable");
+}
+
+} // namespace lang
