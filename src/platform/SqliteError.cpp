@@ -1,0 +1,17 @@
+#include "platform/SqliteError.h"
+
+#include <sqlite3.h>
+
+namespace platform {
+
+SqliteError SqliteError::damaged(const std::string& message)
+{
+    return SqliteError(SQLITE_CORRUPT, message);
+}
+
+bool SqliteError::isDamage() const
+{
+    return code_ == SQLITE_CORRUPT || code_ == SQLITE_NOTADB;
+}
+
+}  // namespace platform

@@ -1,0 +1,171 @@
+#include "resources/ResourceLibrary.h"
+
+#include "platform/ZipArchive.h"
+#include "resources/StringTable.h"
+#include "runtime/String.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <system_error>
+
+#ifndef SPRONGLE_DATA_DIR
+#error "SPRONGLE_DATA_DIR (the installed data folder) must be defined by the build"
+#endif
+
+namespace {
+
+// The archive is shared by every load in the process, so it lives here, guarded by
+// one lock; libzip does not allow two threads in one archive at once.
+struct Shared {
+    std::mutex mutex;
+    int loads = 0;
+    std::unique_ptr<platform::ZipArchive> archive;
+    std::optional<StringTable> strings;
+    std::string dataDirectory;
+};
+
+Shared& shared()
+{
+    static Shared state;
+    return state;
+}
+
+std::string entryName(const std::string& name)
+{
+    return !name.empty() && name[0] == '+' ? name.substr(1) : name;
+}
+
+bool isFile(const std::filesystem::path& path)
+{
+    std::error_code ignored;
+    return std::filesystem::is_regular_file(path, ignored);
+}
+
+// A damaged entry is said on standard error and then treated as missing: the game
+// goes on without that asset, as it would without the entry.
+bool readEntry(const platform::ZipArchive& archive, const std::string& name, std::vector<unsigned char>& bytes)
+{
+    std::string why;
+    const platform::ZipArchive::ReadResult result = archive.read(name, bytes, why);
+    if (result == platform::ZipArchive::ReadResult::Damaged)
+        std::fprintf(stderr, "sprongle: %s: entry %s is damaged: %s\n", archive.path().c_str(), name.c_str(),
+                     why.c_str());
+    return result == platform::ZipArchive::ReadResult::Ok;
+}
+
+lang::String loadResourceString(int id)
+{
+    ResourceLibrary library;
+    return lang::String(library.loadString(id).c_str());
+}
+
+}  // namespace
+
+void ResourceLibrary::setDataDirectory(const std::string& directory)
+{
+    Shared& state = shared();
+    std::lock_guard lock(state.mutex);
+    state.dataDirectory = directory;
+}
+
+std::string ResourceLibrary::programDirectory()
+{
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string(".") : program.parent_path().string();
+}
+
+void ResourceLibrary::installStringLoader()
+{
+    lang::String::setResourceStringLoader(&loadResourceString);
+}
+
+ResourceLibrary::ResourceLibrary()
+{
+    Shared& state = shared();
+    std::lock_guard lock(state.mutex);
+    if (state.loads == 0) {
+        std::vector<std::string> folders;
+        if (!state.dataDirectory.empty())
+            folders.push_back(state.dataDirectory);
+        folders.push_back(programDirectory());
+        folders.push_back(SPRONGLE_DATA_DIR);
+
+        std::string lookedIn;
+        for (const std::string& folder : folders) {
+            const std::filesystem::path candidate = std::filesystem::path(folder) / kFileName;
+            if (!isFile(candidate)) {
+                lookedIn += (lookedIn.empty() ? "" : ", ") + folder;
+                continue;
+            }
+            std::string why;
+            state.archive = platform::ZipArchive::open(candidate.string(), why);
+            if (!state.archive) {
+                // A damaged archive is reported as such rather than passed over for
+                // another copy, so that the player learns which file to replace.
+                error_ = "The resource archive " + candidate.string() + " cannot be read: " + why;
+                return;
+            }
+            break;
+        }
+        if (!state.archive) {
+            error_ = std::string("The resource archive ") + kFileName + " was not found. Looked in: " + lookedIn;
+            return;
+        }
+    }
+    ++state.loads;
+    loaded_ = true;
+}
+
+ResourceLibrary::~ResourceLibrary()
+{
+    if (!loaded_)
+        return;
+    Shared& state = shared();
+    std::lock_guard lock(state.mutex);
+    if (--state.loads == 0) {
+        state.archive.reset();
+        state.strings.reset();
+    }
+}
+
+bool ResourceLibrary::contains(const std::string& name) const
+{
+    if (!loaded_)
+        return false;
+    Shared& state = shared();
+    std::lock_guard lock(state.mutex);
+    return state.archive->contains(entryName(name));
+}
+
+bool ResourceLibrary::read(const std::string& name, std::vector<unsigned char>& bytes) const
+{
+    bytes.clear();
+    if (!loaded_)
+        return false;
+    Shared& state = shared();
+    std::lock_guard lock(state.mutex);
+    return readEntry(*state.archive, entryName(name), bytes);
+}
+
+std::string ResourceLibrary::loadString(int id) const
+{
+    if (!loaded_)
+        return std::string();
+    Shared& state = shared();
+    std::lock_guard lock(state.mutex);
+    if (!state.strings) {
+        // Parsed once per opening of the archive, so a problem is told once, not per text.
+        std::vector<unsigned char> bytes;
+        readEntry(*state.archive, kStringsEntry, bytes);
+        std::vector<std::string> problems;
+        state.strings = StringTable::parse(bytes, problems);
+        for (const std::string& problem : problems)
+            std::fprintf(stderr, "sprongle: %s: %s %s\n", state.archive->path().c_str(), kStringsEntry,
+                         problem.c_str());
+    }
+    return state.strings->get(id);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The game's resource archive, SprongleRes.zip: every embedded asset (names that
+// start with "+") and the numbered texts. Process-wide and shared between threads.
+//
+// Each ResourceLibrary object is one load of the archive: the file is opened by the
+// first load and closed when the last one goes, so a long-lived user (an open
+// resource stream, the loading frame's pass) keeps it open while short ones come
+// and go.
+class ResourceLibrary {
+public:
+    static constexpr const char* kFileName = "SprongleRes.zip";
+    static constexpr const char* kStringsEntry = "strings.txt";
+
+    // The folder looked in first (the --data option); empty for none.
+    static void setDataDirectory(const std::string& directory);
+    // The directory of the running program, without a trailing "/".
+    static std::string programDirectory();
+    // Makes lang::String::loadResourceString read the archive's texts. Called once
+    // at start-up.
+    static void installStringLoader();
+
+    // Loads the archive, or says in error() which file was looked for and where.
+    ResourceLibrary();
+    ~ResourceLibrary();
+    ResourceLibrary(const ResourceLibrary&) = delete;
+    ResourceLibrary& operator=(const ResourceLibrary&) = delete;
+
+    bool isLoaded() const { return loaded_; }
+    const std::string& error() const { return error_; }
+
+    // Names may carry the leading "+" of an asset name or not; case does not matter.
+    bool contains(const std::string& name) const;
+    // The entry's bytes; false, with `bytes` empty, when the archive is not loaded or
+    // lacks the entry. A damaged entry is named on standard error and reads as missing.
+    bool read(const std::string& name, std::vector<unsigned char>& bytes) const;
+    // Text `id` of strings.txt; empty when there is none.
+    std::string loadString(int id) const;
+
+private:
+    bool loaded_ = false;
+    std::string error_;
+};
