@@ -1,0 +1,21 @@
+#pragma once
+
+// The process-wide sound system: started once by the loading frame, stopped when
+// its window goes. While it is not started every clip is silent and does nothing.
+class SoundSystem {
+public:
+    static constexpr int kRetryDelayMs = 3000;
+
+    // Opens the sound output (once; later calls only answer true). mixBufferMs of
+    // -1 keeps the mixer's own buffer length. False when there is no device.
+    static bool startAudio(int mixBufferMs);
+    // The loading frame's start: one attempt, then after retryDelayMs two more.
+    // The old program's third attempt switched to another output; SDL chooses its
+    // own driver, so every attempt asks the same.
+    static bool startWithRetries(int mixBufferMs, int retryDelayMs = kRetryDelayMs);
+    static void stopAudio();
+    static bool isReady();
+
+    // The effects master volume, 0..255; music modules are not affected.
+    static void setEffectsVolume(int volume);
+};

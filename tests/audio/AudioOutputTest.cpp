@@ -1,0 +1,122 @@
+// What reaches the speakers, measured through SDL's disk driver.
+
+#include "audio/AudioClip.h"
+#include "audio/AudioTestSupport.h"
+#include "audio/DiskOutput.h"
+#include "audio/SoundBytes.h"
+#include "audio/SoundSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class AudioOutputTest : public ::testing::Test {
+protected:
+    void TearDown() override { SoundSystem::stopAudio(); }
+
+    static lang::Ref<AudioClip> clipOf(const std::vector<unsigned char>& bytes, int kind) {
+        lang::Ref<AudioClip> clip = lang::make<AudioClip>();
+        EXPECT_TRUE(clip->loadFromMemory(bytes.data(), static_cast<int>(bytes.size()), kind));
+        return clip;
+    }
+};
+
+struct VolumeCase {
+    const char* file;
+    int clipVolume;     // -1: never set
+    int effectsVolume;  // the master volume of every effect
+};
+
+// Energy of one play of a 150 ms effect.
+double effectEnergy(const VolumeCase& c) {
+    DiskOutput output(c.file);
+    EXPECT_TRUE(SoundSystem::startAudio(-1));
+    SoundSystem::setEffectsVolume(c.effectsVolume);
+    const std::vector<unsigned char> wav = soundbytes::squareWav(150, 8000);
+    lang::Ref<AudioClip> clip = lang::make<AudioClip>();
+    EXPECT_TRUE(clip->loadFromMemory(wav.data(), static_cast<int>(wav.size()), AudioClip::kEffect));
+    // Set before any playback: the volume must reach the next start.
+    if (c.clipVolume != -1) clip->setVolume(c.clipVolume);
+    clip->play();
+    EXPECT_TRUE(clip->isPlaying());
+    EXPECT_TRUE(waitFor([&] { return !clip->isPlaying(); }, 3000));
+    pauseFor(100);
+    SoundSystem::stopAudio();
+    return output.energy();
+}
+
+TEST_F(AudioOutputTest, VolumeScalesTheEnergyOfAnEffect) {
+    const double full = effectEnergy({"volume_full", -1, 255});
+    ASSERT_GT(full, 0.0);
+    // 64 of 255 is a quarter of the amplitude, a sixteenth of the energy.
+    const VolumeCase quarter[] = {
+        {"volume_clip64", 64, 255},
+        {"volume_effects64", -1, 64},
+    };
+    for (const VolumeCase& c : quarter) {
+        const double ratio = effectEnergy(c) / full;
+        EXPECT_GT(ratio, 1.0 / 20) << c.file;
+        EXPECT_LT(ratio, 1.0 / 12) << c.file;
+    }
+    EXPECT_NEAR(effectEnergy({"volume_clip255", 255, 255}) / full, 1.0, 0.05);
+}
+
+TEST_F(AudioOutputTest, ModulePausesResumesAndStops) {
+    DiskOutput output("module_pause");
+    ASSERT_TRUE(SoundSystem::startAudio(-1));
+    lang::Ref<AudioClip> music = clipOf(soundbytes::squareModule(), AudioClip::kModule);
+    // The effects master volume leaves music alone.
+    SoundSystem::setEffectsVolume(0);
+    music->loop();
+    pauseFor(400);
+    music->pause();
+    EXPECT_TRUE(music->isPlaying());
+    pauseFor(400);
+    music->loop();
+    pauseFor(400);
+    music->stop();
+    EXPECT_FALSE(music->isPlaying());
+    pauseFor(400);
+    SoundSystem::stopAudio();
+    EXPECT_EQ(output.shape(20, 200), "x.x.");
+}
+
+TEST_F(AudioOutputTest, LoopedSoundsRepeatUntilStopped) {
+    const int kinds[] = {AudioClip::kEffect, AudioClip::kStream};
+    for (int kind : kinds) {
+        DiskOutput output(kind == AudioClip::kEffect ? "loop_effect" : "loop_stream");
+        ASSERT_TRUE(SoundSystem::startAudio(-1));
+        lang::Ref<AudioClip> clip = clipOf(soundbytes::squareWav(100, 8000), kind);
+        clip->loop();
+        pauseFor(500);
+        EXPECT_TRUE(clip->isPlaying()) << kind;
+        clip->stop();
+        EXPECT_FALSE(clip->isPlaying()) << kind;
+        pauseFor(400);
+        SoundSystem::stopAudio();
+        EXPECT_EQ(output.shape(20, 200), "x.") << kind;
+    }
+}
+
+TEST_F(AudioOutputTest, ModuleVolumeScalesItsEnergy) {
+    double energy[2];
+    const int volumes[] = {255, 64};
+    for (int i = 0; i < 2; i++) {
+        DiskOutput output(i == 0 ? "module_full" : "module_quarter");
+        ASSERT_TRUE(SoundSystem::startAudio(-1));
+        lang::Ref<AudioClip> music = clipOf(soundbytes::squareModule(), AudioClip::kModule);
+        music->setVolume(volumes[i]);
+        music->play();
+        pauseFor(300);
+        SoundSystem::stopAudio();
+        energy[i] = output.energy();
+    }
+    ASSERT_GT(energy[0], 0.0);
+    // The two runs last about as long; the ratio is loose for that reason.
+    EXPECT_GT(energy[1] / energy[0], 1.0 / 32);
+    EXPECT_LT(energy[1] / energy[0], 1.0 / 8);
+}
+
+}  // namespace
