@@ -1,0 +1,43 @@
+#include "platform/MessageBox.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <cstdio>
+
+namespace platform {
+
+namespace {
+std::atomic<bool> gHeadless{false};
+}
+
+void MessageBox::setHeadless(bool headless)
+{
+    gHeadless = headless;
+}
+
+MessageBox::Answer MessageBox::show(const std::string& title, const std::string& text, Buttons buttons)
+{
+    Answer fallback = buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
+    if (!gHeadless) {
+        const SDL_MessageBoxButtonData ok[] = {
+            {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, int(Answer::Ok), "OK"}};
+        const SDL_MessageBoxButtonData yesNo[] = {
+            {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, int(Answer::No), "No"},
+            {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, int(Answer::Yes), "Yes"}};
+        SDL_MessageBoxData data{};
+        data.flags = SDL_MESSAGEBOX_INFORMATION;
+        data.title = title.c_str();
+        data.message = text.c_str();
+        data.numbuttons = buttons == Buttons::YesNo ? 2 : 1;
+        data.buttons = buttons == Buttons::YesNo ? yesNo : ok;
+        int hit = -1;
+        if (SDL_ShowMessageBox(&data, &hit) == 0)
+            return hit < 0 ? fallback : Answer(hit);
+        // No way to show a box (no display): say it on the terminal instead.
+    }
+    std::fprintf(stderr, "%s: %s\n", title.empty() ? "sprongle" : title.c_str(), text.c_str());
+    return fallback;
+}
+
+} // namespace platform
