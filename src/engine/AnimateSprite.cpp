@@ -1,0 +1,254 @@
+#include "engine/AnimateSprite.h"
+
+#include "graphics/FancyHelper.h"
+#include "graphics/Graphics.h"
+#include "graphics/Image.h"
+#include "runtime/Synchronized.h"
+
+AnimateSprite::AnimateSprite() = default;
+
+AnimateSprite::AnimateSprite(Image* strip, int columnCount, int rowCount)
+{
+    setFrames(strip, columnCount, rowCount);
+}
+
+bool AnimateSprite::instanceOf(const char* className) const
+{
+    return isClassName(className, "AnimateSprite") || Sprite::instanceOf(className);
+}
+
+void AnimateSprite::setFrames(Image* strip, int columnCount, int rowCount)
+{
+    lang::Synchronized guard(spriteLock(), true);
+    setImage(strip);
+    columns = columnCount > 0 ? columnCount : 1;
+    rows = rowCount > 0 ? rowCount : 1;
+    frameTotal = columns * rows;
+    int stripWidth = strip ? strip->getWidth() : 0;
+    int stripHeight = strip ? strip->getHeight() : 0;
+    width = stripWidth / columns;
+    height = stripHeight / rows;
+}
+
+void AnimateSprite::setFrame(int n)
+{
+    lang::Synchronized guard(spriteLock(), true);
+    if (n >= frameTotal)
+        n = frameTotal - 1;
+    if (n != frame) {
+        frame = n;
+        invalidate();
+    }
+}
+
+int AnimateSprite::getFrame()
+{
+    lang::Synchronized guard(spriteLock(), true);
+    return frame;
+}
+
+void AnimateSprite::setAnimation(int step, bool loop)
+{
+    lang::Synchronized guard(spriteLock(), true);
+    frameStep = step;
+    looping = loop;
+    if (!pingPong)
+        busy = true;
+}
+
+void AnimateSprite::setPingPong(bool on)
+{
+    lang::Synchronized guard(spriteLock(), true);
+    pingPong = on;
+    busy = false;
+}
+
+void AnimateSprite::setFramePeriod(int period, int extra)
+{
+    lang::Synchronized guard(spriteLock(), true);
+    framePeriod = period;
+    framePeriodExtra = extra;
+}
+
+void AnimateSprite::moveTo(int newX, int newY, int steps)
+{
+    lang::Synchronized guard(spriteLock(), true);
+    targetX = newX;
+    targetY = newY;
+    moveSteps = steps;
+    busy = true;
+}
+
+void AnimateSprite::fadeTo(int opacity, int steps)
+{
+    lang::Synchronized guard(spriteLock(), true);
+    targetOpacity = opacity;
+    busy = true;
+    if (steps != -1)
+        fadeSteps = steps;
+    if (fadeSteps == 0)
+        fadeSteps = 1;
+}
+
+bool AnimateSprite::isBusy()
+{
+    lang::Synchronized guard(spriteLock(), true);
+    return busy;
+}
+
+int AnimateSprite::getTargetX()
+{
+    lang::Synchronized guard(spriteLock(), true);
+    return targetX;
+}
+
+int AnimateSprite::getTargetY()
+{
+    lang::Synchronized guard(spriteLock(), true);
+    return targetY;
+}
+
+void AnimateSprite::setLocation(int newX, int newY)
+{
+    lang::Synchronized guard(spriteLock(), true);
+    Sprite::setLocation(newX, newY);
+    targetX = newX;
+    targetY = newY;
+}
+
+void AnimateSprite::setColorFactors(int opacity, int red, int green, int blue)
+{
+    lang::Synchronized guard(spriteLock(), true);
+    targetOpacity = opacity;
+    Sprite::setColorFactors(opacity, red, green, blue);
+}
+
+// Steps that would leave the strip are taken back: ping-pong turns round, looping wraps,
+// and a one-shot animation stops on the frame it reached.
+bool AnimateSprite::animate(int frameCount, Rectangle* changedRect)
+{
+    lang::Synchronized guard(spriteLock(), true);
+    int opacity = effects ? effects->opacity : targetOpacity;
+    bool advance = false;
+    bool work = false;
+    // A period summing to 0 would divide by zero; it advances every frame like a period of 0.
+    int period = framePeriod == 0 ? 0 : framePeriod + framePeriodExtra;
+    // Without frames there is nothing to step through.
+    if (frameStep != 0 && frameTotal > 0 && (period == 0 || frameCount % period == 0)) {
+        advance = true;
+        work = true;
+    } else {
+        work = x != targetX || y != targetY || opacity != targetOpacity || moveSteps > 0 || fadeSteps > 0;
+    }
+    if (work)
+        invalidate();
+    if (advance) {
+        int next = frame + frameStep;
+        if (next >= frameTotal) {
+            if (pingPong) {
+                next -= frameStep;
+                frameStep = -frameStep;
+            } else if (looping) {
+                next %= frameTotal;
+            } else {
+                next -= frameStep;
+                frameStep = 0;
+            }
+        }
+        if (next < 0) {
+            if (pingPong) {
+                next -= frameStep;
+                frameStep = -frameStep;
+            } else if (looping) {
+                next += frameTotal;
+            } else {
+                next -= frameStep;
+                frameStep = 0;
+            }
+        }
+        setFrame(next);
+    }
+    bool running = frameStep != 0 && !pingPong && !looping;
+    if (work) {
+        if (moveSteps == 1) {
+            x = targetX;
+            y = targetY;
+            moveSteps = 0;
+        } else if (moveSteps > 1) {
+            x += (targetX - x) / moveSteps;
+            y += (targetY - y) / moveSteps;
+            moveSteps--;
+            running = true;
+        }
+        if (fadeSteps == 1) {
+            if (effects)
+                effects->opacity = targetOpacity;
+            fadeSteps = 0;
+        } else if (fadeSteps > 1) {
+            if (effects)
+                effects->opacity = opacity + (targetOpacity - opacity) / fadeSteps;
+            fadeSteps--;
+            running = true;
+        }
+        invalidate();
+    }
+    bool result = Sprite::animate(frameCount, changedRect);
+    if (!running && busy)
+        busy = false;
+    return result;
+}
+
+int AnimateSprite::frameOffsetX() const
+{
+    return columns > 0 ? (frame % columns) * width : 0;
+}
+
+int AnimateSprite::frameOffsetY() const
+{
+    return columns > 0 ? (frame / columns) * height : 0;
+}
+
+void AnimateSprite::paint(Graphics* g)
+{
+    lang::Synchronized guard(spriteLock(), true);
+    if (!image || !shownVisible)
+        return;
+    lang::Ref<Graphics> limited = g->create();
+    limited->clipRect(x, y, width, height);
+    if (clipRect)
+        limited->clipRect(clipRect->x, clipRect->y, clipRect->width, clipRect->height);
+    drawWithEffects(limited.get(), image.get(), x - frameOffsetX(), y - frameOffsetY());
+    limited->dispose();
+}
+
+bool AnimateSprite::isOpaqueAt(int px, int py)
+{
+    lang::Synchronized guard(spriteLock(), true);
+    return Sprite::isOpaqueAt(px - x + frameOffsetX(), py - y + frameOffsetY());
+}
+
+void AnimateSprite::copyInto(AnimateSprite* copy)
+{
+    lang::Synchronized guard(spriteLock(), true);
+    Sprite::copyInto(copy);
+    copy->rows = rows;
+    copy->columns = columns;
+    copy->moveSteps = moveSteps;
+    copy->targetX = targetX;
+    copy->targetY = targetY;
+    copy->frame = frame;
+    copy->framePeriod = framePeriod;
+    copy->frameStep = frameStep;
+    copy->frameTotal = frameTotal;
+    copy->framePeriodExtra = framePeriodExtra;
+    copy->looping = looping;
+    copy->busy = busy;
+    copy->targetOpacity = targetOpacity;
+}
+
+AnimateSprite* AnimateSprite::clone()
+{
+    AnimateSprite* copy = new AnimateSprite();
+    copyInto(copy);
+    return copy;
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "engine/Sprite.h"
+
+// One frame of an image strip (a grid of equal frames), which can step through its frames,
+// glide to a target position and fade to a target opacity on its own, counted in frames.
+// Frame n lies in column n % columns, row n / columns; width and height are one frame's.
+class AnimateSprite : public Sprite {
+public:
+    AnimateSprite();
+    AnimateSprite(Image* strip, int columns, int rows);
+
+    bool instanceOf(const char* className) const override;
+
+    void paint(Graphics* g) override;
+    bool animate(int frameCount, Rectangle* changed) override;
+    // Also moves the glide target there, so no glide follows. translate() does not.
+    void setLocation(int x, int y) override;
+    // Also makes the opacity the fade target.
+    void setColorFactors(int opacity, int red, int green, int blue) override;
+    // Takes canvas coordinates; callers test contains() first.
+    bool isOpaqueAt(int x, int y) override;
+    AnimateSprite* clone() override;
+
+    // Columns or rows of 0 or less count as 1.
+    void setFrames(Image* strip, int columns, int rows);
+    // n at or past the last frame shows the last frame; n must not be negative.
+    void setFrame(int n);
+    int getFrame();
+    // A step of 0 stops the frame animation; without looping it runs once and stops on
+    // the last frame (or the first, running backward).
+    void setAnimation(int step, bool looping);
+    // At either end of the strip the animation turns round; wins over looping.
+    void setPingPong(bool on);
+    // The frame advances only on frame counts that are multiples of period + extra;
+    // a period of 0 advances every frame.
+    void setFramePeriod(int period, int extra);
+    // Glides to (x, y), covering the remaining distance in 1/steps, 1/(steps - 1), ... 1/1.
+    void moveTo(int x, int y, int steps);
+    // Fades to opacity the same way; steps of -1 keep the steps already set, 0 counts as 1.
+    void fadeTo(int opacity, int steps);
+    // A glide, fade or one-shot animation was started and has not yet ended.
+    bool isBusy();
+    int getTargetX();
+    int getTargetY();
+
+protected:
+    void copyInto(AnimateSprite* copy);
+    // The frame's offset inside the strip.
+    int frameOffsetX() const;
+    int frameOffsetY() const;
+
+    int moveSteps = 0;
+    int fadeSteps = 0;
+    int frameTotal = 0;
+    int columns = 0;
+    int rows = 0;
+    int targetX = 0;
+    int targetY = 0;
+    int targetOpacity = 0;
+    int frame = 0;
+    int frameStep = 0;
+    int framePeriod = 0;
+    int framePeriodExtra = 0;
+    bool looping = true;
+    bool pingPong = false;
+    bool busy = false;
+};

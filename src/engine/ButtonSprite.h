@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/AnimateSprite.h"
+
+// A button with three states, each shown as one frame of its strip: 0 disabled (hidden by
+// default), 1 normal, 2 highlighted. It makes no events; its owner tests clicks with hit()
+// and moves it between states. A new button is hidden, in state 0.
+class ButtonSprite : public AnimateSprite {
+public:
+    static constexpr int kDisabled = 0;
+    static constexpr int kNormal = 1;
+    static constexpr int kHighlighted = 2;
+
+    ButtonSprite(Image* strip, int columns, int rows);
+
+    bool instanceOf(const char* className) const override;
+
+    // Inside the button and not disabled.
+    virtual bool hit(int x, int y);
+    void setState(int state);
+    int getState();
+
+    // The frame of each state; -1 hides the button in that state. Owners may change them
+    // before use.
+    int stateFrames[3] = {-1, 0, 1};
+
+private:
+    int state = kDisabled;
+};

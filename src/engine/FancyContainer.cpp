@@ -1,0 +1,191 @@
+#include "engine/FancyContainer.h"
+
+#include <algorithm>
+
+#include "graphics/Color.h"
+#include "graphics/Graphics.h"
+#include "graphics/Region.h"
+#include "runtime/Synchronized.h"
+
+namespace {
+
+// r cut down to (0, 0, width, height); a rectangle that misses it gets no width.
+void clipToPanel(Rectangle& r, int width, int height)
+{
+    int left = std::max(r.x, 0);
+    int top = std::max(r.y, 0);
+    int right = std::min(r.x + r.width, width);
+    int bottom = std::min(r.y + r.height, height);
+    r.x = left;
+    r.y = top;
+    r.width = std::max(0, right - left);
+    r.height = std::max(0, bottom - top);
+}
+
+} // namespace
+
+FancyContainer::FancyContainer(int panelWidth, int panelHeight) : children(10), childChanged(0, 0, panelWidth, panelHeight)
+{
+    width = panelWidth;
+    height = panelHeight;
+}
+
+bool FancyContainer::instanceOf(const char* className) const
+{
+    return isClassName(className, "FancyContainer") || Sprite::instanceOf(className);
+}
+
+void FancyContainer::setBackground(const Color& color)
+{
+    lang::Synchronized guard(spriteLock(), true);
+    backgroundColor = color.value;
+    hasBackground = true;
+    invalidate();
+}
+
+bool FancyContainer::add(SpriteBase* child)
+{
+    if (!child || !child->instanceOf("Sprite"))
+        return false;
+    lang::Synchronized guard(spriteLock(), true);
+    lang::Ref<SpriteBase> keep(child);
+    {
+        lang::Synchronized list(&children, true);
+        children.removeElement(child);
+        children.addElement(child);
+    }
+    const Rectangle& b = child->getBounds();
+    Rectangle moved(b.x + x, b.y + y, b.width, b.height);
+    addChanged(moved);
+    return true;
+}
+
+void FancyContainer::removeAll()
+{
+    lang::Synchronized guard(spriteLock(), true);
+    invalidate();
+    children.removeAllElements();
+    markAllDirty();
+}
+
+void FancyContainer::markAllDirty()
+{
+    lang::Synchronized guard(spriteLock(), true);
+    childChanged.x = 0;
+    childChanged.y = 0;
+    childChanged.width = width;
+    childChanged.height = height;
+    invalidate();
+}
+
+void FancyContainer::reloadChildren()
+{
+    lang::Synchronized guard(spriteLock(), true);
+    lang::Synchronized list(&children, true);
+    for (int i = 0; i < children.size(); i++) {
+        lang::Object* child = children.elementAt(i);
+        if (child && child->instanceOf("Sprite"))
+            static_cast<Sprite*>(child)->reloadImage();
+    }
+}
+
+int FancyContainer::getChildCount()
+{
+    return children.size();
+}
+
+SpriteBase* FancyContainer::getChild(int index)
+{
+    lang::Synchronized list(&children, true);
+    if (index < 0 || index >= children.size())
+        return nullptr;
+    return static_cast<SpriteBase*>(children.elementAt(index));
+}
+
+void FancyContainer::setColorFactors(int opacity, int red, int green, int blue)
+{
+    lang::Synchronized guard(spriteLock(), true);
+    lang::Synchronized list(&children, true);
+    for (int i = 0; i < children.size(); i++) {
+        lang::Object* child = children.elementAt(i);
+        if (child && child->instanceOf("Sprite"))
+            static_cast<Sprite*>(child)->setColorFactors(opacity, red, green, blue);
+    }
+}
+
+// Children are stepped through animate, not update: their changes reach the canvas only
+// through the panel, cut to the panel's rectangle and moved to canvas coordinates.
+bool FancyContainer::update(int frameCount, Rectangle* changedRect, Region* dirty)
+{
+    lang::Synchronized guard(spriteLock(), true);
+    bool result = Sprite::animate(frameCount, changedRect);
+    if (result)
+        dirty->add(changedRect);
+    {
+        lang::Synchronized list(&children, true);
+        for (int i = 0; i < children.size(); i++) {
+            auto* child = static_cast<SpriteBase*>(children.elementAt(i));
+            if (!child)
+                continue;
+            Rectangle area;
+            if (!child->animate(frameCount, &area))
+                continue;
+            clipToPanel(area, width, height);
+            if (area.width <= 0)
+                continue;
+            accumulate(childChanged, area);
+            area.x += x;
+            area.y += y;
+            dirty->add(&area);
+            result = true;
+        }
+    }
+    if (result && visible) {
+        Rectangle moved(childChanged.x + x, childChanged.y + y, childChanged.width, childChanged.height);
+        accumulate(*changedRect, moved);
+    }
+    return result;
+}
+
+bool FancyContainer::animate(int frameCount, Rectangle* changedRect)
+{
+    Region thrownAway;
+    return update(frameCount, changedRect, &thrownAway);
+}
+
+void FancyContainer::paint(Graphics* g)
+{
+    lang::Synchronized guard(spriteLock(), true);
+    if (!visible)
+        return;
+    lang::Ref<Graphics> panel = g->create();
+    panel->clipRect(x, y, width, height);
+    panel->setOrigin(x, y);
+    if (hasBackground) {
+        Color opaque(backgroundColor | 0xFF000000u);
+        panel->setColor(&opaque);
+        panel->fillRect(0, 0, width, height);
+    }
+    lang::Ref<Region> clip = panel->getClip();
+    clip->translate(-x, -y);
+    {
+        lang::Synchronized list(&children, true);
+        paintChildren(panel.get(), clip.get());
+    }
+    panel->setOrigin(0, 0);
+    panel->dispose();
+    childChanged.x = 0;
+    childChanged.y = 0;
+    childChanged.width = 0;
+    childChanged.height = 0;
+}
+
+void FancyContainer::paintChildren(Graphics* g, Region* region)
+{
+    lang::Synchronized list(&children, true);
+    for (int i = 0; i < children.size(); i++) {
+        auto* child = static_cast<SpriteBase*>(children.elementAt(i));
+        if (child && region->intersects(&child->getBounds()))
+            child->paint(g);
+    }
+}

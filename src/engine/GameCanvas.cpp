@@ -1,0 +1,532 @@
+#include "engine/GameCanvas.h"
+
+#include <chrono>
+
+#include "audio/AudioClip.h"
+#include "engine/InputThread.h"
+#include "engine/RenderThread.h"
+#include "engine/Sprite.h"
+#include "engine/SteadyFrameClock.h"
+#include "engine/StepHook.h"
+#include "graphics/Graphics.h"
+#include "graphics/GraphicsI.h"
+#include "graphics/Image.h"
+#include "graphics/Point.h"
+#include "platform/MessageBox.h"
+#include "resources/DataFile.h"
+#include "runtime/Exception.h"
+#include "runtime/Synchronized.h"
+#include "window/Event.h"
+#include "window/Frame.h"
+
+namespace {
+
+int64_t microsSince(std::chrono::steady_clock::time_point begin)
+{
+    using namespace std::chrono;
+    return duration_cast<microseconds>(steady_clock::now() - begin).count();
+}
+
+int64_t pixelsOf(const Region& region)
+{
+    const platform::PixmanRegion* handle = region.getHandle();
+    if (!handle)
+        return 0;
+    int64_t pixels = 0;
+    for (const platform::SurfaceRect& r : handle->rectangles())
+        pixels += static_cast<int64_t>(r.width) * r.height;
+    return pixels;
+}
+
+} // namespace
+
+GameCanvas::GameCanvas() : frameClock(lang::make<SteadyFrameClock>()) {}
+
+GameCanvas::~GameCanvas()
+{
+    // Threads that outlived a missing stop() would go on using this canvas.
+    if (inputThread || renderThread)
+        stop();
+    setSpriteCount(0);
+    releaseSounds();
+    releaseNames(imageNames);
+    releaseNames(soundNames);
+    releaseNames(texts);
+}
+
+bool GameCanvas::instanceOf(const char* className) const
+{
+    return isClassName(className, "GameCanvas") || Component::instanceOf(className);
+}
+
+void GameCanvas::setSize(int width, int height)
+{
+    Component::setSize(width, height);
+    createBackBuffer(width, height);
+}
+
+bool GameCanvas::mouseDown(Event* e, int, int)
+{
+    return queueMouseEvent(e);
+}
+
+bool GameCanvas::mouseUp(Event* e, int, int)
+{
+    return queueMouseEvent(e);
+}
+
+bool GameCanvas::mouseMove(Event* e, int, int)
+{
+    return queueMouseEvent(e);
+}
+
+bool GameCanvas::mouseDrag(Event* e, int, int)
+{
+    return queueMouseEvent(e);
+}
+
+bool GameCanvas::queueMouseEvent(Event* e)
+{
+    if (!started)
+        return false;
+    postEvent(e);
+    return true;
+}
+
+bool GameCanvas::keyDown(Event*, int key)
+{
+    if (started && (key == 'S' || key == 's')) {
+        setSoundEnabled(!soundEnabled);
+        return true;
+    }
+    return false;
+}
+
+void GameCanvas::paint(Graphics* g)
+{
+    if (!started) {
+        g->setColor(&getBackground());
+        g->fillRect(0, 0, size().width, size().height);
+        return;
+    }
+    lang::Synchronized guard(this, true);
+    if (backBuffer)
+        g->drawImage(backBuffer.get(), 0, 0);
+    Rectangle exposed = g->getClipBounds();
+    repaintRect(&exposed);
+}
+
+void GameCanvas::update(Graphics* g)
+{
+    {
+        lang::Synchronized guard(this, true);
+        if (!windowGraphics)
+            windowGraphics = getGraphics();
+        if (!backBuffer)
+            createBackBuffer(size().width, size().height);
+    }
+    paint(g);
+}
+
+void GameCanvas::pause() {}
+
+void GameCanvas::init(const lang::String& dir, lang::Object* ownerObject, const lang::String& fileName, int)
+{
+    directory = dir;
+    owner = ownerObject;
+    dataFileName = fileName;
+}
+
+void GameCanvas::render()
+{
+    present();
+}
+
+bool GameCanvas::acceptResources()
+{
+    return false;
+}
+
+// The threads take the canvas monitor in every pass, so they are joined outside it.
+void GameCanvas::stop()
+{
+    lang::Ref<InputThread> input;
+    lang::Ref<RenderThread> frames;
+    {
+        lang::Synchronized guard(this, true);
+        if (inputThread)
+            inputThread->requestStop();
+        if (renderThread)
+            renderThread->requestStop();
+        input = std::move(inputThread);
+        frames = std::move(renderThread);
+        for (int i = 0; i < sounds.length(); i++)
+            stopSound(i);
+        stopped = true;
+    }
+    if (input)
+        input->join(0);
+    if (frames)
+        frames->join(0);
+    input = nullptr;
+    frames = nullptr;
+    lang::Synchronized guard(this, true);
+    if (windowGraphics)
+        windowGraphics->dispose();
+    windowGraphics = nullptr;
+    if (backGraphics)
+        backGraphics->dispose();
+    backGraphics = nullptr;
+}
+
+void GameCanvas::destroy()
+{
+    if (!stopped)
+        stop();
+    lang::Synchronized guard(this, true);
+    if (backBuffer)
+        backBuffer->unload();
+    backBuffer = nullptr;
+}
+
+void GameCanvas::start()
+{
+    lang::Synchronized guard(this, true);
+    started = true;
+    if (!inputThread)
+        inputThread = lang::adopt(new InputThread(this));
+    if (!renderThread)
+        renderThread = lang::adopt(new RenderThread(this));
+    stopped = false;
+    repaint();
+}
+
+void GameCanvas::quit()
+{
+    leaveFullScreen();
+    Component* parent = getParent();
+    if (parent && parent->instanceOf("Frame"))
+        static_cast<Frame*>(parent)->close();
+}
+
+void GameCanvas::leaveFullScreen()
+{
+    Component* parent = getParent();
+    if (parent && parent->instanceOf("Frame")) {
+        auto* frame = static_cast<Frame*>(parent);
+        if (frame->isFullScreen())
+            frame->setFullScreen(false, false);
+    }
+}
+
+// The old buffer is only released, not unloaded here: present() may still be copying it
+// to the window on the render thread, and the last reference frees its pixels.
+void GameCanvas::createBackBuffer(int width, int height)
+{
+    if (width == 0 || height == 0)
+        return;
+    lang::Synchronized guard(this, true);
+    if (backBuffer && backBuffer->getWidth() == width && backBuffer->getHeight() == height)
+        return;
+    if (backGraphics)
+        backGraphics->dispose();
+    backGraphics = nullptr;
+    backBuffer = lang::make<Image>(width, height, true);
+}
+
+void GameCanvas::setSoundEnabled(bool on)
+{
+    soundEnabled = on;
+    if (!on) {
+        for (int i = 0; i < sounds.length(); i++)
+            stopSound(i);
+    }
+}
+
+void GameCanvas::playClip(AudioClip* clip)
+{
+    if (clip && soundEnabled)
+        clip->play();
+}
+
+void GameCanvas::loopClip(AudioClip* clip)
+{
+    if (clip && soundEnabled)
+        clip->loop();
+}
+
+void GameCanvas::playSound(int index)
+{
+    playClip(static_cast<AudioClip*>(sounds.get(index)));
+}
+
+void GameCanvas::loopSound(int index)
+{
+    loopClip(static_cast<AudioClip*>(sounds.get(index)));
+}
+
+void GameCanvas::stopClip(AudioClip* clip)
+{
+    if (clip)
+        clip->stop();
+}
+
+void GameCanvas::stopSound(int index)
+{
+    stopClip(static_cast<AudioClip*>(sounds.get(index)));
+}
+
+void GameCanvas::resourcesLoaded(ImageArray*, lang::ObjectArray* clips)
+{
+    markDirty(nullptr);
+    releaseSounds();
+    if (clips) {
+        sounds.setLength(clips->length());
+        for (int i = 0; i < clips->length(); i++) {
+            lang::Object* clip = clips->get(i);
+            if (clip)
+                clip->addRef();
+            sounds.set(i, clip);
+        }
+    }
+    releaseNames(imageNames);
+    imageNames.setLength(0);
+    releaseNames(soundNames);
+    resourcesReady = true;
+}
+
+void GameCanvas::updateSprites()
+{
+    lang::Synchronized guard(this, true);
+    auto begin = std::chrono::steady_clock::now();
+    for (int i = 0; i < sprites.length(); i++) {
+        SpriteBase* sprite = sprites.get(i);
+        if (!sprite)
+            continue;
+        scratchRect = Rectangle();
+        if (sprite->update(frameCount, &scratchRect, &dirtyRegion)) {
+            dirty = true;
+            Sprite::accumulate(dirtyRect, scratchRect);
+        }
+    }
+    frameCount++;
+    stats.lastLogicMicros = microsSince(begin);
+    stats.totalLogicMicros += stats.lastLogicMicros;
+}
+
+void GameCanvas::repaintRect(const Rectangle* r)
+{
+    markDirty(r);
+}
+
+void GameCanvas::markDirty(const Rectangle* r)
+{
+    lang::Synchronized guard(this, true);
+    if (r && r->width == 0)
+        return;
+    dirty = true;
+    if (r) {
+        Sprite::accumulate(dirtyRect, *r);
+        dirtyRegion.add(r);
+    } else {
+        dirtyRect = Rectangle(0, 0, size().width, size().height);
+        dirtyRegion.clear();
+        dirtyRegion.add(&dirtyRect);
+    }
+}
+
+lang::StringArray* GameCanvas::getSoundNames()
+{
+    return &soundNames;
+}
+
+lang::StringArray* GameCanvas::getImageNames()
+{
+    return &imageNames;
+}
+
+void GameCanvas::handleEvent() {}
+
+void GameCanvas::paintSprites()
+{
+    lang::Synchronized guard(this, true);
+    dirty = false;
+    if (!backGraphics && backBuffer)
+        backGraphics = backBuffer->getGraphics();
+    if (!backGraphics)
+        return;
+    stats.lastDirtyPixels = pixelsOf(dirtyRegion);
+    stats.totalDirtyPixels += stats.lastDirtyPixels;
+    lang::Ref<Graphics> g = backGraphics->create();
+    g->setColor(&getBackground());
+    if (dirtyRect.width > 0) {
+        g->setClip(&dirtyRegion);
+        if (clearDirtyArea)
+            g->fillRect(dirtyRect.x, dirtyRect.y, dirtyRect.width, dirtyRect.height);
+    }
+    for (int i = 0; i < sprites.length(); i++) {
+        SpriteBase* sprite = sprites.get(i);
+        if (sprite && dirtyRegion.intersects(&sprite->getBounds()))
+            sprite->paint(g.get());
+    }
+    dirtyRect = Rectangle();
+    dirtyRegion.clear();
+    g->dispose();
+}
+
+void GameCanvas::readResourceList(const lang::String& dir)
+{
+    resourcesReady = false;
+    releaseNames(imageNames);
+    releaseNames(soundNames);
+    releaseNames(texts);
+    try {
+        DataFile::read(dir, dataFileName, imageNames, soundNames, gameParams, texts);
+    } catch (lang::Exception* e) {
+        lang::String message = e->toString();
+        e->release();
+        platform::MessageBox::show("Tessaroo", message.c_str());
+    }
+}
+
+// Only the dirty area is painted, and the copy to the window is clipped to it. The copy
+// runs outside the canvas monitor, on a reference of its own to the back buffer.
+void GameCanvas::present()
+{
+    if (!dirty)
+        return;
+    auto begin = std::chrono::steady_clock::now();
+    lang::Ref<Graphics> g;
+    lang::Ref<Image> picture;
+    {
+        lang::Synchronized guard(this, true);
+        if (!windowGraphics)
+            return;
+        g = windowGraphics->create();
+        g->setClip(&dirtyRegion);
+        paintSprites();
+        picture = backBuffer;
+    }
+    if (picture)
+        g->drawImage(picture.get(), 0, 0);
+    g->dispose();
+    lang::Synchronized guard(this, true);
+    stats.lastPaintMicros = microsSince(begin);
+    stats.totalPaintMicros += stats.lastPaintMicros;
+    stats.paints++;
+}
+
+void GameCanvas::postEvent(Event* e)
+{
+    if (!e || !started || stopped)
+        return;
+    lang::Synchronized guard(&inputQueue, true);
+    if (stopped)
+        return;
+    inputQueue.addElement(e);
+    inputQueue.notifyAll();
+}
+
+void GameCanvas::setSpriteCount(int count)
+{
+    lang::Synchronized guard(this, true);
+    for (int i = count; i < sprites.length(); i++) {
+        if (SpriteBase* sprite = sprites.get(i))
+            sprite->release();
+    }
+    sprites.setLength(count);
+}
+
+int GameCanvas::getSpriteCount()
+{
+    lang::Synchronized guard(this, true);
+    return sprites.length();
+}
+
+void GameCanvas::setSprite(int index, SpriteBase* sprite)
+{
+    lang::Synchronized guard(this, true);
+    SpriteBase* old = sprites.get(index);
+    if (sprite)
+        sprite->addRef();
+    sprites.set(index, sprite);
+    if (old)
+        old->release();
+}
+
+SpriteBase* GameCanvas::getSprite(int index)
+{
+    lang::Synchronized guard(this, true);
+    return sprites.get(index);
+}
+
+lang::Ref<Image> GameCanvas::getBackBuffer()
+{
+    lang::Synchronized guard(this, true);
+    return backBuffer;
+}
+
+FrameStats GameCanvas::getFrameStats()
+{
+    lang::Synchronized guard(this, true);
+    return stats;
+}
+
+void GameCanvas::setStepHook(StepHook* hook)
+{
+    lang::Synchronized guard(this, true);
+    stepHook = hook;
+}
+
+StepHook* GameCanvas::getStepHook()
+{
+    lang::Synchronized guard(this, true);
+    return stepHook;
+}
+
+void GameCanvas::setFrameClock(FrameClock* clock)
+{
+    lang::Synchronized guard(this, true);
+    frameClock = clock;
+}
+
+void GameCanvas::notePace(int64_t lateness, bool skippedPaint)
+{
+    lang::Synchronized guard(this, true);
+    stats.lastLateness = lateness;
+    if (skippedPaint)
+        stats.skippedPaints++;
+}
+
+void GameCanvas::appendDumpFields(std::string&) {}
+
+bool GameCanvas::cellCenter(int, int, Point&)
+{
+    return false;
+}
+
+void GameCanvas::waitInputIdle(const std::atomic<bool>& stopRequested)
+{
+    lang::Synchronized guard(&inputQueue, true);
+    while (!stopRequested && (inputQueue.size() > 0 || !inputIdle))
+        inputQueue.wait(kIdlePoll);
+}
+
+void GameCanvas::releaseSounds()
+{
+    for (int i = 0; i < sounds.length(); i++) {
+        if (lang::Object* clip = sounds.get(i))
+            clip->release();
+    }
+    sounds.setLength(0);
+}
+
+void GameCanvas::releaseNames(lang::StringArray& names)
+{
+    for (int i = 0; i < names.length(); i++) {
+        if (lang::String* name = names.get(i)) {
+            name->release();
+            names.set(i, nullptr);
+        }
+    }
+}

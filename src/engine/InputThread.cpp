@@ -1,0 +1,53 @@
+#include "engine/InputThread.h"
+
+#include "engine/GameCanvas.h"
+#include "runtime/Exception.h"
+#include "runtime/Synchronized.h"
+#include "window/Event.h"
+
+InputThread::InputThread(GameCanvas* owner) : canvas(owner)
+{
+    start();
+}
+
+bool InputThread::instanceOf(const char* className) const
+{
+    return isClassName(className, "InputThread") || Thread::instanceOf(className);
+}
+
+// The queue's monitor is never held while handleEvent runs, so the window thread can keep
+// queueing and the game can post events of its own from inside handleEvent.
+void InputThread::run()
+{
+    lang::Vector& queue = canvas->inputQueue;
+    while (!stopRequested) {
+        try {
+            {
+                lang::Synchronized guard(&queue, true);
+                canvas->inputIdle = false;
+                if (queue.size() > 0) {
+                    canvas->currentEvent = static_cast<Event*>(queue.elementAt(0));
+                    queue.removeElementAt(0);
+                }
+            }
+            canvas->handleEvent();
+            canvas->currentEvent = nullptr;
+            {
+                lang::Synchronized guard(&queue, true);
+                if (queue.size() == 0) {
+                    canvas->inputIdle = true;
+                    queue.notifyAll();
+                }
+                while (queue.size() == 0 && !stopRequested)
+                    queue.wait(kQueueWait);
+            }
+        } catch (lang::Exception* e) {
+            canvas->currentEvent = nullptr;
+            e->release();
+        }
+    }
+    lang::Synchronized guard(&queue, true);
+    queue.removeAllElements();
+    canvas->inputIdle = true;
+    queue.notifyAll();
+}

@@ -1,0 +1,94 @@
+#include "engine/RenderThread.h"
+
+#include "engine/FrameClock.h"
+#include "engine/GameCanvas.h"
+#include "engine/StepHook.h"
+#include "runtime/Exception.h"
+
+RenderThread::RenderThread(GameCanvas* owner) : canvas(owner)
+{
+    start();
+}
+
+bool RenderThread::instanceOf(const char* className) const
+{
+    return isClassName(className, "RenderThread") || Thread::instanceOf(className);
+}
+
+void RenderThread::run()
+{
+    if (canvas->getStepHook())
+        runStepped();
+    else
+        runPaced();
+}
+
+// Lateness is measured against an ideal schedule (start + interval x frame); the waits
+// follow a periodic tick from the thread's start, like a timer that sets an auto-reset
+// event: ticks missed while busy collapse into one, and the period never drifts.
+void RenderThread::runPaced()
+{
+    FrameClock* clock = canvas->getFrameClock();
+    const int interval = canvas->frameInterval > 0 ? canvas->frameInterval : 1;
+    const int64_t tickStart = clock->now();
+    int64_t ticksTaken = 0;
+    int64_t scheduleStart = tickStart;
+    int64_t frameNumber = 0;
+    int skipped = 0;
+    while (!stopRequested) {
+        try {
+            canvas->updateSprites();
+            frameNumber++;
+            int64_t now = clock->now();
+            int64_t lateness = scheduleStart + interval * frameNumber - now;
+            bool paint = lateness >= kPaintLateness || !canvas->frameSkipping || skipped >= kMaxSkippedPaints;
+            canvas->notePace(lateness, !paint);
+            if (paint) {
+                canvas->render();
+                skipped = 0;
+            } else {
+                skipped++;
+                if (lateness < kForgiveLateness)
+                    scheduleStart = now - interval * frameNumber;
+            }
+            if (lateness > 0) {
+                int64_t waitStart = clock->now();
+                int64_t ticksPassed = (waitStart - tickStart) / interval;
+                if (ticksPassed > ticksTaken) {
+                    ticksTaken = ticksPassed;
+                } else {
+                    int64_t nextTick = tickStart + (ticksTaken + 1) * interval;
+                    int64_t deadline = waitStart + lateness;
+                    if (nextTick <= deadline) {
+                        clock->sleepUntil(nextTick);
+                        ticksTaken++;
+                    } else {
+                        clock->sleepUntil(deadline);
+                    }
+                }
+            }
+        } catch (lang::Exception* e) {
+            lang::Thread::sleep(interval);
+            e->release();
+        }
+    }
+}
+
+void RenderThread::runStepped()
+{
+    StepHook* hook = canvas->getStepHook();
+    while (!stopRequested) {
+        try {
+            hook->beforeLogicStep(canvas->getFrameCount());
+            canvas->waitInputIdle(stopRequested);
+            if (stopRequested)
+                break;
+            canvas->updateSprites();
+            canvas->notePace(0, false);
+            canvas->render();
+        } catch (lang::Exception* e) {
+            lang::Thread::sleep(canvas->frameInterval);
+            e->release();
+        }
+    }
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <atomic>
+
+#include "runtime/Thread.h"
+
+class GameCanvas;
+
+// The frame loop: the canvas's logic step, then its paint, every frameInterval ms against
+// an ideal schedule that starts with the thread. When it runs late it skips paints, at
+// most two in a row, never a logic step; a backlog of more than 100 ms is forgiven rather
+// than caught up. With a step hook on the canvas it runs unpaced instead (see StepHook).
+class RenderThread : public lang::Thread {
+public:
+    // Starts the thread at once. The canvas is not counted: it joins the thread in stop().
+    explicit RenderThread(GameCanvas* canvas);
+
+    bool instanceOf(const char* className) const override;
+    void run() override;
+    void requestStop() { stopRequested = true; }
+
+    // A paint is due when the loop is at most this late (ms).
+    static constexpr int kPaintLateness = -39;
+    // Paints skipped in a row before one is forced.
+    static constexpr int kMaxSkippedPaints = 2;
+    // Further behind than this (ms), the schedule is moved to now.
+    static constexpr int kForgiveLateness = -100;
+
+private:
+    void runPaced();
+    void runStepped();
+
+    GameCanvas* canvas;
+    std::atomic<bool> stopRequested{false};
+};

@@ -1,0 +1,289 @@
+#include "engine/Sprite.h"
+
+#include <algorithm>
+
+#include "graphics/FancyHelper.h"
+#include "graphics/Graphics.h"
+#include "graphics/Image.h"
+#include "runtime/Synchronized.h"
+
+namespace {
+
+lang::Ref<Rectangle> copyOf(const Rectangle* r)
+{
+    if (!r)
+        return nullptr;
+    return lang::make<Rectangle>(r->x, r->y, r->width, r->height);
+}
+
+} // namespace
+
+Sprite::Sprite() = default;
+
+Sprite::~Sprite() = default;
+
+bool Sprite::instanceOf(const char* className) const
+{
+    return isClassName(className, "Sprite") || SpriteBase::instanceOf(className);
+}
+
+void Sprite::accumulate(Rectangle& into, const Rectangle& r)
+{
+    if (into.width == 0 || into.height == 0) {
+        into = r;
+    } else if (r.width > 0 || r.height > 0) {
+        int left = std::min(into.x, r.x);
+        int top = std::min(into.y, r.y);
+        int right = std::max(into.x + into.width, r.x + r.width);
+        int bottom = std::max(into.y + into.height, r.y + r.height);
+        into = Rectangle(left, top, right - left, bottom - top);
+    }
+}
+
+void Sprite::addChanged(const Rectangle& r)
+{
+    lang::Synchronized guard(spriteLock(), true);
+    if (changedArea.width == 0)
+        changedArea = r;
+    else
+        accumulate(changedArea, r);
+    changed = true;
+}
+
+void Sprite::invalidate()
+{
+    lang::Synchronized guard(spriteLock(), true);
+    if (visible) {
+        const Rectangle& b = getBounds();
+        if (b.width > 0)
+            addChanged(b);
+    }
+}
+
+bool Sprite::animate(int, Rectangle* changedRect)
+{
+    lang::Synchronized guard(spriteLock(), true);
+    shownVisible = visible;
+    if (!changed)
+        return false;
+    changed = false;
+    accumulate(*changedRect, changedArea);
+    changedArea = Rectangle();
+    return true;
+}
+
+void Sprite::setLocation(int newX, int newY)
+{
+    lang::Synchronized guard(spriteLock(), true);
+    invalidate();
+    x = newX;
+    y = newY;
+    invalidate();
+}
+
+void Sprite::translate(int dx, int dy)
+{
+    lang::Synchronized guard(spriteLock(), true);
+    invalidate();
+    x += dx;
+    y += dy;
+    invalidate();
+}
+
+void Sprite::setVisible(bool on)
+{
+    lang::Synchronized guard(spriteLock(), true);
+    if (on == visible)
+        return;
+    invalidate();
+    visible = on;
+    invalidate();
+}
+
+bool Sprite::contains(int px, int py)
+{
+    lang::Synchronized guard(spriteLock(), true);
+    return bounds.x <= px && px < bounds.x + bounds.width && bounds.y <= py && py < bounds.y + bounds.height;
+}
+
+const Rectangle& Sprite::getBounds()
+{
+    lang::Synchronized guard(spriteLock(), true);
+    if (width == -1 || height == -1)
+        bounds = Rectangle(x, y, 0, 0);
+    else
+        bounds = Rectangle(x, y, width, height);
+    if (clipRect) {
+        int left = std::max(bounds.x, clipRect->x);
+        int top = std::max(bounds.y, clipRect->y);
+        int right = std::min(bounds.x + bounds.width, clipRect->x + clipRect->width);
+        int bottom = std::min(bounds.y + bounds.height, clipRect->y + clipRect->height);
+        bounds = Rectangle(left, top, std::max(0, right - left), std::max(0, bottom - top));
+    }
+    return bounds;
+}
+
+bool Sprite::isVisible()
+{
+    lang::Synchronized guard(spriteLock(), true);
+    return visible;
+}
+
+int Sprite::getX()
+{
+    lang::Synchronized guard(spriteLock(), true);
+    return x;
+}
+
+int Sprite::getY()
+{
+    lang::Synchronized guard(spriteLock(), true);
+    return y;
+}
+
+int Sprite::getWidth()
+{
+    lang::Synchronized guard(spriteLock(), true);
+    return width;
+}
+
+int Sprite::getHeight()
+{
+    lang::Synchronized guard(spriteLock(), true);
+    return height;
+}
+
+void Sprite::copyInto(Sprite* copy)
+{
+    lang::Synchronized guard(spriteLock(), true);
+    copy->shownVisible = shownVisible;
+    copy->visible = visible;
+    copy->width = width;
+    copy->height = height;
+    copy->image = image;
+    copy->clipRect = copyOf(clipRect.get());
+    copy->excludeRect = copyOf(excludeRect.get());
+}
+
+Sprite* Sprite::clone()
+{
+    Sprite* copy = new Sprite();
+    copyInto(copy);
+    return copy;
+}
+
+void Sprite::setClipRect(const Rectangle* r)
+{
+    lang::Synchronized guard(spriteLock(), true);
+    invalidate();
+    clipRect = copyOf(r);
+    invalidate();
+}
+
+lang::Ref<Rectangle> Sprite::getClipRect()
+{
+    lang::Synchronized guard(spriteLock(), true);
+    return clipRect;
+}
+
+void Sprite::setExcludeRect(const Rectangle* r)
+{
+    lang::Synchronized guard(spriteLock(), true);
+    excludeRect = copyOf(r);
+}
+
+void Sprite::setImage(Image* newImage)
+{
+    lang::Synchronized guard(spriteLock(), true);
+    invalidate();
+    image = newImage;
+    width = newImage ? newImage->getWidth() : 0;
+    height = newImage ? newImage->getHeight() : 0;
+    invalidate();
+}
+
+bool Sprite::isOpaqueAt(int px, int py)
+{
+    lang::Synchronized guard(spriteLock(), true);
+    // A point outside the picture would read past its pixels; it is simply not opaque.
+    if (!image || !image->getPixels() || px < 0 || py < 0 || px >= image->getWidth() || py >= image->getHeight())
+        return false;
+    const uint32_t* pixels = image->getPixels();
+    return (pixels[py * (image->getStride() / 4) + px] >> 24) != 0;
+}
+
+FancyHelper* Sprite::getEffects()
+{
+    lang::Synchronized guard(spriteLock(), true);
+    if (!effects)
+        effects = lang::make<FancyHelper>();
+    return effects.get();
+}
+
+void Sprite::setColorFactors(int opacity, int red, int green, int blue)
+{
+    lang::Synchronized guard(spriteLock(), true);
+    getEffects()->setFactors(opacity, red, green, blue);
+    invalidate();
+}
+
+bool Sprite::setShadow(int dx, int dy, bool on)
+{
+    lang::Synchronized guard(spriteLock(), true);
+    FancyHelper* helper = getEffects();
+    helper->shadowDx = dx;
+    helper->shadowDy = dy;
+    helper->shadow = on;
+    return true;
+}
+
+int Sprite::getOpacity()
+{
+    lang::Synchronized guard(spriteLock(), true);
+    return getEffects()->opacity;
+}
+
+void Sprite::freeImage()
+{
+    lang::Synchronized guard(spriteLock(), true);
+    if (image)
+        image->unload();
+}
+
+void Sprite::reloadImage()
+{
+    lang::Synchronized guard(spriteLock(), true);
+    if (image)
+        image->reload();
+}
+
+void Sprite::drawWithEffects(Graphics* g, Image* img, int drawX, int drawY)
+{
+    FancyHelper* helper = effects ? g->getHelper() : nullptr;
+    if (helper) {
+        img->setAlpha(true);
+        helper->copyFrom(effects.get());
+        g->drawImage(img, drawX, drawY);
+        helper->reset();
+    } else {
+        g->drawImage(img, drawX, drawY);
+    }
+}
+
+void Sprite::paint(Graphics* g)
+{
+    lang::Synchronized guard(spriteLock(), true);
+    if (!image || !shownVisible)
+        return;
+    if (!clipRect && !excludeRect) {
+        drawWithEffects(g, image.get(), x, y);
+        return;
+    }
+    lang::Ref<Graphics> limited = g->create();
+    if (clipRect)
+        limited->clipRect(clipRect->x, clipRect->y, clipRect->width, clipRect->height);
+    if (excludeRect)
+        limited->excludeClipRect(excludeRect->x, excludeRect->y, excludeRect->width, excludeRect->height);
+    drawWithEffects(limited.get(), image.get(), x, y);
+    limited->dispose();
+}
