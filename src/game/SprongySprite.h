@@ -1,0 +1,54 @@
+#pragma once
+
+#include "engine/AnimateSprite.h"
+
+class SprongyCanvas;
+
+// A ball: one resting in a board cell, moved only by glides and rolling while it glides
+// sideways, or one flying off the board under gravity, bouncing on a floor line until it
+// leaves at a side.
+//
+// Spin modes: 0 none, 1 roll the way the ball moves, 2 forward, 3 backward. A kind's five
+// frames show the ball turned through one roll.
+class SprongySprite : public AnimateSprite {
+public:
+    static constexpr int kNoSpin = 0;
+    static constexpr int kRoll = 1;
+    static constexpr int kSpinForward = 2;
+    static constexpr int kSpinBackward = 3;
+
+    SprongySprite();
+    SprongySprite(Image* strip, int columns, int rows);
+
+    bool instanceOf(const char* className) const override;
+    bool animate(int frameCount, Rectangle* changed) override;
+    SprongySprite* clone() override;
+
+    // Where flying balls bounce and vanish, and the game whose sounds and random numbers
+    // they use. The canvas owns its balls and outlives them, so it is not counted.
+    void setFlightBounds(int floorY, int minX, int maxX, SprongyCanvas* canvas);
+    // Sends the ball flying from where it stands.
+    void launch(double vx, double vy, bool bounces);
+    // Stops a flight.
+    void stopFlight();
+    void setSpinMode(int mode) { spinMode = mode; }
+    int getSpinMode() const { return spinMode; }
+    double getVelocityX() const { return vx; }
+    double getVelocityY() const { return vy; }
+
+private:
+    // The flight of one frame; answers the spin of the frame.
+    int fly();
+    void spin(int direction);
+
+    double vx = 0;
+    double vy = 0;
+    double px = 0;
+    double py = 0;
+    int floorY = 0;
+    int minX = 0;
+    int maxX = 0;
+    SprongyCanvas* canvas = nullptr;
+    bool bounces = false;
+    int spinMode = kNoSpin;
+};
