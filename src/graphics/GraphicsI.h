@@ -1,0 +1,28 @@
+#pragma once
+
+#include "graphics/FancyHelper.h"
+#include "graphics/GraphicsW.h"
+#include "graphics/Image.h"
+
+// A context on an image: adds direct pixel access, and draws images that
+// carry alpha through the alpha blitter, clipped to this context's clip.
+class GraphicsI : public GraphicsW {
+public:
+    // helper may be null: one is made when first asked for.
+    GraphicsI(Image* image, FancyHelper* helper);
+    ~GraphicsI() override;
+
+    bool drawImage(Image* image, int x, int y) override;
+    void setPixel(int x, int y, uint32_t argb) override;
+    uint32_t getPixel(int x, int y) override;
+    lang::Ref<Graphics> create() override;
+    FancyHelper* getHelper() override;
+
+    Image* getImage() const { return image.get(); }
+
+    bool instanceOf(const char* className) const override;
+
+private:
+    lang::Ref<Image> image;
+    lang::Ref<FancyHelper> helper;
+};

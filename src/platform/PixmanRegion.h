@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/SurfaceRect.h"
+
+struct pixman_region32;
+
+namespace platform {
+
+// A set of pixels kept as pixman's banded rectangles. Edges are exclusive:
+// a rectangle (x, y, w, h) covers x .. x + w - 1 and y .. y + h - 1.
+class PixmanRegion {
+public:
+    PixmanRegion();  // empty
+    explicit PixmanRegion(const SurfaceRect& r);
+    PixmanRegion(const PixmanRegion& other);
+    PixmanRegion& operator=(const PixmanRegion& other);
+    ~PixmanRegion();
+
+    bool isEmpty() const;
+    SurfaceRect extents() const;  // (0, 0, 0, 0) when empty
+    std::vector<SurfaceRect> rectangles() const;
+
+    void clear();
+    void unite(const PixmanRegion& other);
+    void unite(const SurfaceRect& r);
+    void intersect(const PixmanRegion& other);
+    void intersect(const SurfaceRect& r);
+    void subtract(const SurfaceRect& r);
+    void translate(int dx, int dy);
+
+    // True when any pixel of r lies in the region.
+    bool intersects(const SurfaceRect& r) const;
+    bool contains(int x, int y) const;
+    bool equals(const PixmanRegion& other) const;
+
+    pixman_region32* native() { return region_.get(); }
+    const pixman_region32* native() const { return region_.get(); }
+
+private:
+    struct Deleter {
+        void operator()(pixman_region32* r) const;
+    };
+    std::unique_ptr<pixman_region32, Deleter> region_;
+};
+
+}  // namespace platform
