@@ -1,0 +1,134 @@
+#include "TempDir.h"
+#include "ZipBuilder.h"
+
+#include "resources/DataFile.h"
+#include "resources/ErrorMessage.h"
+#include "resources/ResourceLibrary.h"
+#include "runtime/Exception.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+// The four lists as plain values; the Strings the reader made are released here.
+struct Lists {
+    std::vector<std::string> images, sounds, texts;
+    std::vector<int> params;
+    std::string error;
+};
+
+std::vector<std::string> take(lang::StringArray& array)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < array.length(); ++i) {
+        out.push_back(array.get(i)->c_str());
+        array.get(i)->release();
+    }
+    return out;
+}
+
+Lists readLists(const std::string& directory, const std::string& name)
+{
+    lang::StringArray images, sounds, texts;
+    lang::IntArray params;
+    Lists lists;
+    try {
+        DataFile::read(directory.c_str(), name.c_str(), images, sounds, params, texts);
+    } catch (lang::Exception* e) {
+        lists.error = e->getMessage().c_str();
+        e->release();
+    }
+    lists.images = take(images);
+    lists.sounds = take(sounds);
+    lists.texts = take(texts);
+    lists.params.assign(params.elements(), params.elements() + params.length());
+    return lists;
+}
+
+class DataFileRead : public testing::Test {
+protected:
+    Lists readText(const std::string& text)
+    {
+        std::ofstream(dir.file("game.dat"), std::ios::binary) << text;
+        return readLists(dir.path(), "game.dat");
+    }
+    TempDir dir;
+};
+
+TEST_F(DataFileRead, ReadsTheFourListsWithCommentsAnywhere)
+{
+    const Lists lists = readText("; the head of the file\r\n"
+                                 "2 ; images\r\n"
+                                 "  \"+back ground\" ; a name with a space\r\n"
+                                 "  \"balls.gif\"\r\n"
+                                 "1 +click\r\n"
+                                 "5 12.7 -3.9 word 99999999999 7 ; comment ended only by a line feed\n 8\r\n"
+                                 "2 \"Name\" 3\r\n"
+                                 "not read: 4 5 6");
+    EXPECT_EQ(lists.error, "");
+    EXPECT_EQ(lists.images, (std::vector<std::string>{"+back ground", "balls.gif"}));
+    EXPECT_EQ(lists.sounds, (std::vector<std::string>{"+click"}));
+    EXPECT_EQ(lists.params, (std::vector<int>{12, -3, 0, 2147483647, 7}));
+    // The "8" was inside the comment; "3" is a number token and a string item is its text.
+    EXPECT_EQ(lists.texts.size(), 2u);
+    EXPECT_EQ(lists.texts[0], "Name");
+}
+
+TEST_F(DataFileRead, EndOfFileBeforeACountGivesAnEmptyList)
+{
+    const Lists lists = readText("1 a 0 2 5 6");
+    EXPECT_EQ(lists.error, "");
+    EXPECT_EQ(lists.params, (std::vector<int>{5, 6}));
+    EXPECT_TRUE(lists.texts.empty());
+}
+
+TEST_F(DataFileRead, FailuresNameTheFileAndKeepWhatWasRead)
+{
+    const std::string path = dir.file("game.dat");
+    const struct {
+        const char* name;
+        std::string text;
+        std::string error;
+        std::size_t images, sounds;
+    } cases[] = {
+        {"ends inside a list", "2 a b 3 x ; the rest is missing\r",
+         path + ": the file ends in the sound list after 1 of 3 items", 2, 1},
+        {"negative count", "1 a -4 x", path + ": the count of the sound list is negative (-4)", 1, 0},
+        {"huge count", "99999999999 a b", path + ": the file ends in the image list after 2 of 2147483647 items", 2, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Lists lists = readText(c.text);
+        EXPECT_EQ(lists.error, c.error);
+        EXPECT_EQ(lists.images.size(), c.images);
+        EXPECT_EQ(lists.sounds.size(), c.sounds);
+    }
+}
+
+TEST_F(DataFileRead, EmptyNameReadsTheDefaultFileInTheDirectory)
+{
+    EXPECT_EQ(readLists(dir.path(), "").error, "Error Opening " + dir.file(DataFile::kDefaultName));
+    std::ofstream(dir.file(DataFile::kDefaultName)) << "1 \"fallback.gif\"";
+    EXPECT_EQ(readLists(dir.path(), "").images, (std::vector<std::string>{"fallback.gif"}));
+}
+
+TEST_F(DataFileRead, PlusNameReadsTheArchiveEntry)
+{
+    ZipBuilder().add("DatFile", "1 \"+logo\" 0 1 42 1 \"Top ten\"").write(dir.file(ResourceLibrary::kFileName));
+    ResourceLibrary::setDataDirectory(dir.path());
+    const Lists lists = readLists("/no/such/folder", "+datfile");
+    ResourceLibrary::setDataDirectory("");
+    EXPECT_EQ(lists.error, "");
+    EXPECT_EQ(lists.images, (std::vector<std::string>{"+logo"}));
+    EXPECT_EQ(lists.params, (std::vector<int>{42}));
+    EXPECT_EQ(lists.texts, (std::vector<std::string>{"Top ten"}));
+}
+
+TEST_F(DataFileRead, ReadErrorNamesTheFile)
+{
+    EXPECT_EQ(readLists("/proc/self", "mem").error, "Error reading /proc/self/mem: File error");
+}
+
+}  // namespace

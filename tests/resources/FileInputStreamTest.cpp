@@ -1,0 +1,88 @@
+#include "TempDir.h"
+
+#include "resources/FileInputStream.h"
+#include "runtime/Exception.h"
+#include "runtime/Ref.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+// The message of the exception thrown by `open`, or "" when nothing was thrown.
+template <class Open>
+std::string failureOf(Open open)
+{
+    try {
+        open();
+    } catch (lang::Exception* e) {
+        const std::string message = e->getMessage().c_str();
+        e->release();
+        return message;
+    }
+    return std::string();
+}
+
+class FileStream : public testing::Test {
+protected:
+    void SetUp() override { std::ofstream(dir.file("data.bin"), std::ios::binary) << "ABCDEFGHIJ"; }
+    TempDir dir;
+};
+
+TEST_F(FileStream, JoinsDirectoryAndNameWithOneSlash)
+{
+    const struct {
+        std::string directory;
+        std::string name;
+        std::string path;
+    } cases[] = {
+        {dir.path(), "data.bin", dir.path() + "/data.bin"},
+        {dir.path() + "/", "data.bin", dir.path() + "/data.bin"},
+        {"", "relative.dat", "relative.dat"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.directory + " + " + c.name);
+        EXPECT_STREQ(FileInputStream::joinPath(c.name.c_str(), c.directory.c_str()).c_str(), c.path.c_str());
+    }
+    const auto stream = lang::make<FileInputStream>(lang::String("data.bin"), lang::String((dir.path() + "/").c_str()));
+    EXPECT_EQ(stream->read(), 'A');
+}
+
+TEST_F(FileStream, FailureToOpenNamesThePath)
+{
+    const std::string missing = dir.path() + "/missing.dat";
+    EXPECT_EQ(failureOf([&] { lang::make<FileInputStream>(lang::String("missing.dat"), lang::String(dir.path().c_str())); }),
+              "Error Opening " + missing);
+    EXPECT_EQ(failureOf([&] { lang::make<FileInputStream>(missing.c_str()); }), "Error Opening " + missing);
+    EXPECT_EQ(failureOf([&] { lang::make<FileInputStream>(dir.path().c_str()); }), "Error Opening " + dir.path());
+}
+
+TEST_F(FileStream, ReadsSkipsAndResets)
+{
+    const auto stream = lang::make<FileInputStream>(dir.file("data.bin").c_str());
+    unsigned char buffer[16] = {};
+    EXPECT_EQ(stream->read(buffer, 3, 4), 4);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer) + 3, 4), "ABCD");
+    EXPECT_EQ(stream->skip(2), 2);
+    EXPECT_EQ(stream->read(), 'G');
+    EXPECT_EQ(stream->read(buffer, 0, 16), 3);
+    EXPECT_EQ(stream->read(), -1);
+    EXPECT_EQ(stream->read(buffer, 0, 16), 0);
+    stream->reset();
+    EXPECT_EQ(stream->read(), 'A');
+    stream->close();
+    stream->close();
+    EXPECT_EQ(stream->read(), -1);
+    EXPECT_EQ(stream->read(buffer, 0, 16), 0);
+    EXPECT_EQ(stream->skip(3), 0);
+}
+
+TEST_F(FileStream, ReadErrorIsAFileError)
+{
+    // Reading a process's memory from address 0 fails with an I/O error.
+    const auto stream = lang::make<FileInputStream>("/proc/self/mem");
+    EXPECT_EQ(failureOf([&] { stream->read(); }), "File error");
+}
+
+}  // namespace
