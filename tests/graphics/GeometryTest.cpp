@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include "graphics/Color.h"
+#include "graphics/Point.h"
+#include "graphics/Rectangle.h"
+#include "graphics/Region.h"
+
+TEST(ColorTest, ComponentsMakeOpaqueValues) {
+    EXPECT_EQ(Color(255, 255, 255).value, 0xFFFFFFFFu);
+    EXPECT_EQ(Color(204, 0, 0).value, 0xFFCC0000u);
+    EXPECT_EQ(Color::orange.value, 0xFFFF6600u);
+    EXPECT_EQ(Color::red.value, 0xFFCC0000u);
+    EXPECT_EQ(Color(0x12, 0x34, 0x56).toBgr(), 0x563412u);
+}
+
+TEST(ColorTest, EqualsOnlyAnotherColourOfTheSameValue) {
+    Color a(1, 2, 3), b(1, 2, 3), c(1, 2, 4);
+    EXPECT_TRUE(a.equals(&b));
+    EXPECT_FALSE(a.equals(&c));
+    // A rectangle whose first field holds the same number is still no colour.
+    Rectangle r(static_cast<int>(a.value), 0, 0, 0);
+    EXPECT_FALSE(a.equals(&r));
+    EXPECT_FALSE(a.equals(nullptr));
+}
+
+TEST(GeometryTest, ClassNames) {
+    EXPECT_TRUE(Color::black.instanceOf("color"));
+    EXPECT_TRUE(Point().instanceOf("Object"));
+    EXPECT_FALSE(Point().instanceOf("Dimension"));
+    EXPECT_TRUE(Region().instanceOf("Region"));
+}
+
+TEST(RegionTest, WithoutHandleIntersectsEverything) {
+    Region r;
+    Rectangle far(100000, -5000, 1, 1);
+    EXPECT_EQ(r.getHandle(), nullptr);
+    EXPECT_TRUE(r.intersects(&far));
+    r.translate(5, 5);
+    EXPECT_EQ(r.getHandle(), nullptr);
+    EXPECT_TRUE(r.intersects(&far));
+}
+
+TEST(RegionTest, RightAndBottomEdgesAreExclusive) {
+    Region r;
+    r.add(0, 0, 10, 10);
+    struct Case {
+        Rectangle rect;
+        bool expected;
+    } cases[] = {
+        {{5, 5, 1, 1}, true},   {{10, 0, 5, 5}, false}, {{0, 10, 5, 5}, false},
+        {{9, 9, 1, 1}, true},   {{-5, -5, 5, 5}, false}, {{-5, -5, 6, 6}, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(r.intersects(&c.rect), c.expected) << c.rect.x << "," << c.rect.y << " " << c.rect.width;
+}
+
+TEST(RegionTest, EmptyRectangleGivesAnEmptyHandleUntilCleared) {
+    Region r;
+    r.add(3, 3, 0, 5);
+    ASSERT_NE(r.getHandle(), nullptr);
+    Rectangle probe(0, 0, 100, 100);
+    EXPECT_FALSE(r.intersects(&probe));
+    r.add(50, 50, 2, 2);
+    EXPECT_TRUE(r.intersects(&probe));
+    r.clear();
+    EXPECT_EQ(r.getHandle(), nullptr);
+    Rectangle elsewhere(-100, -100, 1, 1);
+    EXPECT_TRUE(r.intersects(&elsewhere));
+}
+
+TEST(RegionTest, UnionAndTranslate) {
+    Region r;
+    r.add(0, 0, 2, 2);
+    Rectangle second(10, 10, 2, 2);
+    r.add(&second);
+    Rectangle between(4, 4, 4, 4);
+    EXPECT_FALSE(r.intersects(&between));
+    r.translate(5, 5);
+    Rectangle movedFirst(5, 5, 1, 1), oldFirst(0, 0, 2, 2), movedSecond(16, 16, 1, 1);
+    EXPECT_TRUE(r.intersects(&movedFirst));
+    EXPECT_FALSE(r.intersects(&oldFirst));
+    EXPECT_TRUE(r.intersects(&movedSecond));
+}
