@@ -17,8 +17,10 @@ constexpr unsigned char kSpace = 32;
 
 } // namespace
 
-TextSprite::TextSprite(Font* textFont, const Color& color)
-    : font(textFont), textColor(color), systemSmoothing(fontSmoothingEnabled())
+TextSprite::TextSprite(Font* textFont, const Color& color) : TextSprite(textFont, color, fontSmoothingEnabled()) {}
+
+TextSprite::TextSprite(Font* textFont, const Color& color, bool drawDirectly)
+    : font(textFont), textColor(color), systemSmoothing(drawDirectly)
 {
     if (font)
         metrics = font->getFontMetrics();

@@ -19,7 +19,10 @@ public:
     static constexpr int kAlignCenter = 1;
     static constexpr int kAlignRight = 2;
 
+    // Draws the way the desktop's font-smoothing setting asks for.
     TextSprite(Font* font, const Color& color);
+    // Draws directly (true) or through the rendered image (false), whatever the desktop says.
+    TextSprite(Font* font, const Color& color, bool drawDirectly);
     ~TextSprite() override;
 
     bool instanceOf(const char* className) const override;
