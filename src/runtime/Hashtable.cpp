@@ -127,19 +127,25 @@ bool Hashtable::instanceOf(const char* className) const
     return isClassName(className, "Hashtable") || Object::instanceOf(className);
 }
 
-// Grows to a load of one quarter, moving the entries themselves; keys are not re-counted.
+// Grows to a load of one quarter, moving the entries themselves. Each old chain is taken
+// from its tail, so that entries of equal keys (which always share a chain) keep their
+// order and get() still answers the newest of them.
 void Hashtable::grow()
 {
     const int grownCount = 4 * entryCount;
     std::unique_ptr<Entry*[]> grown(new Entry*[grownCount]());
     for (int b = 0; b < bucketCount; ++b) {
-        Entry* entry = buckets[b];
-        while (entry != nullptr) {
-            Entry* next = entry->next;
+        Entry* reversed = nullptr;
+        while (Entry* entry = buckets[b]) {
+            buckets[b] = entry->next;
+            entry->next = reversed;
+            reversed = entry;
+        }
+        while (Entry* entry = reversed) {
+            reversed = entry->next;
             Entry*& head = grown[bucketOf(entry->key.get(), grownCount)];
             entry->next = head;
             head = entry;
-            entry = next;
         }
     }
     buckets = std::move(grown);

@@ -32,7 +32,7 @@ public:
     void remove(const Object* key);
     void clear();
     int size();
-    // Every key present now, bucket by bucket, newest first within a bucket.
+    // Every key present now, bucket by bucket.
     Ref<KeyEnumeration> keys();
     bool instanceOf(const char* className) const override;
 

@@ -326,8 +326,8 @@ void String::assign(const char* text, int length)
         std::memcpy(buffer, text, length);
     } else {
         std::memmove(buffer, text, length);
-        buffer[length] = '\0';
     }
+    buffer[length] = '\0';
     textLength = length;
 }
 
