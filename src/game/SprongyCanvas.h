@@ -158,6 +158,8 @@ private:
     bool webLinkEnabled();
     bool panelShown(Sprite* panel);
 
+protected:
+    // The game's state, open to subclasses so that a test can set up a position.
     lang::Random randomGenerator;
     std::unique_ptr<Board> board;
     std::vector<lang::Ref<SprongySprite>> ballSprites;

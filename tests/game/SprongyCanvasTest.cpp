@@ -1,0 +1,465 @@
+#include "game/SprongyCanvas.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <vector>
+
+#include "engine/ButtonSprite.h"
+#include "engine/FancyContainer.h"
+#include "engine/NumberSprite.h"
+#include "game/Board.h"
+#include "game/GameRules.h"
+#include "game/SprongySprite.h"
+#include "graphics/Image.h"
+#include "graphics/ImageArray.h"
+#include "graphics/Point.h"
+#include "runtime/ObjectArray.h"
+#include "store/User.h"
+#include "window/Event.h"
+
+namespace {
+
+constexpr int kColumns = 8;
+constexpr int kHalfRows = 12;
+constexpr int kBoardX = 40;
+constexpr int kBoardY = 20;
+constexpr int kTimeLimit = 60;
+
+// Every number the play screen is placed with, in the data file's order.
+std::vector<int> layout() {
+    std::vector<int> p(90, 0);
+    auto put = [&](int i, std::initializer_list<int> values) {
+        for (int v : values) p[i++] = v;
+    };
+    put(0, {20, 400, 40, 520, 40, 80, kTimeLimit, kHalfRows, kColumns});
+    put(11, {50, 100, 50, 150, -40, 400, 300, 200});
+    put(21, {kBoardX, kBoardY, 360, 450, 440, 7, 520, 300, 280, 180, 40, 470});
+    put(35, {100, 200});
+    put(43, {520, 200, 250, 300, 60, 200, 120, 160, 100, 100, 520, 400, 520, 440, 580, 440, 460, 440, 1});
+    put(62, {100, 50, 200, 150, 250, 200, 250, 250, 600, 0, 100, 50, 400, 350, 0, 0});
+    put(78, {10, 10, 10, 40, 10, 70, 140, 100, 140, 130, 300, 20});
+    return p;
+}
+
+// The pictures, as opaque blanks of the sizes the play screen expects.
+const int kImageSizes[][2] = {
+    {40, 40},   {640, 480}, {100, 40}, {100, 40}, {60, 30},  {100, 40}, {600, 10}, {100, 80},
+    {10, 40},   {46, 276},  {180, 396}, {150, 16}, {40, 80},  {150, 16}, {200, 100}, {80, 240},
+    {40, 80},   {40, 80},   {40, 80},  {300, 300}, {200, 200}, {40, 80}, {40, 80},  {40, 80},
+    {40, 80},   {100, 40},  {40, 80},  {400, 300}, {40, 80},  {40, 80},  {20, 20},  {10, 20},
+};
+
+std::string writeDataFile() {
+    auto dir = std::filesystem::path(SPRONGLE_BUILD_DIR) / "tests" / "game" / "data";
+    std::filesystem::create_directories(dir);
+    std::ofstream out(dir / "sprongy.dat");
+    out << std::size(kImageSizes) << "\n";
+    for (size_t i = 0; i < std::size(kImageSizes); ++i) out << "\"image" << i << "\"\n";
+    out << "20\n";
+    for (int i = 0; i < 20; ++i) out << "\"sound" << i << "\"\n";
+    std::vector<int> p = layout();
+    out << p.size() << "\n";
+    for (int v : p) out << v << "\n";
+    out << "5\n\"Name\" \"Level\" \"Score\" \"Well done\" \"Your name\"\n";
+    return dir.string();
+}
+
+class TestCanvas : public SprongyCanvas {
+public:
+    explicit TestCanvas(int seed) : SprongyCanvas(seed) {}
+
+    std::vector<int> sounds;
+    void playSound(int index) override { sounds.push_back(index); }
+    void loopSound(int) override {}
+    void stopSound(int) override {}
+
+    void deliver(int id, int x, int y) {
+        auto e = lang::make<Event>(this, id, nullptr);
+        e->x = x;
+        e->y = y;
+        currentEvent = e;
+        handleEvent();
+        currentEvent = nullptr;
+    }
+    void pressAt(int x, int y) { deliver(Event::MOUSE_DOWN, x, y); }
+    void releaseAt(int x, int y) { deliver(Event::MOUSE_UP, x, y); }
+    Point centre(int c, int h) {
+        Point p;
+        EXPECT_TRUE(cellCenter(c, h, p));
+        return p;
+    }
+    void pressCell(int c, int h) {
+        Point p = centre(c, h);
+        pressAt(p.x, p.y);
+    }
+    void clickCell(int c, int h) {
+        Point p = centre(c, h);
+        pressAt(p.x, p.y);
+        releaseAt(p.x, p.y);
+    }
+    void action(const char* text) {
+        auto e = lang::make<Event>(this, Event::ACTION_EVENT, lang::make<lang::String>(text).get());
+        currentEvent = e;
+        handleEvent();
+        currentEvent = nullptr;
+    }
+    void step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) updateSprites();
+    }
+    // Steps until the condition holds; false when it did not within the limit.
+    bool stepUntil(const std::function<bool()>& done, int limit = 2000) {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) return true;
+            updateSprites();
+        }
+        return done();
+    }
+    ButtonSprite* button(int slot) { return static_cast<ButtonSprite*>(getSprite(slot)); }
+    // The board's balls that are flying off.
+    int ballsInFlight() {
+        auto* panel = static_cast<FancyContainer*>(getSprite(2));
+        int flying = 0;
+        for (int i = 0; i < panel->getChildCount(); ++i) {
+            SpriteBase* child = panel->getChild(i);
+            if (child->instanceOf("SprongySprite") && static_cast<SprongySprite*>(child)->getVelocityX() != 0)
+                ++flying;
+        }
+        return flying;
+    }
+
+    using SprongyCanvas::ballsToClear;
+    using SprongyCanvas::moved;
+    using SprongyCanvas::score;
+    using SprongyCanvas::state;
+    using SprongyCanvas::timeLeft;
+};
+
+class Play : public ::testing::Test {
+protected:
+    void SetUp() override {
+        store = lang::make<User>();
+        canvas = lang::make<TestCanvas>(1234);
+        canvas->setSize(640, 480);
+        canvas->init(writeDataFile().c_str(), store.get(), "", -1);
+        ASSERT_NE(canvas->getBoard(), nullptr);
+        auto images = lang::make<ImageArray>(static_cast<int>(std::size(kImageSizes)));
+        for (size_t i = 0; i < std::size(kImageSizes); ++i) {
+            auto image = lang::make<Image>(kImageSizes[i][0], kImageSizes[i][1], true);
+            std::fill_n(image->getPixels(), kImageSizes[i][0] * kImageSizes[i][1], 0xFF808080u);
+            images->set(static_cast<int>(i), image.get());
+            keep.push_back(image);
+        }
+        auto clips = lang::make<lang::ObjectArray>(20);
+        canvas->resourcesLoaded(images.get(), clips.get());
+    }
+
+    void startSettledGame() {
+        canvas->startGame(false);
+        ASSERT_TRUE(canvas->stepUntil([&] { return canvas->state == SprongyCanvas::kWaiting; }));
+        canvas->sounds.clear();
+    }
+
+    Board& board() { return *canvas->getBoard(); }
+
+    // A swap of two different balls that makes no line.
+    bool findSwapWithoutLine(int& ca, int& ha, int& cb, int& hb) {
+        for (int h = 0; h < kHalfRows; ++h) {
+            for (int c = 0; c < kColumns; ++c) {
+                if (!board().exists(c, h) || board().cell(c, h) == Board::kStone) continue;
+                int nc = c, nh = h + 2;
+                if (!board().exists(nc, nh) || board().cell(nc, nh) == Board::kStone ||
+                    board().cell(nc, nh) == board().cell(c, h))
+                    continue;
+                Board trial = board();
+                int v = trial.cell(c, h);
+                trial.setCell(c, h, trial.cell(nc, nh));
+                trial.setCell(nc, nh, v);
+                if (trial.detectLines(kHalfRows - 1, [](int, int) { return false; }) == 0) {
+                    ca = c, ha = h, cb = nc, hb = nh;
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    // A board with no line and no move: neighbours in every direction differ, and the
+    // only equal balls two apart lie along a rising-right line.
+    void makeDeadBoard() {
+        for (int c = 0; c < kColumns; ++c)
+            for (int h = 0; h < kHalfRows; ++h)
+                if (board().exists(c, h)) board().setCell(c, h, 1 + (2 * c + h) % 6);
+    }
+
+    int count(int sound) { return static_cast<int>(std::count(canvas->sounds.begin(), canvas->sounds.end(), sound)); }
+
+    lang::Ref<User> store;
+    lang::Ref<TestCanvas> canvas;
+    std::vector<lang::Ref<Image>> keep;
+};
+
+}  // namespace
+
+TEST_F(Play, LoadingShowsTheTitleAndTheFirstDemoIsDue100FramesLater) {
+    EXPECT_EQ(canvas->getState(), SprongyCanvas::kTitle);
+    EXPECT_EQ(canvas->button(28)->getState(), ButtonSprite::kNormal);
+    EXPECT_EQ(canvas->button(29)->getState(), ButtonSprite::kDisabled);
+    EXPECT_FALSE(canvas->getSprite(2)->isVisible());
+    // the demo message is posted by the frame step; here it is delivered by hand
+    canvas->action("AUTOMOVE");
+    EXPECT_EQ(canvas->getState(), SprongyCanvas::kTitle);
+    canvas->action("STARTDEMO");
+    EXPECT_EQ(canvas->getState(), SprongyCanvas::kDemoWait);
+    EXPECT_TRUE(canvas->isDemo());
+    EXPECT_EQ(canvas->getBallsToClear(), 5000);
+    // a second start while a game runs is ignored
+    canvas->action("STARTDEMO");
+    EXPECT_EQ(canvas->getState(), SprongyCanvas::kDemoWait);
+}
+
+TEST_F(Play, AFreshBoardHasNoLineAndAMove) {
+    for (int game = 0; game < 5; ++game) {
+        canvas->startGame(false);
+        EXPECT_EQ(board().detectLines(kHalfRows - 1, [](int, int) { return false; }), 0);
+        board().clearMarks();
+        lang::Random random;
+        EXPECT_GT(board().countMoves(random), 0);
+        for (int c = 0; c < kColumns; ++c)
+            for (int h = 0; h < kHalfRows; ++h)
+                if (board().exists(c, h)) {
+                    EXPECT_GT(board().cell(c, h), 0) << c << "," << h;
+                }
+    }
+}
+
+TEST_F(Play, AMoveWithoutALineSwapsBackAndCostsNoTime) {
+    startSettledGame();
+    int ca, ha, cb, hb;
+    ASSERT_TRUE(findSwapWithoutLine(ca, ha, cb, hb));
+    int before = board().cell(ca, ha);
+    int timeBefore = canvas->timeLeft;
+    canvas->clickCell(ca, ha);
+    canvas->clickCell(cb, hb);
+    EXPECT_EQ(canvas->state, SprongyCanvas::kSwapping);
+    EXPECT_EQ(board().cell(cb, hb), before);
+    ASSERT_TRUE(canvas->stepUntil([&] { return canvas->state == SprongyCanvas::kSwappingBack; }));
+    ASSERT_TRUE(canvas->stepUntil([&] { return canvas->state == SprongyCanvas::kWaiting; }));
+    EXPECT_EQ(board().cell(ca, ha), before);
+    EXPECT_EQ(canvas->timeLeft, timeBefore);
+    EXPECT_EQ(canvas->getScore(), 0);
+}
+
+TEST_F(Play, AMoveWithALineScoresAndCountsItsBalls) {
+    startSettledGame();
+    int hc1 = board().hintC1(), hh1 = board().hintH1(), hc2 = board().hintC2(), hh2 = board().hintH2();
+    canvas->clickCell(hc1, hh1);
+    canvas->clickCell(hc2, hh2);
+    ASSERT_EQ(canvas->state, SprongyCanvas::kSwapping);
+    ASSERT_TRUE(canvas->stepUntil([&] { return canvas->state == SprongyCanvas::kCascading; }));
+    int removed = GameRules::ballsToClear(1, false, false) - canvas->ballsToClear;
+    EXPECT_GE(removed, 3);
+    // the line's own points, before any cascade
+    EXPECT_EQ(canvas->score, GameRules::linePoints(removed, 1, 1, false));
+    EXPECT_EQ(count(0), 1);
+    ASSERT_TRUE(canvas->stepUntil([&] { return canvas->state == SprongyCanvas::kWaiting; }));
+    EXPECT_GE(canvas->score, GameRules::linePoints(removed, 1, 1, false));
+    // the shown score catches up
+    canvas->step(40);
+    EXPECT_EQ(static_cast<NumberSprite*>(canvas->getSprite(6))->getValue(), canvas->score);
+}
+
+TEST_F(Play, SelectionRules) {
+    startSettledGame();
+    int ca, ha, cb, hb;
+    ASSERT_TRUE(findSwapWithoutLine(ca, ha, cb, hb));
+    // pressing a ball and releasing off the board keeps it selected and refuses
+    canvas->pressCell(ca, ha);
+    canvas->releaseAt(5, 5);
+    EXPECT_EQ(canvas->sounds, (std::vector<int>{6, 7}));
+    // a ball that is not a neighbour drops the selection and is not selected itself
+    int far = (ca + 4) % kColumns;
+    int farH = (far + ha) % 2 == 0 ? ha : ha + 1 < kHalfRows ? ha + 1 : ha - 1;
+    canvas->clickCell(far, farH);
+    EXPECT_EQ(canvas->state, SprongyCanvas::kWaiting);
+    std::string dump;
+    canvas->appendDumpFields(dump);
+    EXPECT_NE(dump.find("\"selected\":null"), std::string::npos) << dump;
+    // a stone always refuses
+    board().setCell(ca, ha, Board::kStone);
+    canvas->sounds.clear();
+    canvas->clickCell(ca, ha);
+    EXPECT_EQ(canvas->sounds, (std::vector<int>{7}));
+}
+
+TEST_F(Play, WarningsSoundOnScheduleAndTimeRunsOutToGameOver) {
+    startSettledGame();
+    std::vector<int> warnedAt;
+    while (canvas->state == SprongyCanvas::kWaiting) {
+        size_t heard = canvas->sounds.size();
+        canvas->step();
+        for (size_t i = heard; i < canvas->sounds.size(); ++i)
+            if (canvas->sounds[i] == 5) warnedAt.push_back(canvas->timeLeft);
+    }
+    std::vector<int> expected;
+    for (int t = kTimeLimit - 1; t >= 1; --t)
+        if (GameRules::warns(t)) expected.push_back(t);
+    EXPECT_EQ(warnedAt, expected);
+    EXPECT_EQ(canvas->state, SprongyCanvas::kGameOver);
+    EXPECT_EQ(count(17), 1);
+    EXPECT_GT(canvas->ballsInFlight(), 0);
+    ASSERT_TRUE(canvas->stepUntil([&] { return canvas->state == SprongyCanvas::kTitle; }, 200));
+    EXPECT_EQ(count(9), 1);
+    // the result goes to the high-score panel
+    EXPECT_TRUE(canvas->getSprite(37)->isVisible());
+}
+
+TEST_F(Play, ADeadBoardIsClearedOfItsStonesFirstAndScoresNothing) {
+    struct Case {
+        const char* what;
+        bool withStone;
+        int launched;
+    };
+    const Case cases[] = {
+        {"stones fly out", true, 2},
+        {"without stones the bottom row flies out", false, kColumns / 2},
+    };
+    for (const Case& tc : cases) {
+        startSettledGame();
+        makeDeadBoard();
+        if (tc.withStone) {
+            board().setCell(3, 5, Board::kStone);
+            board().setCell(4, 8, Board::kStone);
+        }
+        // even with the level's target reached, a dead board is cleared first
+        canvas->ballsToClear = 0;
+        canvas->moved = false;
+        canvas->state = SprongyCanvas::kCascading;
+        canvas->step();
+        EXPECT_EQ(canvas->state, SprongyCanvas::kCascading) << tc.what;
+        EXPECT_EQ(canvas->score, 0) << tc.what;
+        EXPECT_EQ(canvas->ballsToClear, 0) << tc.what;
+        EXPECT_EQ(count(0), 1) << tc.what;
+        EXPECT_EQ(canvas->ballsInFlight(), tc.launched) << tc.what;
+        EXPECT_EQ(count(8), 0) << tc.what;
+        if (tc.withStone) {
+            // filled from above, and the refill makes no stones while the board is cleared
+            EXPECT_NE(board().cell(3, 5), Board::kStone);
+            EXPECT_NE(board().cell(4, 8), Board::kStone);
+        }
+        ASSERT_TRUE(canvas->stepUntil([&] { return canvas->state != SprongyCanvas::kCascading; })) << tc.what;
+        EXPECT_EQ(canvas->state, SprongyCanvas::kLevelEnd) << tc.what;
+        canvas->endGame(false);
+    }
+}
+
+TEST_F(Play, TheLevelEndsOnlyOnASettledBoardWithAMove) {
+    startSettledGame();
+    canvas->ballsToClear = 0;
+    canvas->moved = false;
+    canvas->state = SprongyCanvas::kCascading;
+    // a ball still on its way holds the level open
+    auto* ball = static_cast<SprongySprite*>(static_cast<FancyContainer*>(canvas->getSprite(2))->getChild(0));
+    ball->moveTo(ball->getX() + 30, ball->getY(), 5);
+    canvas->step();
+    EXPECT_EQ(canvas->state, SprongyCanvas::kCascading);
+    ASSERT_TRUE(canvas->stepUntil([&] { return canvas->state != SprongyCanvas::kCascading; }, 20));
+    EXPECT_EQ(canvas->state, SprongyCanvas::kLevelEnd);
+    int scoreBefore = canvas->score;
+    ASSERT_TRUE(canvas->stepUntil([&] { return canvas->state == SprongyCanvas::kWaiting; }, 500));
+    EXPECT_EQ(canvas->score - scoreBefore, GameRules::levelBonus(1));
+    EXPECT_EQ(canvas->getLevel(), 2);
+    EXPECT_EQ(canvas->ballsToClear, GameRules::ballsToClear(2, false, false));
+    EXPECT_EQ(canvas->timeLeft, kTimeLimit);
+    EXPECT_EQ(count(13), 1);
+}
+
+TEST_F(Play, AutoMoveWorksOncePerLevelWhileWaiting) {
+    startSettledGame();
+    ButtonSprite* autoMove = canvas->button(26);
+    ASSERT_EQ(autoMove->getState(), ButtonSprite::kNormal);
+    canvas->pressAt(autoMove->getX() + 5, autoMove->getY() + 5);
+    EXPECT_EQ(canvas->state, SprongyCanvas::kSwapping);
+    EXPECT_EQ(autoMove->getState(), ButtonSprite::kDisabled);
+    ASSERT_TRUE(canvas->stepUntil([&] { return canvas->state == SprongyCanvas::kWaiting; }));
+    EXPECT_GT(canvas->score, 0);
+    canvas->pressAt(autoMove->getX() + 5, autoMove->getY() + 5);
+    EXPECT_EQ(canvas->state, SprongyCanvas::kWaiting);
+}
+
+TEST_F(Play, PauseMenuAndReturn) {
+    startSettledGame();
+    ButtonSprite* pauseButton = canvas->button(29);
+    canvas->pressAt(pauseButton->getX() + 5, pauseButton->getY() + 5);
+    EXPECT_EQ(canvas->state, SprongyCanvas::kPaused);
+    EXPECT_FALSE(canvas->getSprite(2)->isVisible());
+    int time = canvas->timeLeft;
+    canvas->step(100);
+    EXPECT_EQ(canvas->timeLeft, time);
+    ButtonSprite* resume = canvas->button(30);
+    canvas->pressAt(resume->getX() + 5, resume->getY() + 5);
+    EXPECT_EQ(canvas->state, SprongyCanvas::kWaiting);
+    EXPECT_TRUE(canvas->getSprite(2)->isVisible());
+
+    // the menu pauses a running game and "return" resumes it
+    ButtonSprite* menu = canvas->button(33);
+    canvas->pressAt(menu->getX() + 5, menu->getY() + 5);
+    EXPECT_EQ(canvas->state, SprongyCanvas::kMenu);
+    EXPECT_EQ(canvas->button(43)->getState(), ButtonSprite::kNormal);
+    ButtonSprite* back = canvas->button(42);
+    canvas->pressAt(back->getX() + 5, back->getY() + 5);
+    EXPECT_EQ(canvas->state, SprongyCanvas::kWaiting);
+
+    // opened from the paused screen it returns to the paused screen
+    canvas->pressAt(pauseButton->getX() + 5, pauseButton->getY() + 5);
+    canvas->pressAt(menu->getX() + 5, menu->getY() + 5);
+    EXPECT_EQ(canvas->state, SprongyCanvas::kMenu);
+    canvas->pressAt(back->getX() + 5, back->getY() + 5);
+    EXPECT_EQ(canvas->state, SprongyCanvas::kPaused);
+
+    // the end-game button ends the game and shows the scores
+    canvas->pressAt(menu->getX() + 5, menu->getY() + 5);
+    ButtonSprite* endGame = canvas->button(43);
+    canvas->pressAt(endGame->getX() + 5, endGame->getY() + 5);
+    EXPECT_EQ(canvas->state, SprongyCanvas::kTitle);
+    EXPECT_TRUE(canvas->getSprite(37)->isVisible());
+}
+
+TEST_F(Play, TheDemoIgnoresTheBoardAndPlaysItsHint) {
+    canvas->startGame(true);
+    ASSERT_EQ(canvas->state, SprongyCanvas::kDemoWait);
+    int hc1 = board().hintC1(), hh1 = board().hintH1();
+    canvas->clickCell(hc1, hh1);
+    std::string dump;
+    canvas->appendDumpFields(dump);
+    EXPECT_NE(dump.find("\"selected\":null"), std::string::npos);
+    canvas->step(30);
+    EXPECT_EQ(canvas->state, SprongyCanvas::kWaiting);
+    canvas->action("AUTOMOVE");
+    EXPECT_EQ(canvas->state, SprongyCanvas::kSwapping);
+    ASSERT_TRUE(canvas->stepUntil([&] { return canvas->state == SprongyCanvas::kDemoWait; }));
+    EXPECT_EQ(canvas->score, 0);
+    EXPECT_LT(canvas->ballsToClear, 5000);
+    EXPECT_TRUE(canvas->sounds.empty());
+    // the new-game button takes over from a demo at once
+    ButtonSprite* newGame = canvas->button(28);
+    canvas->pressAt(newGame->getX() + 5, newGame->getY() + 5);
+    EXPECT_FALSE(canvas->isDemo());
+    EXPECT_EQ(canvas->state, SprongyCanvas::kWaiting);
+}
+
+TEST_F(Play, DumpNamesEveryField) {
+    canvas->startGame(false);
+    std::string dump;
+    canvas->appendDumpFields(dump);
+    for (const char* name : {"state", "score", "shown", "level", "timeLeft", "ballsToClear", "chain", "moveCount",
+                             "hint", "demo", "easy", "selected", "columns", "halfRows", "cells", "buttons",
+                             "newGame", "pause", "resume", "autoMove", "instructions", "options", "menu", "webLink"})
+        EXPECT_NE(dump.find(std::string("\"") + name + "\":"), std::string::npos) << name;
+    EXPECT_EQ(dump.find("\"columns\":8"), dump.find("\"columns\":"));
+    // odd positions of a column hold no cell
+    EXPECT_NE(dump.find("\"cells\":[[" + std::to_string(board().cell(0, 0)) + ",null,"), std::string::npos);
+}
