@@ -2,6 +2,7 @@
 
 #include "resources/ByteArrayInputStream.h"
 #include "resources/FileInputStream.h"
+#include "resources/ResourceLibrary.h"
 #include "resources/StreamTokenizer.h"
 #include "runtime/Exception.h"
 #include "runtime/Ref.h"
@@ -126,9 +127,17 @@ void DataFile::read(const lang::String& directory, const lang::String& name, lan
     const lang::String path = embedded ? fileName : FileInputStream::joinPath(fileName, directory);
 
     lang::Ref<InputStream> stream;
-    if (embedded)
+    if (embedded) {
+        // An archive without the entry would give four empty lists and a game that
+        // cannot start, with nothing said; a missing archive has its own message box.
+        ResourceLibrary library;
+        if (library.isLoaded() && !library.contains(fileName.c_str())) {
+            const std::string message = std::string(fileName.c_str()) + ": the resource archive " + library.path() +
+                                        " has no entry " + (fileName.c_str() + 1);
+            throw new lang::Exception(message.c_str());
+        }
         stream = lang::adopt<InputStream>(new ByteArrayInputStream(fileName));
-    else
+    } else
         stream = lang::adopt<InputStream>(new FileInputStream(path));
 
     lang::Ref<StreamTokenizer> tokenizer = lang::make<StreamTokenizer>(stream.get());

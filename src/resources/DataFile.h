@@ -15,7 +15,7 @@ public:
 
     // A name starting with "+" is the resource archive's entry; any other name is a
     // file in `directory`. Throws lang::Exception* when the file cannot be opened or
-    // read, or ends inside a list; the lists then keep the items read before the
+    // read (or the archive lacks the entry), or ends inside a list; the lists then keep the items read before the
     // failure. Each String put in a list is new, and the caller releases it.
     static void read(const lang::String& directory, const lang::String& name, lang::StringArray& imageNames,
                      lang::StringArray& soundNames, lang::IntArray& gameParams, lang::StringArray& texts);

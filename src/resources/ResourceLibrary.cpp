@@ -132,6 +132,15 @@ ResourceLibrary::~ResourceLibrary()
     }
 }
 
+std::string ResourceLibrary::path() const
+{
+    if (!loaded_)
+        return std::string();
+    Shared& state = shared();
+    std::lock_guard lock(state.mutex);
+    return state.archive->path();
+}
+
 bool ResourceLibrary::contains(const std::string& name) const
 {
     if (!loaded_)

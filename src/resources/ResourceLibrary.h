@@ -31,6 +31,8 @@ public:
 
     bool isLoaded() const { return loaded_; }
     const std::string& error() const { return error_; }
+    // The archive file in use; empty when not loaded.
+    std::string path() const;
 
     // Names may carry the leading "+" of an asset name or not; case does not matter.
     bool contains(const std::string& name) const;

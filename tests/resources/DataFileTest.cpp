@@ -126,6 +126,29 @@ TEST_F(DataFileRead, PlusNameReadsTheArchiveEntry)
     EXPECT_EQ(lists.texts, (std::vector<std::string>{"Top ten"}));
 }
 
+TEST_F(DataFileRead, ArchiveWithoutTheEntryIsAnError)
+{
+    const std::string archive = dir.file(ResourceLibrary::kFileName);
+    ZipBuilder().add("other", "1 x").write(archive);
+    ResourceLibrary::setDataDirectory(dir.path());
+    const Lists lists = readLists(dir.path(), "+datfile");
+    ResourceLibrary::setDataDirectory("");
+    EXPECT_EQ(lists.error, "+datfile: the resource archive " + archive + " has no entry datfile");
+}
+
+TEST_F(DataFileRead, MissingArchiveIsShownAndGivesEmptyLists)
+{
+    static int shown = 0;
+    ErrorMessage::setHandler([](const char*, const char*) { ++shown; });
+    ResourceLibrary::setDataDirectory(dir.path());
+    const Lists lists = readLists(dir.path(), "+datfile");
+    ResourceLibrary::setDataDirectory("");
+    ErrorMessage::setHandler(nullptr);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(lists.error, "");
+    EXPECT_TRUE(lists.images.empty());
+}
+
 TEST_F(DataFileRead, ReadErrorNamesTheFile)
 {
     EXPECT_EQ(readLists("/proc/self", "mem").error, "Error reading /proc/self/mem: File error");
