@@ -264,6 +264,7 @@ void SprongyCanvas::resourcesLoaded(ImageArray* images, lang::ObjectArray* clips
     for (int i = 0; i < kFlyingBalls; ++i) flyingBalls.push_back(lang::adopt(prototype->clone()));
     flyingIndex = 0;
 
+    // The displays share one x: their right edge, so that the numbers line up.
     Image* digits = nextImage();
     scoreDisplay = makeNumber(digits, param(3), param(4));
     setSprite(kScoreSlot, scoreDisplay.get());
@@ -276,6 +277,8 @@ void SprongyCanvas::resourcesLoaded(ImageArray* images, lang::ObjectArray* clips
     setSprite(kBallsSlot, ballsDisplay.get());
     movesDisplay = makeNumber(digits, param(3), param(50));
     setSprite(kMovesSlot, movesDisplay.get());
+    for (NumberSprite* display : {scoreDisplay.get(), levelDisplay.get(), ballsDisplay.get(), movesDisplay.get()})
+        display->align = NumberSprite::kAlignRight;
 
     autoMoveButton = makeButton(nextImage(), 2, param(43), param(44));
     setSprite(kAutoMoveSlot, autoMoveButton.get());
