@@ -8,7 +8,7 @@ StreamTokenizer::StreamTokenizer(InputStream* stream) : stream(stream)
 {
     for (int c = 0; c < 256; ++c)
         charClass[c] = c <= 32 ? Whitespace : Word;
-    charClass['\r'] = EndOfLine;
+    charClass[static_cast<unsigned char>('\r')] = EndOfLine;
 }
 
 void StreamTokenizer::whitespaceChars(int low, int high)
@@ -33,8 +33,8 @@ void StreamTokenizer::parseNumbers()
 {
     for (int c = '0'; c <= '9'; ++c)
         charClass[c] = Numeric;
-    charClass['-'] = Numeric;
-    charClass['.'] = Numeric;
+    charClass[static_cast<unsigned char>('-')] = Numeric;
+    charClass[static_cast<unsigned char>('.')] = Numeric;
 }
 
 void StreamTokenizer::eolIsSignificant(bool flag)
