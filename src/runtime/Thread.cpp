@@ -65,8 +65,12 @@ void Thread::join(int ms)
     const auto ended = [this] { return !running; };
     if (ms <= 0)
         endSignal.wait(guard, ended);
-    else
-        endSignal.wait_for(guard, std::chrono::milliseconds(ms), ended);
+    else if (!endSignal.wait_for(guard, std::chrono::milliseconds(ms), ended))
+        return;
+    guard.unlock();
+    // The entry has only its release left: once joined, whatever the Thread's destruction
+    // does happens on the owner's side, never behind its back.
+    native.join();
 }
 
 void Thread::sleep(int ms)

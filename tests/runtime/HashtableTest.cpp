@@ -41,8 +41,8 @@ bool inBucketOrder(const std::vector<std::string>& listed, int buckets)
 
 TEST(HashtableTest, GrowsAtTheFiftyFirstEntryToFourTimesTheEntries)
 {
+    CountedObject value; // outlives the table, which holds references to it
     Hashtable table;
-    CountedObject value;
     std::vector<std::string> inserted;
     for (int i = 0; i < 51; ++i) {
         inserted.push_back("key" + std::to_string(i * 37));
@@ -65,9 +65,9 @@ TEST(HashtableTest, GrowsAtTheFiftyFirstEntryToFourTimesTheEntries)
 
 TEST(HashtableTest, EqualKeysStackAndRemoveUncoversTheOlder)
 {
-    Hashtable table;
     CountedObject older;
     CountedObject newer;
+    Hashtable table;
     const String key("EASY");
     table.put(key, &older);
     table.put(key, &newer);
@@ -86,10 +86,10 @@ TEST(HashtableTest, EqualKeysStackAndRemoveUncoversTheOlder)
 // Growth moves whole chains; the newer of two equal keys must stay in front.
 TEST(HashtableTest, EqualKeysKeepTheirOrderThroughGrowth)
 {
-    Hashtable table;
     CountedObject older;
     CountedObject newer;
     CountedObject filler;
+    Hashtable table;
     const String key("SCORE3");
     table.put(key, &older);
     table.put(key, &newer);
@@ -102,8 +102,8 @@ TEST(HashtableTest, EqualKeysKeepTheirOrderThroughGrowth)
 
 TEST(HashtableTest, KeepsItsOwnCopyOfAStringKey)
 {
-    Hashtable table;
     CountedObject value;
+    Hashtable table;
     String key("VOLUMEFX");
     table.put(key, &value);
     key = "VOLUMEMUSIC";
@@ -115,8 +115,8 @@ TEST(HashtableTest, KeepsItsOwnCopyOfAStringKey)
 // Texts with bytes of 128 or more have negative hashes; they must land in the table too.
 TEST(HashtableTest, KeysWithNegativeHashesAreFound)
 {
-    Hashtable table;
     CountedObject value;
+    Hashtable table;
     std::vector<String> keys;
     for (int i = 0; i < 60; ++i) {
         String key("\xe9t\xe9");

@@ -52,9 +52,9 @@ struct Filled {
 
 TEST(VectorTest, IndicesOutsideTheElementsThrow)
 {
+    CountedObject extra; // outlives the Vector, which holds a reference to it
     Filled filled(3);
     Vector& v = *filled.vector;
-    CountedObject extra;
     struct Case {
         std::function<void()> operation;
         const char* message;
@@ -105,11 +105,11 @@ TEST(VectorTest, GrowsByHalfAndByOneFromSmallSizes)
 // moves the window back to the start instead of growing.
 TEST(VectorTest, AppendingReusesRoomLeftAtTheFront)
 {
+    CountedObject more[6];
     Filled filled(5);
     std::vector<Object*> expected = filled.contents();
     filled.vector->removeElementAt(0);
     expected.erase(expected.begin());
-    CountedObject more[6];
     for (int i = 0; i < 6; ++i) {
         filled.vector->addElement(&more[i]);
         expected.push_back(&more[i]);
@@ -122,11 +122,11 @@ TEST(VectorTest, AppendingReusesRoomLeftAtTheFront)
 
 TEST(VectorTest, InsertingBehindWhenTheWindowEndsAtTheBlockEnd)
 {
+    CountedObject inserted;
     Filled filled(10);
     filled.vector->removeElementAt(0);
     filled.vector->removeElementAt(0);
     std::vector<Object*> expected = filled.contents();
-    CountedObject inserted;
     filled.vector->insertElementAt(&inserted, 6);
     expected.insert(expected.begin() + 6, &inserted);
     EXPECT_EQ(filled.contents(), expected);
