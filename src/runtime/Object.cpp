@@ -22,7 +22,9 @@ int32_t Object::addRef()
 void Object::release()
 {
     // Acquire-release so that every write made by earlier holders is seen by the destructor.
-    if (referenceCount.fetch_sub(1, std::memory_order_acq_rel) - 1 < 1)
+    // Only the release that takes the count from 1 to 0 destroys: one release too many on
+    // an object already at 0 must not destroy it twice.
+    if (referenceCount.fetch_sub(1, std::memory_order_acq_rel) == 1)
         delete this;
 }
 

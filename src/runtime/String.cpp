@@ -42,20 +42,27 @@ char thousandsSeparator()
     return separator[0];
 }
 
-// Decimal digits of a magnitude, least significant first; returns how many.
-int reversedDigits(unsigned long long magnitude, char* out)
+// The decimal form of n, a leading "-" for negatives; with a separator, one goes between
+// groups of three digits. Returns the length written (at most 15 bytes with the zero).
+int formatDecimal(int n, char separator, char* out)
 {
-    int count = 0;
+    char reversed[12];
+    int digits = 0;
+    unsigned long long magnitude = n < 0 ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
     do {
-        out[count++] = static_cast<char>('0' + magnitude % 10);
+        reversed[digits++] = static_cast<char>('0' + magnitude % 10);
         magnitude /= 10;
     } while (magnitude != 0);
-    return count;
-}
-
-unsigned long long magnitudeOf(int n)
-{
-    return n < 0 ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
+    int length = 0;
+    if (n < 0)
+        out[length++] = '-';
+    for (int i = digits - 1; i >= 0; --i) {
+        out[length++] = reversed[i];
+        if (separator != '\0' && i != 0 && i % 3 == 0)
+            out[length++] = separator;
+    }
+    out[length] = '\0';
+    return length;
 }
 
 } // namespace
@@ -276,34 +283,14 @@ void String::ensureCapacity(int n)
 
 void String::setNumber(int n)
 {
-    char digits[12];
-    const int count = reversedDigits(magnitudeOf(n), digits);
-    char text[13];
-    int length = 0;
-    if (n < 0)
-        text[length++] = '-';
-    for (int i = count - 1; i >= 0; --i)
-        text[length++] = digits[i];
-    text[length] = '\0';
-    assign(text, length);
+    char text[16];
+    assign(text, formatDecimal(n, '\0', text));
 }
 
 void String::setGroupedNumber(int n)
 {
-    const char separator = thousandsSeparator();
-    char digits[12];
-    const int count = reversedDigits(magnitudeOf(n), digits);
-    char text[20];
-    int length = 0;
-    if (n < 0)
-        text[length++] = '-';
-    for (int i = count - 1; i >= 0; --i) {
-        text[length++] = digits[i];
-        if (i != 0 && i % 3 == 0)
-            text[length++] = separator;
-    }
-    text[length] = '\0';
-    assign(text, length);
+    char text[16];
+    assign(text, formatDecimal(n, thousandsSeparator(), text));
 }
 
 String String::loadResourceString(int id)

@@ -26,7 +26,8 @@ public:
     // a subclass thread stays started for good.
     void start();
     // Waits for the end of the native thread for at most ms milliseconds (0 or negative:
-    // without limit). Returns at once when it was never started.
+    // without limit). Returns at once when it was never started. Once it has waited for the
+    // end, the native thread has dropped its reference to this Thread.
     void join(int ms);
     static void sleep(int ms);
     // Runs the target, then lets the thread be started again.

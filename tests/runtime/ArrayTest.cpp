@@ -1,4 +1,5 @@
 #include "CountedObject.h"
+#include "ThrownMessage.h"
 
 #include "runtime/BooleanArray.h"
 #include "runtime/Exception.h"
@@ -14,18 +15,6 @@
 using namespace lang;
 
 namespace {
-
-std::string thrownMessage(const std::function<void()>& fn)
-{
-    try {
-        fn();
-    } catch (Exception* e) {
-        const std::string message = e->getMessage().c_str();
-        e->release();
-        return message;
-    }
-    return "(nothing thrown)";
-}
 
 // The way the layers above make their own typed rows.
 class CountedArray : public ObjectArrayOf<CountedObject> {

@@ -1,4 +1,5 @@
 #include "CountedObject.h"
+#include "ThrownMessage.h"
 
 #include "runtime/Exception.h"
 #include "runtime/Hashtable.h"
@@ -161,24 +162,10 @@ TEST(HashtableTest, EmptyAndNullCases)
     Hashtable table;
     const Ref<KeyEnumeration> keys = table.keys();
     EXPECT_FALSE(keys->hasMoreElements());
-    bool threw = false;
-    try {
-        keys->nextElement();
-    } catch (Exception* e) {
-        threw = true;
-        e->release();
-    }
-    EXPECT_TRUE(threw);
+    EXPECT_NE(thrownMessage([&] { keys->nextElement(); }), "(nothing thrown)");
 
     EXPECT_EQ(table.get(nullptr), nullptr);
     EXPECT_FALSE(table.containsKey(nullptr));
-    threw = false;
-    try {
-        table.put(static_cast<Object*>(nullptr), nullptr);
-    } catch (Exception* e) {
-        threw = true;
-        e->release();
-    }
-    EXPECT_TRUE(threw);
+    EXPECT_NE(thrownMessage([&] { table.put(static_cast<Object*>(nullptr), nullptr); }), "(nothing thrown)");
     EXPECT_EQ(table.size(), 0);
 }

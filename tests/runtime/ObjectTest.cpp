@@ -1,3 +1,5 @@
+#include "ThrownMessage.h"
+
 #include "runtime/Exception.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
@@ -24,18 +26,6 @@ private:
     int& deaths;
 };
 
-// Runs fn, which must throw an Exception, and gives back its message.
-std::string thrownMessage(const std::function<void()>& fn)
-{
-    try {
-        fn();
-    } catch (Exception* e) {
-        const std::string message = e->getMessage().c_str();
-        e->release();
-        return message;
-    }
-    return "(nothing thrown)";
-}
 
 } // namespace
 

@@ -1,3 +1,5 @@
+#include "ThrownMessage.h"
+
 #include "runtime/Exception.h"
 #include "runtime/String.h"
 
@@ -10,21 +12,6 @@
 #include <string>
 
 using namespace lang;
-
-namespace {
-
-bool throwsException(const std::function<void()>& fn)
-{
-    try {
-        fn();
-    } catch (Exception* e) {
-        e->release();
-        return true;
-    }
-    return false;
-}
-
-} // namespace
 
 TEST(StringTest, DefaultStringReadsAsTheEmptyText)
 {
@@ -203,11 +190,11 @@ TEST(StringTest, Substrings)
 TEST(StringTest, BadRangesThrow)
 {
     const String text("abc");
-    EXPECT_TRUE(throwsException([&] { text.substring(-1); }));
-    EXPECT_TRUE(throwsException([&] { text.substring(-1, 2); }));
-    EXPECT_TRUE(throwsException([&] { text.substring(2, 1); }));
-    EXPECT_TRUE(throwsException([&] { text.substring(0, 4); }));
-    EXPECT_TRUE(throwsException([] { String("abc", 2, 1); }));
+    EXPECT_NE(thrownMessage([&] { text.substring(-1); }), "(nothing thrown)");
+    EXPECT_NE(thrownMessage([&] { text.substring(-1, 2); }), "(nothing thrown)");
+    EXPECT_NE(thrownMessage([&] { text.substring(2, 1); }), "(nothing thrown)");
+    EXPECT_NE(thrownMessage([&] { text.substring(0, 4); }), "(nothing thrown)");
+    EXPECT_NE(thrownMessage([] { String("abc", 2, 1); }), "(nothing thrown)");
 }
 
 TEST(StringTest, HashSetsBitsByteByByteInRotation)

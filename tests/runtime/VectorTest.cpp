@@ -1,4 +1,5 @@
 #include "CountedObject.h"
+#include "ThrownMessage.h"
 
 #include "runtime/Exception.h"
 #include "runtime/Ref.h"
@@ -15,18 +16,6 @@
 using namespace lang;
 
 namespace {
-
-std::string thrownMessage(const std::function<void()>& fn)
-{
-    try {
-        fn();
-    } catch (Exception* e) {
-        const std::string message = e->getMessage().c_str();
-        e->release();
-        return message;
-    }
-    return "(nothing thrown)";
-}
 
 // A Vector of n fresh objects, with the objects kept alive by the test.
 struct Filled {
