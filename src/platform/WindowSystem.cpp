@@ -490,6 +490,7 @@ WindowId WindowSystem::create(WindowHandler* handler, WindowId parent, const Sur
             return 0;
         }
         w->buffer->setTrackDamage(true);
+        w->buffer->setDamageListener(&WindowSystem::bufferChanged);
     }
     WindowId id = gState.nextId++;
     {
@@ -589,6 +590,7 @@ void WindowSystem::resize(WindowId id, int width, int height)
         if (!presenter->ok() || !buffer)
             return;
         buffer->setTrackDamage(true);
+        buffer->setDamageListener(&WindowSystem::bufferChanged);
         presenter->show(w->visible);
         std::lock_guard<std::mutex> hold(gState.mutex);
         w->presenter = std::move(presenter);

@@ -314,12 +314,9 @@ void Component::handleInput(const Message& m)
     switch (m.id) {
     case MessageId::ButtonDown: {
         auto e = makeMouseEvent(Event::MOUSE_DOWN, m.x, m.y, m.right);
-        // Both buttons share one count: a left press then a quick right press is a double click.
         std::uint32_t now = platform::Clock::ticks();
-        clickCount = now - lastDownTime < WindowSystem::doubleClickTime() ? clickCount + 1 : 1;
-        e->clickCount = clickCount;
+        e->clickCount = clicks.press(now, WindowSystem::doubleClickTime());
         e->when = now;
-        lastDownTime = now;
         WindowSystem::setCapture(window);
         dragging = true;
         mouseDown(e.get(), m.x, m.y);

@@ -8,6 +8,7 @@
 #include "platform/WindowMessage.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
+#include "window/ClickCounter.h"
 
 #include <atomic>
 #include <cstdint>
@@ -103,8 +104,8 @@ protected:
     Rectangle boundsRect;
     Color background;
     Color foreground;
-    std::uint32_t lastDownTime = 0;
-    int clickCount = 0;
+    // The last press's time and the presses of the current multi-click run.
+    ClickCounter clicks;
     bool dragging = false;
 
 private:

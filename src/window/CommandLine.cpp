@@ -1,0 +1,114 @@
+#include "window/CommandLine.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+namespace {
+
+bool toInt(const std::string& text, long low, long high, int& out)
+{
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    long v = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < low || v > high)
+        return false;
+    out = int(v);
+    return true;
+}
+
+} // namespace
+
+std::string CommandLine::usage()
+{
+    return "usage: sprongle [options]\n"
+           "  --windowed             play in a window this time\n"
+           "  --fullscreen           play full screen this time\n"
+           "  --scale N              window size as N times 640 x 480 (1 to 16)\n"
+           "  --data DIR             look for SprongleRes.zip in DIR first\n"
+           "  --seed N               start the game's random numbers from N\n"
+           "  --headless             no window and no sound, no loading-screen wait\n"
+           "  --script FILE          run an automation script (implies --headless)\n"
+           "  --window               with --script: show the window all the same\n"
+           "  --check-data FILE      read a data file, print its lists as JSON and\n"
+           "                         name what the resource archive lacks\n"
+           "  --convert-image IN OUT decode IN (GIF, PNG or JPEG) and write OUT as PNG\n"
+           "  --help                 this text\n"
+           "  --version              the program's version\n"
+           "\n"
+           "A script has lines \"FRAME COMMAND ARGS\" in frame order ('#' starts a comment):\n"
+           "  press X Y [right], release X Y [right], click X Y, move X Y, clickcell C H,\n"
+           "  key K (a character, or Escape Enter Backspace Space F1 F2 F3 Left Right Up Down),\n"
+           "  type TEXT, dump, shot PATH, quit. The run ends after the last line.\n";
+}
+
+bool CommandLine::parse(int argc, const char* const* argv, std::string& error)
+{
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                error = "option " + arg + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string text;
+        if (arg == "--help" || arg == "-h") {
+            help = true;
+        } else if (arg == "--version") {
+            version = true;
+        } else if (arg == "--windowed") {
+            windowed = true;
+        } else if (arg == "--fullscreen") {
+            fullScreen = true;
+        } else if (arg == "--headless") {
+            headless = true;
+        } else if (arg == "--window") {
+            window = true;
+        } else if (arg == "--scale") {
+            if (!value(text))
+                return false;
+            if (!toInt(text, 1, 16, scale)) {
+                error = "--scale wants a whole number from 1 to 16, not '" + text + "'";
+                return false;
+            }
+        } else if (arg == "--seed") {
+            int s = 0;
+            if (!value(text))
+                return false;
+            if (!toInt(text, INT_MIN, INT_MAX, s)) {
+                error = "--seed wants a whole number, not '" + text + "'";
+                return false;
+            }
+            seed = s;
+        } else if (arg == "--data") {
+            if (!value(dataDirectory))
+                return false;
+        } else if (arg == "--script") {
+            if (!value(scriptFile))
+                return false;
+        } else if (arg == "--check-data") {
+            if (!value(checkDataFile))
+                return false;
+        } else if (arg == "--convert-image") {
+            if (!value(convertIn) || !value(convertOut))
+                return false;
+        } else {
+            error = "unknown option '" + arg + "' (--help lists them)";
+            return false;
+        }
+    }
+    if (windowed && fullScreen) {
+        error = "--windowed and --fullscreen cannot both be given";
+        return false;
+    }
+    if (window && scriptFile.empty()) {
+        error = "--window only goes with --script";
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// The program's options. Without any, the game starts as a player expects;
+// the rest are for people who want a different window and for automation.
+class CommandLine {
+public:
+    // False when the arguments are wrong; error then says which and why.
+    bool parse(int argc, const char* const* argv, std::string& error);
+
+    static std::string usage();
+
+    bool help = false;
+    bool version = false;
+    bool windowed = false;
+    bool fullScreen = false;
+    int scale = 0;
+    std::string dataDirectory;
+    std::optional<int> seed;
+    bool headless = false;
+    bool window = false;
+    std::string scriptFile;
+    std::string checkDataFile;
+    std::string convertIn;
+    std::string convertOut;
+
+    // Scripts run without a window unless --window asks for one.
+    bool runsHeadless() const { return headless || (!scriptFile.empty() && !window); }
+};

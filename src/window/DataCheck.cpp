@@ -1,0 +1,119 @@
+#include "window/DataCheck.h"
+
+#include "resources/DataFile.h"
+#include "resources/FileInputStream.h"
+#include "resources/ResourceLibrary.h"
+#include "runtime/Exception.h"
+#include "runtime/IntArray.h"
+#include "runtime/String.h"
+#include "runtime/StringArray.h"
+
+#include <filesystem>
+
+namespace {
+
+std::string listJson(const lang::StringArray& list)
+{
+    std::string json = "[";
+    for (int i = 0; i < list.length(); ++i) {
+        if (i)
+            json += ",";
+        lang::String* s = list.get(i);
+        json += s ? DataCheck::quote(s->c_str()) : "null";
+    }
+    return json + "]";
+}
+
+void releaseAll(lang::StringArray& list)
+{
+    for (int i = 0; i < list.length(); ++i)
+        if (lang::String* s = list.get(i))
+            s->release();
+}
+
+// Whether an asset name the loader would read exists.
+bool present(const std::string& name, const std::string& directory, const ResourceLibrary& library)
+{
+    if (name.rfind('+', 0) == 0)
+        return library.contains(name);
+    if (name.rfind('@', 0) == 0)
+        return library.contains("+" + name.substr(1));
+    lang::String path = FileInputStream::joinPath(lang::String(name.c_str()), lang::String(directory.c_str()));
+    return std::filesystem::is_regular_file(path.c_str());
+}
+
+int reportMissing(const lang::StringArray& list, const char* kind, const std::string& directory,
+                  const ResourceLibrary& library, std::FILE* err)
+{
+    int missing = 0;
+    for (int i = 0; i < list.length(); ++i) {
+        lang::String* s = list.get(i);
+        if (!s || s->length() == 0)
+            continue;
+        std::string name = s->startsWith("*") ? s->c_str() + 1 : s->c_str();
+        if (!present(name, directory, library)) {
+            std::fprintf(err, "%s %d \"%s\": not in %s%s\n", kind, i, name.c_str(),
+                         name[0] == '+' || name[0] == '@' ? "the resource archive" : "the data file's folder ",
+                         name[0] == '+' || name[0] == '@' ? "" : directory.c_str());
+            ++missing;
+        }
+    }
+    return missing;
+}
+
+} // namespace
+
+std::string DataCheck::quote(const char* text)
+{
+    static const char* hex = "0123456789abcdef";
+    std::string out = "\"";
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
+        if (*p == '"' || *p == '\\') {
+            out += '\\';
+            out += char(*p);
+        } else if (*p == '\n') {
+            out += "\\n";
+        } else if (*p < 0x20 || *p >= 0x7F) {
+            out += "\\u00";
+            out += hex[*p >> 4];
+            out += hex[*p & 15];
+        } else {
+            out += char(*p);
+        }
+    }
+    return out + "\"";
+}
+
+int DataCheck::run(const std::string& file, std::FILE* out, std::FILE* err)
+{
+    std::string directory, name = file;
+    if (file.rfind('+', 0) != 0) {
+        std::filesystem::path p(file);
+        directory = p.parent_path().string();
+        name = p.filename().string();
+    }
+    ResourceLibrary library;
+    lang::StringArray images, sounds, texts;
+    lang::IntArray params;
+    int status = 0;
+    try {
+        DataFile::read(lang::String(directory.c_str()), lang::String(name.c_str()), images, sounds, params, texts);
+    } catch (lang::Exception* e) {
+        std::fprintf(err, "%s: %s\n", file.c_str(), e->toString().c_str());
+        e->release();
+        status = 1;
+    }
+    std::string json = "{\"images\":" + listJson(images) + ",\"sounds\":" + listJson(sounds) + ",\"params\":[";
+    for (int i = 0; i < params.length(); ++i)
+        json += (i ? "," : "") + std::to_string(params.get(i));
+    json += "],\"texts\":" + listJson(texts) + "}\n";
+    std::fputs(json.c_str(), out);
+
+    if (!library.isLoaded())
+        std::fprintf(err, "%s\n", library.error().c_str());
+    int missing = reportMissing(images, "image", directory, library, err) +
+                  reportMissing(sounds, "sound", directory, library, err);
+    for (lang::StringArray* list : {&images, &sounds, &texts})
+        releaseAll(*list);
+    return status || missing ? 1 : 0;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+// --check-data: reads a data file as the game does, prints its four lists as
+// one line of JSON and names every image and sound it refers to that is
+// neither in the resource archive nor beside the file.
+class DataCheck {
+public:
+    // The exit code: 0 when the file reads and nothing is missing, 1 otherwise.
+    static int run(const std::string& file, std::FILE* out, std::FILE* err);
+
+    // Text as a JSON string; the game's 8-bit texts are taken as Latin-1.
+    static std::string quote(const char* text);
+};

@@ -1,0 +1,340 @@
+#include "window/LoaderFrame.h"
+
+#include "audio/AudioClip.h"
+#include "audio/SoundSystem.h"
+#include "graphics/Image.h"
+#include "graphics/ImageArray.h"
+#include "platform/WindowSystem.h"
+#include "resources/FileInputStream.h"
+#include "resources/PackScramble.h"
+#include "resources/ResourceLibrary.h"
+#include "runtime/Exception.h"
+#include "runtime/ObjectArray.h"
+#include "runtime/StringArray.h"
+#include "runtime/Synchronized.h"
+#include "store/User.h"
+#include "window/Cursor.h"
+#include "window/Event.h"
+
+#include <cstdint>
+
+using platform::WindowSystem;
+
+namespace {
+
+// Packs larger than this are refused before anything is read.
+constexpr std::int64_t kMaxPackSize = 10000000;
+
+// Reads exactly length bytes; false when the stream ends first.
+bool readFully(InputStream& in, unsigned char* buffer, int length)
+{
+    int got = 0;
+    while (got < length) {
+        int n = in.read(buffer, got, length - got);
+        if (n <= 0)
+            return false;
+        got += n;
+    }
+    return true;
+}
+
+bool readBigEndian(InputStream& in, std::int32_t& value)
+{
+    unsigned char b[4];
+    if (!readFully(in, b, 4))
+        return false;
+    value = std::int32_t(std::uint32_t(b[0]) << 24 | std::uint32_t(b[1]) << 16 | std::uint32_t(b[2]) << 8 | b[3]);
+    return true;
+}
+
+} // namespace
+
+LoaderFrame::LoaderFrame() = default;
+
+LoaderFrame::~LoaderFrame() = default;
+
+bool LoaderFrame::instanceOf(const char* className) const
+{
+    return isClassName(className, "LoaderFrame") || Frame::instanceOf(className) || Runnable::instanceOf(className);
+}
+
+bool LoaderFrame::keyDown(Event*, int key)
+{
+    if (fullScreen && key == 27) {
+        setFullScreen(false, false);
+        return true;
+    }
+    return false;
+}
+
+void LoaderFrame::windowMoved()
+{
+    if (WindowSystem::minimised(window)) {
+        if (canvas)
+            canvas->pause();
+    } else if (restoreFullScreen) {
+        setFullScreen(true, false);
+        restoreFullScreen = false;
+    }
+}
+
+void LoaderFrame::close()
+{
+    if (fullScreen)
+        setFullScreen(false, true);
+    closing = true;
+    Frame::close();
+}
+
+void LoaderFrame::onDestroy()
+{
+    stopCanvas();
+    if (loaderThread) {
+        loaderThread->join(0);
+        loaderThread = nullptr;
+    }
+    if (canvas)
+        canvas->destroy();
+    SoundSystem::stopAudio();
+    WindowSystem::postQuit(0);
+}
+
+void LoaderFrame::onClose()
+{
+    if (canvas)
+        canvas->quit();
+    else
+        close();
+}
+
+void LoaderFrame::onActivate(bool active)
+{
+    if (fullScreen && !active) {
+        setFullScreen(false, true);
+        WindowSystem::minimise(window);
+        restoreFullScreen = true;
+    }
+    Frame::onActivate(active);
+}
+
+lang::Ref<AudioClip> LoaderFrame::getAudioClip(const lang::String& name, bool asEffect)
+{
+    return AudioClip::fromAssetName(name, asEffect, directory);
+}
+
+void LoaderFrame::startLoading(LoaderCanvas* newCanvas, const lang::String& dataFileName,
+                               const lang::String& productName)
+{
+    if (directory.length() == 0)
+        directory = lang::String(ResourceLibrary::programDirectory().c_str());
+    userStore = lang::make<User>();
+    userStore->open(productName);
+    int bits = WindowSystem::screenBitsPerPixel();
+    int full = 1;
+    if (bits == 16 || bits == 24 || bits == 32)
+        full = userStore->getInt("FULLSCREEN", bits == 24 ? 1 : 0);
+    // An explicit choice for this run wins, except that a screen without a
+    // windowed mode stays full screen.
+    if (displayChoice == DisplayChoice::Windowed && windowedAllowed)
+        full = 0;
+    else if (displayChoice == DisplayChoice::FullScreen)
+        full = 1;
+    if (full == 1)
+        setFullScreen(true, false);
+    newCanvas->init(directory, userStore.get(), dataFileName, -1);
+    setCanvas(newCanvas);
+}
+
+void LoaderFrame::setCanvas(LoaderCanvas* newCanvas)
+{
+    if (canvas) {
+        canvas->stop();
+        canvas->destroy();
+        canvas = nullptr;
+        loaderThread = nullptr;
+        loaderStop = true;
+    }
+    canvas = newCanvas;
+    canvasAttached();
+}
+
+void LoaderFrame::canvasAttached()
+{
+}
+
+void LoaderFrame::initSound()
+{
+    int mixBuffer = userStore ? userStore->getInt("MIXBUFFER", -1) : -1;
+    // "USEWINMM" chose between two Windows outputs; SDL picks its own.
+    SoundSystem::startWithRetries(mixBuffer);
+}
+
+void LoaderFrame::startLoader()
+{
+    if (!loaderStop)
+        return;
+    initSound();
+    loaderThread = nullptr;
+    loaderStop = false;
+    loaderThread = lang::make<lang::Thread>(this);
+    loaderThread->start();
+}
+
+void LoaderFrame::stopCanvas()
+{
+    if (canvas)
+        canvas->stop();
+    loaderStop = true;
+}
+
+void LoaderFrame::loadingFinished()
+{
+    if (canvas)
+        canvas->canvasComponent()->setVisible(true);
+}
+
+void LoaderFrame::run()
+{
+    if (!canvas || closing)
+        return;
+    try {
+        if (!canvas->isResourcesReady() && !loadResources())
+            return;
+        if (!loaderStop) {
+            canvas->canvasComponent()->setCursor(Cursor::arrow);
+            canvas->start();
+            loadingFinished();
+        }
+    } catch (lang::Exception* e) {
+        e->release();
+    }
+}
+
+bool LoaderFrame::loadResources()
+{
+    // Held for the whole pass, so that every image and sound below reads the
+    // archive without opening it again.
+    ResourceLibrary library;
+    lang::StringArray* names = canvas->getImageNames();
+    int imageCount = names ? names->length() : 0;
+    if (imageCount == 0 && !library.isLoaded())
+        return false;
+
+    std::vector<lang::Ref<Image>> images;
+    for (int i = 0; i < imageCount; ++i) {
+        if (loaderStop)
+            return false;
+        lang::String* name = names->get(i);
+        if (!name || name->length() == 0) {
+            images.emplace_back();
+            continue;
+        }
+        lang::String plain = name->startsWith("*") ? name->substring(1) : *name;
+        try {
+            loadImage(plain, images);
+        } catch (lang::Exception* e) {
+            e->release();
+            images.push_back(lang::make<Image>(0, 0, true));
+        }
+    }
+
+    if (!canvas->acceptResources()) {
+        platform::Message m;
+        m.id = platform::MessageId::CloseRequest;
+        m.window = window;
+        WindowSystem::post(m);
+        return false;
+    }
+    if (loaderStop)
+        return false;
+
+    lang::StringArray* soundNames = canvas->getSoundNames();
+    int soundCount = soundNames ? soundNames->length() : 0;
+    std::vector<lang::Ref<AudioClip>> clips(soundCount);
+    lang::ObjectArray sounds(soundCount);
+    for (int i = 0; i < soundCount; ++i) {
+        if (loaderStop)
+            return false;
+        lang::String* name = soundNames->get(i);
+        if (!name || name->length() == 0)
+            continue;
+        bool streamed = name->startsWith("*");
+        clips[i] = getAudioClip(streamed ? name->substring(1) : *name, !streamed);
+        sounds.set(i, clips[i].get());
+    }
+
+    ImageArray imageArray(int(images.size()));
+    for (size_t i = 0; i < images.size(); ++i)
+        imageArray.set(int(i), images[i].get());
+    canvas->resourcesLoaded(&imageArray, &sounds);
+    return true;
+}
+
+void LoaderFrame::loadImage(const lang::String& name, std::vector<lang::Ref<Image>>& images)
+{
+    if (name.endsWith(".bin")) {
+        readPack(FileInputStream::joinPath(name, directory), images, loaderStop);
+        return;
+    }
+    if (name.startsWith("@")) {
+        // A picture the player may replace: the store names the replacement.
+        lang::String key = name.substring(1);
+        lang::String fallback("+");
+        fallback += key;
+        lang::Ref<Image> image = loadNamedImage(userStore->getString(key, fallback));
+        if (!image->isLoaded())
+            image = lang::make<Image>(fallback);
+        images.push_back(image);
+        return;
+    }
+    images.push_back(loadNamedImage(name));
+}
+
+lang::Ref<Image> LoaderFrame::loadNamedImage(const lang::String& name)
+{
+    if (name.startsWith("+"))
+        return lang::make<Image>(name);
+    return lang::make<Image>(FileInputStream::joinPath(name, directory));
+}
+
+void LoaderFrame::readPack(const lang::String& path, std::vector<lang::Ref<Image>>& images,
+                           const std::atomic<bool>& stop)
+{
+    lang::Ref<FileInputStream> in;
+    try {
+        in = lang::make<FileInputStream>(path);
+        std::int32_t count = 0, size = 0;
+        if (!readBigEndian(*in, count) || !readBigEndian(*in, size) || count <= 0 || size > kMaxPackSize ||
+            std::int64_t(count) * 4 > size) {
+            in->close();
+            return;
+        }
+        std::int64_t consumed = 8;
+        std::vector<unsigned char> bytes;
+        for (std::int32_t i = 0; i < count && !stop; ++i) {
+            std::int32_t length = 0;
+            if (!readBigEndian(*in, length))
+                break;
+            consumed += 4;
+            if (length < 0 || length > size - consumed)
+                break;
+            if (length == 0) {
+                images.emplace_back();
+                continue;
+            }
+            bytes.resize(size_t(length));
+            if (!readFully(*in, bytes.data(), length))
+                break;
+            consumed += length;
+            for (unsigned char& b : bytes)
+                b ^= kPackScramble;
+            images.push_back(lang::make<Image>(bytes.data(), length));
+        }
+        in->close();
+    } catch (lang::Exception* e) {
+        // A pack that cannot be opened or read adds what it gave so far.
+        e->release();
+        if (in)
+            in->close();
+    }
+}

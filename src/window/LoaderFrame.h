@@ -1,0 +1,77 @@
+#pragma once
+
+#include "runtime/Ref.h"
+#include "runtime/Runnable.h"
+#include "runtime/String.h"
+#include "runtime/Thread.h"
+#include "window/Frame.h"
+#include "window/LoaderCanvas.h"
+
+#include <atomic>
+#include <vector>
+
+class AudioClip;
+class Image;
+class User;
+
+// The main frame's machinery that is not about this game's looks: the user's
+// settings, the full-screen policy, the loader thread that loads every image
+// and sound the canvas names and starts the game, and the shutdown chain that
+// stops it all again. The loader thread runs run().
+class LoaderFrame : public Frame, public lang::Runnable {
+public:
+    // How the frame starts: as the stored setting says, or as asked for this run.
+    enum class DisplayChoice { Stored, Windowed, FullScreen };
+
+    LoaderFrame();
+    ~LoaderFrame() override;
+
+    bool instanceOf(const char* className) const override;
+
+    // Escape leaves full screen.
+    bool keyDown(Event* e, int key) override;
+    void windowMoved() override;
+    void close() override;
+    void onDestroy() override;
+    void onClose() override;
+    void onActivate(bool active) override;
+
+    virtual lang::Ref<AudioClip> getAudioClip(const lang::String& name, bool asEffect);
+    // Opens the settings, chooses the display mode, has the canvas read its data file.
+    virtual void startLoading(LoaderCanvas* canvas, const lang::String& dataFileName, const lang::String& productName);
+    virtual void setCanvas(LoaderCanvas* canvas);
+    virtual void canvasAttached();
+    virtual void initSound();
+    virtual void startLoader();
+    virtual void stopCanvas();
+    // The loader is done and the game runs: the canvas is shown.
+    virtual void loadingFinished();
+
+    // The loader thread.
+    void run() override;
+
+    void setDisplayChoice(DisplayChoice choice) { displayChoice = choice; }
+    User* getUserStore() const { return userStore.get(); }
+    LoaderCanvas* getCanvas() const { return canvas.get(); }
+
+    // Reads an image pack, adding one image per entry (null for an empty
+    // entry) until the entries end, one is damaged, or stop is set.
+    static void readPack(const lang::String& path, std::vector<lang::Ref<Image>>& images,
+                         const std::atomic<bool>& stop);
+
+protected:
+    lang::Ref<LoaderCanvas> canvas;
+    lang::Ref<lang::Thread> loaderThread;
+    std::atomic<bool> loaderStop{true};
+    bool restoreFullScreen = false;
+    std::atomic<bool> closing{false};
+    lang::Ref<User> userStore;
+    lang::String directory;
+    DisplayChoice displayChoice = DisplayChoice::Stored;
+
+private:
+    // The loader's work, once the archive is open: false when it stopped early.
+    bool loadResources();
+    void loadImage(const lang::String& name, std::vector<lang::Ref<Image>>& images);
+    lang::Ref<Image> loadNamedImage(const lang::String& name);
+};

@@ -1,0 +1,111 @@
+#include "window/Program.h"
+
+#include "graphics/Rectangle.h"
+#include "platform/MessageBox.h"
+#include "platform/WindowSystem.h"
+#include "resources/ErrorMessage.h"
+#include "resources/ImageOpener.h"
+#include "resources/ResourceLibrary.h"
+#include "window/CommandLine.h"
+#include "window/Cursor.h"
+#include "window/DataCheck.h"
+#include "window/ImageFile.h"
+#include "window/MyFrame.h"
+#include "window/Script.h"
+#include "window/ScriptRunner.h"
+
+#include <cstdio>
+#include <memory>
+
+using platform::WindowSystem;
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+void showError(const char* title, const char* text)
+{
+    platform::MessageBox::show(title, text);
+}
+
+} // namespace
+
+int Program::main(int argc, const char* const* argv, const CanvasMaker& makeCanvas)
+{
+    CommandLine options;
+    std::string error;
+    if (!options.parse(argc, argv, error)) {
+        std::fprintf(stderr, "sprongle: %s\n", error.c_str());
+        return kUsageError;
+    }
+    if (options.help) {
+        std::fputs(CommandLine::usage().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("sprongle %s\n", SPRONGLE_VERSION);
+        return 0;
+    }
+    if (!options.dataDirectory.empty())
+        ResourceLibrary::setDataDirectory(options.dataDirectory);
+    ResourceLibrary::installStringLoader();
+    ImageOpener::install();
+    if (!options.checkDataFile.empty())
+        return DataCheck::run(options.checkDataFile, stdout, stderr);
+    if (!options.convertIn.empty())
+        return ImageFile::convert(options.convertIn, options.convertOut, stderr);
+
+    std::unique_ptr<ScriptRunner> runner;
+    if (!options.scriptFile.empty()) {
+        Script script;
+        if (!script.load(options.scriptFile, error)) {
+            std::fprintf(stderr, "sprongle: %s\n", error.c_str());
+            return kUsageError;
+        }
+        runner = std::make_unique<ScriptRunner>(std::move(script), options.scriptFile, stdout);
+    }
+
+    WindowSystem::Options windowOptions;
+    windowOptions.headless = options.runsHeadless();
+    windowOptions.scale = options.scale;
+    if (!WindowSystem::start(windowOptions, error)) {
+        std::fprintf(stderr, "sprongle: %s\n", error.c_str());
+        return 1;
+    }
+    ErrorMessage::setHandler(&showError);
+    Cursor::createShared();
+
+    int exitCode = 0;
+    {
+        auto frame = lang::make<MyFrame>([&]() {
+            lang::Ref<LoaderCanvas> canvas = makeCanvas(options.seed);
+            if (runner) {
+                runner->attach(canvas.get());
+                canvas->setStepHook(runner.get());
+            }
+            return canvas;
+        });
+        if (options.windowed)
+            frame->setDisplayChoice(LoaderFrame::DisplayChoice::Windowed);
+        else if (options.fullScreen)
+            frame->setDisplayChoice(LoaderFrame::DisplayChoice::FullScreen);
+        if (windowOptions.headless)
+            frame->setSplashWait(0);
+        Rectangle bounds(0, 0, 640, 480);
+        if (frame->create(nullptr, &bounds)) {
+            platform::Message m;
+            while (WindowSystem::getMessage(m))
+                WindowSystem::dispatch(m);
+            exitCode = m.key;
+        } else if (!WindowSystem::lastError().empty()) {
+            std::fprintf(stderr, "sprongle: %s\n", WindowSystem::lastError().c_str());
+            exitCode = 1;
+        }
+    }
+    if (runner && runner->failed() && exitCode == 0)
+        exitCode = 1;
+    ErrorMessage::setHandler(nullptr);
+    Cursor::releaseShared();
+    WindowSystem::stop();
+    return exitCode;
+}

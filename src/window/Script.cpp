@@ -1,0 +1,126 @@
+#include "window/Script.h"
+
+#include "platform/SdlInput.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+struct Syntax {
+    const char* name;
+    Script::Kind kind;
+    int numbers;      // whole-number arguments
+    bool mayBeRight;  // an optional "right" after them
+    bool wantsText;   // one more argument: the rest of the line
+};
+
+constexpr Syntax kSyntax[] = {
+    {"press", Script::Kind::Press, 2, true, false},   {"release", Script::Kind::Release, 2, true, false},
+    {"click", Script::Kind::Click, 2, false, false},  {"move", Script::Kind::Move, 2, false, false},
+    {"clickcell", Script::Kind::ClickCell, 2, false, false},
+    {"key", Script::Kind::Key, 0, false, true},       {"type", Script::Kind::Type, 0, false, true},
+    {"dump", Script::Kind::Dump, 0, false, false},    {"shot", Script::Kind::Shot, 0, false, true},
+    {"quit", Script::Kind::Quit, 0, false, false},
+};
+
+bool wholeNumber(const std::string& word, int& out)
+{
+    if (word.empty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    long v = std::strtol(word.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < INT_MIN || v > INT_MAX)
+        return false;
+    out = int(v);
+    return true;
+}
+
+// The line without its comment and without trailing blanks.
+std::string stripComment(const std::string& line)
+{
+    std::string out;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t'))
+            break;
+        out += line[i];
+    }
+    while (!out.empty() && (out.back() == ' ' || out.back() == '\t' || out.back() == '\r'))
+        out.pop_back();
+    return out;
+}
+
+} // namespace
+
+bool Script::load(const std::string& path, std::string& error)
+{
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot open the script " + path;
+        return false;
+    }
+    return parse(in, path, error);
+}
+
+bool Script::parse(std::istream& in, const std::string& sourceName, std::string& error)
+{
+    commands_.clear();
+    std::string raw;
+    int lineNumber = 0;
+    int lastFrame = 0;
+    while (std::getline(in, raw)) {
+        ++lineNumber;
+        auto fail = [&](const std::string& what) {
+            error = sourceName + ":" + std::to_string(lineNumber) + ": " + what;
+            return false;
+        };
+        std::string line = stripComment(raw);
+        std::istringstream words(line);
+        std::string frameWord, name;
+        if (!(words >> frameWord))
+            continue;
+        Command c;
+        c.line = lineNumber;
+        if (!wholeNumber(frameWord, c.frame) || c.frame < 0)
+            return fail("'" + frameWord + "' is not a frame number");
+        if (c.frame < lastFrame)
+            return fail("frame " + frameWord + " comes after frame " + std::to_string(lastFrame));
+        if (!(words >> name))
+            return fail("a command is missing after the frame number");
+        const Syntax* syntax = nullptr;
+        for (const Syntax& s : kSyntax)
+            if (name == s.name)
+                syntax = &s;
+        if (!syntax)
+            return fail("unknown command '" + name + "'");
+        c.kind = syntax->kind;
+        for (int i = 0; i < syntax->numbers; ++i) {
+            std::string word;
+            if (!(words >> word) || !wholeNumber(word, i == 0 ? c.x : c.y))
+                return fail(name + " wants " + std::to_string(syntax->numbers) + " whole numbers");
+        }
+        std::string rest;
+        std::getline(words, rest);
+        rest.erase(0, rest.find_first_not_of(" \t"));
+        if (syntax->mayBeRight && rest == "right") {
+            c.right = true;
+            rest.clear();
+        }
+        if (syntax->wantsText) {
+            if (rest.empty())
+                return fail(name + " wants " + (c.kind == Kind::Shot ? "a file name" : c.kind == Kind::Key ? "a key" : "some text"));
+            if (c.kind == Kind::Key && !platform::SdlInput::isKey(rest))
+                return fail("unknown key '" + rest + "'");
+            c.text = rest;
+        } else if (!rest.empty()) {
+            return fail("unexpected '" + rest + "' after " + name);
+        }
+        lastFrame = c.frame;
+        commands_.push_back(c);
+    }
+    return true;
+}
