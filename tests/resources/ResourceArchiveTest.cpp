@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
+#include <thread>
 #include <iterator>
 
 namespace {
@@ -181,6 +183,31 @@ TEST_F(ResourceArchive, LoadsNestSoAnOpenStreamKeepsTheArchiveOpen)
     }
     ResourceLibrary afterwards;
     EXPECT_FALSE(afterwards.isLoaded());
+}
+
+// The loader thread reads images while other threads load sounds and texts; loads
+// start and end in every order.
+TEST_F(ResourceArchive, ThreadsShareTheArchive)
+{
+    ZipBuilder builder;
+    builder.add("strings.txt", "5\tfive\n");
+    writeArchive(builder);
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&wrong, t] {
+            for (int i = 0; i < 200; ++i) {
+                if (t % 2 == 0) {
+                    const auto stream = lang::make<ByteArrayInputStream>(lang::String("+logo"));
+                    wrong += readAll(*stream) != kLogo;
+                } else {
+                    wrong += std::string(lang::String::loadResourceString(5).c_str()) != "five";
+                }
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(ResourceArchive, ResourceStringsComeFromTheStringTable)
