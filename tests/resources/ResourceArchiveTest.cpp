@@ -76,10 +76,16 @@ protected:
 TEST_F(ResourceArchive, FindsAnEntryWhateverTheCaseAndWithOrWithoutThePlus)
 {
     writeArchive();
-    for (const char* name : {"+Logo", "Logo", "+LOGO", "logo", "+sounds/click.WAV"}) {
-        SCOPED_TRACE(name);
-        const auto stream = lang::make<ByteArrayInputStream>(lang::String(name));
-        EXPECT_EQ(readAll(*stream), std::string(name).find("click") != std::string::npos ? "RIFF" : kLogo);
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"+Logo", kLogo}, {"Logo", kLogo}, {"+LOGO", kLogo}, {"logo", kLogo}, {"+sounds/click.WAV", "RIFF"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto stream = lang::make<ByteArrayInputStream>(lang::String(c.name));
+        EXPECT_EQ(readAll(*stream), c.bytes);
     }
     EXPECT_TRUE(shown.empty());
 }
