@@ -66,7 +66,8 @@ TEST(StringTest, AppendingOrAssigningItsOwnTextIsSafe)
     EXPECT_STREQ(text.c_str(), "abcabcbc");
     text = text.c_str() + 3;
     EXPECT_STREQ(text.c_str(), "abcbc");
-    text = text;
+    const String& itself = text;
+    text = itself;
     EXPECT_STREQ(text.c_str(), "abcbc");
 }
 
