@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "graphics/Image.h"
 
@@ -89,49 +92,148 @@ struct Factors {
     int blue;
 };
 
+template <bool Tinted, bool Faded, bool DstAlpha>
+inline void blendPixel(uint32_t sp, uint32_t& d, const Factors& f, const uint8_t* table) {
+    int a;
+    if constexpr (Faded)
+        a = static_cast<int>(a5(sp) * static_cast<uint32_t>(f.opacity)) >> 7;
+    else
+        a = static_cast<int>(a5(sp));
+    if (a <= 0) return;
+    if (a >= 31) {
+        if constexpr (Tinted)
+            d = 0xFF000000u | scale5(r5(sp), f.red) << 19 | scale5(g5(sp), f.green) << 11 | scale5(b5(sp), f.blue) << 3;
+        else
+            d = sp;
+        return;
+    }
+    uint32_t dp = d;
+    if constexpr (DstAlpha) {
+        if ((dp >> 24) == 0) {
+            d = sp;
+            return;
+        }
+    }
+    const uint8_t* t = table + (a << 10);
+    uint32_t r8 = t[r5(dp) << 5 | r5(sp)];
+    uint32_t g8 = t[g5(dp) << 5 | g5(sp)];
+    uint32_t b8 = t[b5(dp) << 5 | b5(sp)];
+    if constexpr (Tinted) {
+        r8 = scale8(r8, f.red);
+        g8 = scale8(g8, f.green);
+        b8 = scale8(b8, f.blue);
+    }
+    d = 0xFF000000u | r8 << 16 | g8 << 8 | b8;
+}
+
+#if defined(__SSE2__)
+// Four pixels at once in 16-bit lanes. Each lane computes what blendPixel
+// does, and floor(x / 31) for x <= 8 * 31 * 31 is exactly (x * 8457) >> 18,
+// so the results are the blend table's to the bit (a test checks them all).
+struct Lanes {
+    __m128i opacity;  // 32-bit lanes (opacity, 0) for madd
+    __m128i factors;  // 16-bit lanes blue, green, red, 0 for each pixel
+};
+
+Lanes lanesOf(const Factors& f) {
+    return {_mm_set1_epi32(f.opacity),
+            _mm_setr_epi16(static_cast<int16_t>(f.blue), static_cast<int16_t>(f.green), static_cast<int16_t>(f.red), 0,
+                           static_cast<int16_t>(f.blue), static_cast<int16_t>(f.green), static_cast<int16_t>(f.red), 0)};
+}
+
+// min(limit, (v * factor) >> 7) in 16-bit lanes; the product may need 24 bits.
+inline __m128i scaleLanes(__m128i v, __m128i factors, int16_t limit) {
+    __m128i low = _mm_srli_epi16(_mm_mullo_epi16(v, factors), 7);
+    __m128i high = _mm_mulhi_epu16(v, factors);
+    __m128i big = _mm_cmpgt_epi16(high, _mm_setzero_si128());
+    __m128i lim = _mm_set1_epi16(limit);
+    // low holds bits 7..15 of the product only: with high set it is too large anyway.
+    return _mm_or_si128(_mm_min_epi16(_mm_or_si128(low, _mm_slli_epi16(high, 9)), lim), _mm_and_si128(big, lim));
+}
+
+inline __m128i pick(__m128i mask, __m128i yes, __m128i no) {
+    return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
+}
+
+template <bool Tinted, bool Faded, bool DstAlpha>
+inline void blend4(const uint32_t* src, uint32_t* dst, const Factors&, const Lanes& lanes, const uint8_t*) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+    __m128i a = _mm_srli_epi32(s, 27);
+    if constexpr (Faded) a = _mm_srli_epi32(_mm_madd_epi16(a, lanes.opacity), 7);
+    const __m128i solid = _mm_cmpgt_epi32(a, _mm_set1_epi32(30));
+    const __m128i clear = _mm_cmpeq_epi32(a, zero);
+    a = pick(solid, _mm_set1_epi32(31), a);
+
+    // The alpha of each pixel in all four of its channel lanes.
+    __m128i a16 = _mm_packs_epi32(a, a);
+    a16 = _mm_unpacklo_epi16(a16, a16);
+    const __m128i aLow = _mm_unpacklo_epi32(a16, a16), aHigh = _mm_unpackhi_epi32(a16, a16);
+    const __m128i thirtyOne = _mm_set1_epi16(31);
+    const __m128i fives = _mm_set1_epi8(0x1F);
+    const __m128i s5 = _mm_and_si128(_mm_srli_epi32(s, 3), fives), d5 = _mm_and_si128(_mm_srli_epi32(d, 3), fives);
+    auto mix = [&](__m128i sv, __m128i dv, __m128i av) {
+        __m128i x = _mm_add_epi16(_mm_mullo_epi16(dv, _mm_sub_epi16(thirtyOne, av)), _mm_mullo_epi16(sv, av));
+        __m128i q = _mm_srli_epi16(_mm_mulhi_epu16(_mm_slli_epi16(x, 3), _mm_set1_epi16(8457)), 2);
+        if constexpr (Tinted) q = scaleLanes(q, lanes.factors, 255);
+        return q;
+    };
+    const __m128i sLow = _mm_unpacklo_epi8(s5, zero), sHigh = _mm_unpackhi_epi8(s5, zero);
+    const __m128i alphaByte = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    __m128i result = _mm_or_si128(_mm_packus_epi16(mix(sLow, _mm_unpacklo_epi8(d5, zero), aLow),
+                                                   mix(sHigh, _mm_unpackhi_epi8(d5, zero), aHigh)),
+                                  alphaByte);
+    if constexpr (DstAlpha) result = pick(_mm_cmpeq_epi32(_mm_srli_epi32(d, 24), zero), s, result);
+    __m128i top = s;
+    if constexpr (Tinted) {
+        __m128i low = _mm_slli_epi16(scaleLanes(sLow, lanes.factors, 31), 3);
+        __m128i high = _mm_slli_epi16(scaleLanes(sHigh, lanes.factors, 31), 3);
+        top = _mm_or_si128(_mm_packus_epi16(low, high), alphaByte);
+    }
+    result = pick(clear, d, pick(solid, top, result));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), result);
+}
+#else
+struct Lanes {};
+
+Lanes lanesOf(const Factors&) {
+    return {};
+}
+
+template <bool Tinted, bool Faded, bool DstAlpha>
+inline void blend4(const uint32_t* src, uint32_t* dst, const Factors& f, const Lanes&, const uint8_t* table) {
+    for (int k = 0; k < 4; ++k) blendPixel<Tinted, Faded, DstAlpha>(src[k], dst[k], f, table);
+}
+#endif
+
 // One of the four loops; the choices are made once per call, not per pixel.
+// Sprites are mostly runs of clear surround and solid inside, so four pixels
+// at a time are first tested together: all clear are skipped, all solid
+// (untinted) copied, the rest blended side by side.
 template <bool Tinted, bool Faded, bool DstAlpha>
 void mainPass(const Span& span, const Factors& f, const uint8_t* table) {
-    const int opacity = f.opacity;
-    const int fr = f.red, fg = f.green, fb = f.blue;
+    const Lanes lanes = lanesOf(f);
     const uint32_t* srcRow = span.src;
     uint32_t* dstRow = span.dst;
     for (int row = 0; row < span.rows; ++row, srcRow += span.srcStride, dstRow += span.dstStride) {
         const uint32_t* s = srcRow;
         uint32_t* d = dstRow;
-        for (int i = 0; i < span.run; ++i) {
-            uint32_t sp = s[i];
-            int a;
-            if constexpr (Faded)
-                a = static_cast<int>(a5(sp) * static_cast<uint32_t>(opacity)) >> 7;
-            else
-                a = static_cast<int>(a5(sp));
-            if (a <= 0) continue;
-            if (a >= 31) {
-                if constexpr (Tinted)
-                    d[i] = 0xFF000000u | scale5(r5(sp), fr) << 19 | scale5(g5(sp), fg) << 11 | scale5(b5(sp), fb) << 3;
-                else
-                    d[i] = sp;
-                continue;
-            }
-            uint32_t dp = d[i];
-            if constexpr (DstAlpha) {
-                if ((dp >> 24) == 0) {
-                    d[i] = sp;
+        int i = 0;
+        for (; i + 4 <= span.run; i += 4) {
+            uint32_t s0 = s[i], s1 = s[i + 1], s2 = s[i + 2], s3 = s[i + 3];
+            if (((s0 | s1 | s2 | s3) >> 27) == 0) continue;
+            if constexpr (!Tinted) {
+                // The and of the alphas is at most the least of them.
+                uint32_t least = (s0 & s1 & s2 & s3) >> 27;
+                if (Faded ? ((least * static_cast<uint32_t>(f.opacity)) >> 7) >= 31 : least == 31) {
+                    std::memcpy(d + i, s + i, 4 * sizeof(uint32_t));
                     continue;
                 }
             }
-            const uint8_t* t = table + (a << 10);
-            uint32_t r8 = t[r5(dp) << 5 | r5(sp)];
-            uint32_t g8 = t[g5(dp) << 5 | g5(sp)];
-            uint32_t b8 = t[b5(dp) << 5 | b5(sp)];
-            if constexpr (Tinted) {
-                r8 = scale8(r8, fr);
-                g8 = scale8(g8, fg);
-                b8 = scale8(b8, fb);
-            }
-            d[i] = 0xFF000000u | r8 << 16 | g8 << 8 | b8;
+            blend4<Tinted, Faded, DstAlpha>(s + i, d + i, f, lanes, table);
         }
+        for (; i < span.run; ++i) blendPixel<Tinted, Faded, DstAlpha>(s[i], d[i], f, table);
     }
 }
 

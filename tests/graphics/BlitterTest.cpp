@@ -181,3 +181,43 @@ TEST(ShadowTest, DarkensTheDestinationBeforeTheImageIsDrawn) {
     int untouched = static_cast<int>(std::count(dst.begin(), dst.end(), kWhite));
     EXPECT_EQ(untouched, 36 - 2 - 4);
 }
+
+// Runs of four pixels take a side-by-side path; it must give what the
+// one-pixel path gives (checked above against worked values) for every
+// alpha, source and destination level, under every kind of factors.
+TEST(BlitterTest, FourAtATimeMatchesOneAtATime) {
+    std::vector<uint32_t> src, dst;
+    // Alpha changes fastest, so that the four pixels of a run differ.
+    for (uint32_t s = 0; s < 32; ++s)
+        for (uint32_t d = 0; d < 32; ++d)
+            for (uint32_t a = 0; a < 32; ++a) {
+                uint32_t sv = s << 3 | (a & 7), dv = d << 3 | (s & 7);
+                src.push_back((a << 3 | (d & 7)) << 24 | sv << 16 | ((31 - s) << 3) << 8 | (sv ^ 0x55));
+                // Every eighth destination pixel is fully transparent.
+                dst.push_back((d % 8 == 0 ? 0u : 0xFFu - d) << 24 | dv << 16 | (dv ^ 0xAA) << 8 | ((31 - d) << 3));
+            }
+    const int w = 256, h = 128, n = w * h;
+    ASSERT_EQ(static_cast<int>(src.size()), n);
+    auto image = sourceImage(w, h, src);
+    struct Factors {
+        int opacity, red, green, blue;
+    } factorSets[] = {{128, 128, 128, 128}, {128, 64, 200, 128}, {100, 128, 128, 128},
+                      {77, 300, 20, 129},   {300, 128, 128, 128}, {128, 8191, 0, 1}};
+    for (const Factors& f : factorSets)
+        for (bool dstHasAlpha : {false, true}) {
+            auto helper = lang::make<FancyHelper>();
+            helper->setFactors(f.opacity, f.red, f.green, f.blue);
+            helper->setSource(image.get());
+            std::vector<uint32_t> wide = dst, narrow = dst;
+            helper->blit(wide.data(), w, h, 0, 0, nullptr, nullptr, dstHasAlpha);
+            for (int i = 0; i < n; ++i) {
+                Rectangle one(i % w, i / w, 1, 1);
+                helper->blit(narrow.data(), w, h, one.x, one.y, nullptr, &one, dstHasAlpha);
+            }
+            for (int i = 0; i < n; ++i)
+                ASSERT_EQ(wide[static_cast<size_t>(i)], narrow[static_cast<size_t>(i)])
+                    << std::hex << "src " << src[static_cast<size_t>(i)] << " dst " << dst[static_cast<size_t>(i)]
+                    << std::dec << " factors " << f.opacity << "," << f.red << "," << f.green << "," << f.blue
+                    << " dstHasAlpha " << dstHasAlpha;
+        }
+}

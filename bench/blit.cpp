@@ -1,0 +1,123 @@
+// The alpha blitter against pixman's OVER on the same sprites: balls of the
+// board (opaque inside, a soft rim, transparent around) spread over a
+// 640 x 480 back buffer. Prints the time per pixel of each and the ratio.
+
+#include <benchmark/benchmark.h>
+#include <pixman.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "graphics/FancyHelper.h"
+#include "graphics/Image.h"
+#include "runtime/Ref.h"
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+constexpr int kBall = 44;
+constexpr int kColumns = 13;
+constexpr int kRows = 10;
+
+// A shaded ball with a two-pixel soft edge, in straight (not premultiplied) alpha.
+lang::Ref<Image> makeBall() {
+    auto image = lang::make<Image>(kBall, kBall, true);
+    uint32_t* p = image->getPixels();
+    double c = (kBall - 1) / 2.0, r = kBall / 2.0 - 2;
+    for (int y = 0; y < kBall; ++y)
+        for (int x = 0; x < kBall; ++x) {
+            double d = std::hypot(x - c, y - c);
+            double a = std::clamp((r + 1 - d) / 2, 0.0, 1.0);
+            int shade = static_cast<int>(200 - 120 * d / r);
+            shade = std::clamp(shade, 0, 255);
+            p[y * kBall + x] = static_cast<uint32_t>(std::lround(a * 255)) << 24 | static_cast<uint32_t>(shade) << 16 |
+                               static_cast<uint32_t>(shade / 2) << 8 | 40u;
+        }
+    image->setAlpha(true);
+    return image;
+}
+
+struct Scene {
+    lang::Ref<Image> ball = makeBall();
+    std::vector<uint32_t> back = std::vector<uint32_t>(kWidth * kHeight, 0xFF336699);
+    std::vector<uint32_t> premultiplied;
+
+    Scene() {
+        for (int i = 0; i < kBall * kBall; ++i) {
+            uint32_t s = ball->getPixels()[i], a = s >> 24;
+            auto mul = [a](uint32_t v) { return (v * a + 127) / 255; };
+            premultiplied.push_back(a << 24 | mul(s >> 16 & 0xFF) << 16 | mul(s >> 8 & 0xFF) << 8 | mul(s & 0xFF));
+        }
+    }
+
+    template <class Draw>
+    void everyBall(Draw&& draw) {
+        for (int row = 0; row < kRows; ++row)
+            for (int col = 0; col < kColumns; ++col) draw(8 + col * (kBall + 4), 4 + row * (kBall + 3) + (col & 1) * 20);
+    }
+};
+
+constexpr long long kPixelsPerFrame = static_cast<long long>(kColumns) * kRows * kBall * kBall;
+
+void ours(benchmark::State& state) {
+    Scene scene;
+    auto helper = lang::make<FancyHelper>();
+    helper->setSource(scene.ball.get());
+    Rectangle clip(0, 0, kWidth, kHeight);
+    for (auto _ : state) {
+        scene.everyBall([&](int x, int y) {
+            helper->blit(scene.back.data(), kWidth, kHeight, x, y, &clip, nullptr, false);
+        });
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kPixelsPerFrame);
+}
+
+void pixmanOver(benchmark::State& state) {
+    Scene scene;
+    pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, kBall, kBall, scene.premultiplied.data(), kBall * 4);
+    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_x8r8g8b8, kWidth, kHeight, scene.back.data(), kWidth * 4);
+    for (auto _ : state) {
+        scene.everyBall([&](int x, int y) {
+            pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, 0, 0, 0, x, y, kBall, kBall);
+        });
+        benchmark::ClobberMemory();
+    }
+    pixman_image_unref(src);
+    pixman_image_unref(dst);
+    state.SetItemsProcessed(state.iterations() * kPixelsPerFrame);
+}
+
+BENCHMARK(ours)->Name("blit/ours");
+BENCHMARK(pixmanOver)->Name("blit/pixman_over");
+
+// Keeps the time of each run so that the ratio can be printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                nanosPerPixel[run.run_name.function_name] =
+                    run.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit) / kPixelsPerFrame;
+    }
+    std::map<std::string, double> nanosPerPixel;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto o = reporter.nanosPerPixel.find("blit/ours"), p = reporter.nanosPerPixel.find("blit/pixman_over");
+    if (o != reporter.nanosPerPixel.end() && p != reporter.nanosPerPixel.end())
+        std::printf("ours %.3f ns/pixel, pixman OVER %.3f ns/pixel, ratio ours/pixman %.2f\n", o->second, p->second,
+                    o->second / p->second);
+    benchmark::Shutdown();
+    return 0;
+}
