@@ -214,8 +214,9 @@ void GameCanvas::leaveFullScreen()
     Component* parent = getParent();
     if (parent && parent->instanceOf("Frame")) {
         auto* frame = static_cast<Frame*>(parent);
+        // Forced: the desktop's own display mode comes back even where windows are not allowed.
         if (frame->isFullScreen())
-            frame->setFullScreen(false, false);
+            frame->setFullScreen(false, true);
     }
 }
 

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "FakeFrameClock.h"
+#include "engine/GameCanvas.h"
+#include "engine/RenderThread.h"
+#include "engine/StepHook.h"
+#include "runtime/Exception.h"
+#include "window/Event.h"
+
+namespace {
+
+struct Pass {
+    int64_t startedAt;
+    int64_t lastLateness;  // of the pass before
+    bool painted;
+};
+
+// A canvas whose logic step takes a given time on a fake clock and that records each pass
+// of the frame loop. Paints take no time.
+class PacedCanvas : public GameCanvas {
+public:
+    PacedCanvas(int logicMs, bool skipping) : logic(logicMs)
+    {
+        frameSkipping = skipping;
+        setFrameClock(clock.get());
+    }
+
+    void updateSprites() override
+    {
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            passes.push_back({clock->now(), getFrameStats().lastLateness, false});
+            if (static_cast<int>(passes.size()) == throwOnPass)
+                throw new lang::Exception("a failing logic step");
+        }
+        GameCanvas::updateSprites();
+        clock->advance(logic);
+        changed.notify_all();
+    }
+
+    void render() override
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        passes.back().painted = true;
+    }
+
+    // Runs the frame loop until it has made `count` passes; answers the first `count`.
+    std::vector<Pass> run(int count)
+    {
+        auto thread = lang::adopt(new RenderThread(this));
+        {
+            std::unique_lock<std::mutex> hold(lock);
+            changed.wait_for(hold, std::chrono::seconds(20), [&] { return static_cast<int>(passes.size()) > count; });
+        }
+        thread->requestStop();
+        thread->join(0);
+        std::lock_guard<std::mutex> hold(lock);
+        return std::vector<Pass>(passes.begin(), passes.begin() + std::min<size_t>(passes.size(), count));
+    }
+
+    lang::Ref<FakeFrameClock> clock = lang::make<FakeFrameClock>();
+    int throwOnPass = -1;
+
+private:
+    const int logic;
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<Pass> passes;
+};
+
+std::string paintPattern(const std::vector<Pass>& passes)
+{
+    std::string s;
+    for (const Pass& p : passes)
+        s += p.painted ? 'P' : '-';
+    return s;
+}
+
+// 70 ms of logic against 40 ms frames: paint (-30), skip (-60), skip (-90), paint because
+// two were skipped (-120), skip and forgive the backlog (-150); then all over again.
+TEST(RenderThread, SlowLogicSkipsPaintsInACycleOfFive)
+{
+    auto canvas = lang::make<PacedCanvas>(70, true);
+    std::vector<Pass> passes = canvas->run(11);
+    EXPECT_EQ(paintPattern(passes), "P--P-P--P-P");
+    std::vector<int64_t> lateness;
+    for (size_t i = 1; i < passes.size(); i++)
+        lateness.push_back(passes[i].lastLateness);
+    EXPECT_EQ(lateness, (std::vector<int64_t>{-30, -60, -90, -120, -150, -30, -60, -90, -120, -150}));
+    for (size_t i = 0; i < passes.size(); i++)
+        EXPECT_EQ(passes[i].startedAt, 70 * static_cast<int64_t>(i)) << "logic runs in every pass, unpaced";
+    EXPECT_GE(canvas->getFrameStats().skippedPaints, 6);
+}
+
+TEST(RenderThread, WithoutFrameSkippingEveryPassPaints)
+{
+    auto canvas = lang::make<PacedCanvas>(70, false);
+    EXPECT_EQ(paintPattern(canvas->run(8)), "PPPPPPPP");
+}
+
+TEST(RenderThread, QuickLogicIsPacedToTheFrameInterval)
+{
+    auto canvas = lang::make<PacedCanvas>(10, true);
+    std::vector<Pass> passes = canvas->run(5);
+    for (size_t i = 0; i < passes.size(); i++) {
+        EXPECT_EQ(passes[i].startedAt, 40 * static_cast<int64_t>(i));
+        EXPECT_TRUE(passes[i].painted);
+    }
+}
+
+TEST(RenderThread, AFailingPassDoesNotEndTheLoop)
+{
+    auto canvas = lang::make<PacedCanvas>(10, true);
+    canvas->throwOnPass = 2;
+    std::vector<Pass> passes = canvas->run(4);
+    ASSERT_EQ(passes.size(), 4u);
+    EXPECT_FALSE(passes[1].painted);
+    EXPECT_TRUE(passes[3].painted);
+}
+
+// Unpaced stepping: input given in the hook before step N is handled before step N runs.
+class SteppedCanvas : public GameCanvas, public StepHook {
+public:
+    SteppedCanvas() { setStepHook(this); }
+
+    void beforeLogicStep(int frame) override
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        hookFrames.push_back(frame);
+        if (frame == 3 || frame == 5) {
+            auto e = lang::make<Event>(this, Event::MOUSE_DOWN, this);
+            e->x = frame;
+            postEvent(e.get());
+        }
+    }
+
+    void handleEvent() override
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        handled.push_back({currentEvent ? currentEvent->x : -1, getFrameCount()});
+    }
+
+    void updateSprites() override
+    {
+        GameCanvas::updateSprites();
+        steps++;
+    }
+
+    std::mutex lock;
+    std::vector<int> hookFrames;
+    std::vector<std::pair<int, int>> handled;  // (event, frame count when handled)
+    std::atomic<int> steps{0};
+};
+
+TEST(RenderThread, SteppingHandsInputOverBeforeTheNextLogicStep)
+{
+    auto canvas = lang::make<SteppedCanvas>();
+    canvas->start();
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (canvas->getFrameCount() < 8 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    canvas->stop();
+    canvas->setStepHook(nullptr);
+
+    std::lock_guard<std::mutex> hold(canvas->lock);
+    ASSERT_GE(canvas->hookFrames.size(), 8u);
+    for (int i = 0; i < 8; i++)
+        EXPECT_EQ(canvas->hookFrames[i], i);
+    ASSERT_GE(canvas->handled.size(), 3u);
+    EXPECT_EQ(canvas->handled[0], std::make_pair(-1, 0)) << "once with no event at the start";
+    EXPECT_EQ(canvas->handled[1], std::make_pair(3, 3));
+    EXPECT_EQ(canvas->handled[2], std::make_pair(5, 5));
+}
+
+} // namespace
