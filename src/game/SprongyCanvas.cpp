@@ -472,7 +472,7 @@ bool SprongyCanvas::fillBoard(bool dropIn) {
 }
 
 void SprongyCanvas::fillFailed() {
-    std::fprintf(stderr, "sprongle: no board without lines and with a move could be filled with %d ball kinds\n",
+    std::fprintf(stderr, "sprongle: %d ball kind(s) cannot fill a board without lines and with a move; back to the title\n",
                  std::max(kindSpan - 1, 0));
     endGame(false);
 }

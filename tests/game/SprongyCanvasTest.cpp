@@ -30,14 +30,14 @@ constexpr int kBoardY = 20;
 constexpr int kTimeLimit = 60;
 
 // Every number the play screen is placed with, in the data file's order.
-std::vector<int> layout() {
+std::vector<int> layout(int columns, int kindLimit) {
     std::vector<int> p(90, 0);
     auto put = [&](int i, std::initializer_list<int> values) {
         for (int v : values) p[i++] = v;
     };
-    put(0, {20, 400, 40, 520, 40, 80, kTimeLimit, kHalfRows, kColumns});
+    put(0, {20, 400, 40, 520, 40, 80, kTimeLimit, kHalfRows, columns});
     put(11, {50, 100, 50, 150, -40, 400, 300, 200});
-    put(21, {kBoardX, kBoardY, 360, 450, 440, 7, 520, 300, 280, 180, 40, 470});
+    put(21, {kBoardX, kBoardY, 360, 450, 440, kindLimit, 520, 300, 280, 180, 40, 470});
     put(35, {100, 200});
     put(43, {520, 200, 250, 300, 60, 200, 120, 160, 100, 100, 520, 400, 520, 440, 580, 440, 460, 440, 1});
     put(62, {100, 50, 200, 150, 250, 200, 250, 250, 600, 0, 100, 50, 400, 350, 0, 0});
@@ -53,15 +53,16 @@ const int kImageSizes[][2] = {
     {40, 80},   {100, 40},  {40, 80},  {400, 300}, {40, 80},  {40, 80},  {20, 20},  {10, 20},
 };
 
-std::string writeDataFile() {
-    auto dir = std::filesystem::path(SPRONGLE_BUILD_DIR) / "tests" / "game" / "data";
+std::string writeDataFile(int columns, int kindLimit) {
+    auto dir = std::filesystem::path(SPRONGLE_BUILD_DIR) / "tests" / "game" /
+               ("data-" + std::to_string(columns) + "-" + std::to_string(kindLimit));
     std::filesystem::create_directories(dir);
     std::ofstream out(dir / "sprongy.dat");
     out << std::size(kImageSizes) << "\n";
     for (size_t i = 0; i < std::size(kImageSizes); ++i) out << "\"image" << i << "\"\n";
     out << "20\n";
     for (int i = 0; i < 20; ++i) out << "\"sound" << i << "\"\n";
-    std::vector<int> p = layout();
+    std::vector<int> p = layout(columns, kindLimit);
     out << p.size() << "\n";
     for (int v : p) out << v << "\n";
     out << "5\n\"Name\" \"Level\" \"Score\" \"Well done\" \"Your name\"\n";
@@ -138,23 +139,31 @@ public:
     using SprongyCanvas::timeLeft;
 };
 
+// A canvas that has read a data file and been handed blank pictures and no sounds.
+lang::Ref<TestCanvas> loadCanvas(User* store, int columns = kColumns, int kindLimit = 7) {
+    auto canvas = lang::make<TestCanvas>(1234);
+    canvas->setSize(640, 480);
+    canvas->init(writeDataFile(columns, kindLimit).c_str(), store, "", -1);
+    if (!canvas->getBoard()) return canvas;
+    // The row holds no references: the pictures are kept here until the sprites take them.
+    std::vector<lang::Ref<Image>> pictures;
+    auto images = lang::make<ImageArray>(static_cast<int>(std::size(kImageSizes)));
+    for (size_t i = 0; i < std::size(kImageSizes); ++i) {
+        pictures.push_back(lang::make<Image>(kImageSizes[i][0], kImageSizes[i][1], true));
+        std::fill_n(pictures.back()->getPixels(), kImageSizes[i][0] * kImageSizes[i][1], 0xFF808080u);
+        images->set(static_cast<int>(i), pictures.back().get());
+    }
+    auto clips = lang::make<lang::ObjectArray>(20);
+    canvas->resourcesLoaded(images.get(), clips.get());
+    return canvas;
+}
+
 class Play : public ::testing::Test {
 protected:
     void SetUp() override {
         store = lang::make<User>();
-        canvas = lang::make<TestCanvas>(1234);
-        canvas->setSize(640, 480);
-        canvas->init(writeDataFile().c_str(), store.get(), "", -1);
+        canvas = loadCanvas(store.get());
         ASSERT_NE(canvas->getBoard(), nullptr);
-        auto images = lang::make<ImageArray>(static_cast<int>(std::size(kImageSizes)));
-        for (size_t i = 0; i < std::size(kImageSizes); ++i) {
-            auto image = lang::make<Image>(kImageSizes[i][0], kImageSizes[i][1], true);
-            std::fill_n(image->getPixels(), kImageSizes[i][0] * kImageSizes[i][1], 0xFF808080u);
-            images->set(static_cast<int>(i), image.get());
-            keep.push_back(image);
-        }
-        auto clips = lang::make<lang::ObjectArray>(20);
-        canvas->resourcesLoaded(images.get(), clips.get());
     }
 
     void startSettledGame() {
@@ -199,7 +208,6 @@ protected:
 
     lang::Ref<User> store;
     lang::Ref<TestCanvas> canvas;
-    std::vector<lang::Ref<Image>> keep;
 };
 
 }  // namespace
@@ -462,4 +470,18 @@ TEST_F(Play, DumpNamesEveryField) {
     EXPECT_EQ(dump.find("\"columns\":8"), dump.find("\"columns\":"));
     // odd positions of a column hold no cell
     EXPECT_NE(dump.find("\"cells\":[[" + std::to_string(board().cell(0, 0)) + ",null,"), std::string::npos);
+}
+
+TEST(PlaySetUp, BoardsThatCannotBePlayedAreRefusedClearly) {
+    auto store = lang::make<User>();
+    // an odd column count would make balls fall from outside the grid
+    EXPECT_EQ(loadCanvas(store.get(), 7)->getBoard(), nullptr);
+    // a single kind can never fill a board without lines: the game gives up and stays
+    // on the title screen instead of drawing for ever
+    auto canvas = loadCanvas(store.get(), kColumns, 2);
+    ASSERT_NE(canvas->getBoard(), nullptr);
+    canvas->startGame(false);
+    EXPECT_EQ(canvas->getState(), SprongyCanvas::kTitle);
+    canvas->step(10);
+    EXPECT_EQ(canvas->getState(), SprongyCanvas::kTitle);
 }
