@@ -53,6 +53,8 @@ public:
     bool instanceOf(const char* className) const override;
 
     int getKind() const { return kind; }
+    // -1 until setVolume is called.
+    int getVolume() const { return volume; }
     bool hasSound() const;
     bool getLoadFailed() const { return loadFailed; }
 

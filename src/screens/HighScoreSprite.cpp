@@ -1,0 +1,259 @@
+#include "screens/HighScoreSprite.h"
+
+#include "engine/ButtonSprite.h"
+#include "engine/NumberSprite.h"
+#include "engine/TextSprite.h"
+#include "graphics/Color.h"
+#include "graphics/Font.h"
+#include "graphics/FontMetrics.h"
+#include "platform/MessageBox.h"
+#include "runtime/StringArray.h"
+#include "runtime/Synchronized.h"
+#include "store/User.h"
+#include "window/Event.h"
+
+namespace {
+
+constexpr uint32_t kBackground = 0xFF333333;
+constexpr int kRows = User::kTableSize;
+constexpr int kBackspace = 8;
+constexpr int kEnter = 13;
+
+lang::Ref<Font> makeFont(int style, int size) {
+    return lang::make<Font>(Font::defaultFace(), style, size, 0, 0, 0);
+}
+
+bool allowedInName(int key) {
+    return (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z') || (key >= '0' && key <= '9') || key == ' ' ||
+           key == '-' || key == '.' || key == '_';
+}
+
+lang::String grouped(int n) {
+    lang::String s;
+    s.setGroupedNumber(n);
+    return s;
+}
+
+}  // namespace
+
+HighScoreSprite::HighScoreSprite(User* store, int width, int height, lang::StringArray* texts, Component*)
+    : FancyContainer(width, height),
+      store(store),
+      texts(texts),
+      headingFont(makeFont(Font::BOLD | Font::UNDERLINE, 14)),
+      rowFont(makeFont(0, 12)),
+      highlightFont(makeFont(Font::BOLD, 12)),
+      promptFont(makeFont(0, 14)),
+      nameFont(makeFont(Font::BOLD, 36)) {
+    setBackground(Color(kBackground));
+}
+
+HighScoreSprite::~HighScoreSprite() = default;
+
+bool HighScoreSprite::instanceOf(const char* className) const {
+    return isClassName(className, "HighScoreSprite") || FancyContainer::instanceOf(className);
+}
+
+void HighScoreSprite::setScoreSprite(NumberSprite* sprite) {
+    lang::Synchronized guard(this, true);
+    scoreSprite = sprite;
+}
+
+void HighScoreSprite::setLogo(Sprite* newLogo) {
+    lang::Synchronized guard(this, true);
+    logo = newLogo;
+}
+
+void HighScoreSprite::setClearButton(ButtonSprite* button) {
+    lang::Synchronized guard(this, true);
+    clearButton = button;
+}
+
+lang::String HighScoreSprite::text(int index) const {
+    if (texts == nullptr || index < 0 || index >= texts->length() || texts->get(index) == nullptr)
+        return lang::String();
+    return *texts->get(index);
+}
+
+lang::Ref<TextSprite> HighScoreSprite::makeText(Font* font, const Color& color, const lang::String& content) {
+    lang::Ref<TextSprite> sprite = lang::make<TextSprite>(font, color);
+    sprite->align = TextSprite::kAlignCenter;
+    sprite->setText(content);
+    return sprite;
+}
+
+void HighScoreSprite::put(Sprite* sprite, int x, int y) {
+    sprite->setLocation(x, y);
+    add(sprite);
+}
+
+void HighScoreSprite::placeLogo(int gap, int& y) {
+    if (!logo) return;
+    logo->setLocation((getWidth() - logo->getWidth()) / 2, 10);
+    add(logo.get());
+    y = logo->getHeight() + gap;
+}
+
+void HighScoreSprite::showTable() {
+    lang::Synchronized guard(this, true);
+    removeAll();
+    int top = 50;
+    placeLogo(40, top);
+
+    // The columns are as wide as eleven capitals of the heading font.
+    lang::Ref<TextSprite> nameHeading = makeText(headingFont.get(), Color::white, "XXXXXXXXXXX");
+    const int columnWidth = nameHeading->getWidth();
+    const int lineHeight = rowFont->getFontMetrics()->getHeight();
+    const int x0 = (getWidth() - 3 * columnWidth) / 2 + columnWidth / 2;
+    const int x1 = x0 + columnWidth;
+    const int x2 = x1 + columnWidth;
+    nameHeading->setText(text(1));
+    put(nameHeading.get(), x0, top);
+    const int firstRow = top + nameHeading->getHeight();
+    put(makeText(headingFont.get(), Color::white, text(2)).get(), x1, top);
+    put(makeText(headingFont.get(), Color::white, text(3)).get(), x2, top);
+
+    // Every name row is shown, filled or not; levels and scores only while entries exist.
+    for (int i = 0; i < kRows; i++) {
+        const bool highlighted = i == highlightRow;
+        Font* font = highlighted ? highlightFont.get() : rowFont.get();
+        const Color& colour = highlighted ? Color::yellow : Color::white;
+        const int y = firstRow + i * lineHeight;
+        put(makeText(font, colour, store->getScoreName(i)).get(), x0, y);
+        if (store->getScoreLevel(i) >= 1) put(makeText(font, colour, grouped(store->getScoreLevel(i))).get(), x1, y);
+        if (store->getScore(i) >= 0) put(makeText(font, colour, grouped(store->getScore(i))).get(), x2, y);
+    }
+
+    if (clearButton) {
+        clearButton->setState(ButtonSprite::kNormal);
+        put(clearButton.get(), (getWidth() - clearButton->getWidth()) / 2,
+            getHeight() - 10 - clearButton->getHeight());
+    }
+    nameEntry = false;
+}
+
+void HighScoreSprite::newHighScore(int level, int score) {
+    lang::Synchronized guard(this, true);
+    nameEntry = false;
+    int row = -1;
+    for (int i = 0; score != 0 && i < kRows && row < 0; i++) {
+        if (score > store->getScore(i)) row = i;
+    }
+    if (row < 0) {
+        showTable();
+        return;
+    }
+    highlightRow = row;
+    nameEntry = true;
+    entryLevel = level;
+    entryScore = score;
+
+    removeAll();
+    const int centre = getWidth() / 2;
+    int y = 50;
+    placeLogo(20, y);
+    if (scoreSprite) {
+        scoreSprite->align = NumberSprite::kAlignCenter;
+        scoreSprite->setValue(score);
+        scoreSprite->setVisible(true);
+        put(scoreSprite.get(), centre, y);
+        y += scoreSprite->getHeight() + 10;
+    }
+    lang::Ref<TextSprite> prompt = makeText(promptFont.get(), Color::white, text(4));
+    y += 2 * prompt->getHeight();
+    put(prompt.get(), centre, y);
+    prompt = makeText(promptFont.get(), Color::white, text(5));
+    y += 2 * prompt->getHeight();
+    put(prompt.get(), centre, y);
+    y += prompt->getHeight();
+    lang::Ref<TextSprite> underline = makeText(nameFont.get(), Color::white, "______");
+    y += underline->getHeight();
+    put(underline.get(), centre, y + 10);
+
+    // Made once: the next entry starts with the name typed this time.
+    if (!nameField) {
+        nameField = lang::make<TextSprite>(nameFont.get(), Color::white);
+        nameField->align = TextSprite::kAlignCenter;
+        nameField->setCaretVisible(true);
+        nameField->setText("");
+    }
+    put(nameField.get(), centre, y);
+    if (clearButton) clearButton->setState(ButtonSprite::kDisabled);
+}
+
+bool HighScoreSprite::isEnteringName() {
+    lang::Synchronized guard(this, true);
+    return isVisible() && nameEntry;
+}
+
+void HighScoreSprite::keyTyped(Event* e) {
+    lang::Synchronized guard(this, true);
+    if (!nameEntry || !nameField) return;
+    lang::String name = nameField->getText();
+    if (e->key == kBackspace) {
+        if (name.length() == 0) return;
+        name = name.substring(0, name.length() - 1);
+    } else if (e->key == kEnter) {
+        saveEntry();
+        return;
+    } else if (name.length() < kMaxNameLength && allowedInName(e->key)) {
+        name += static_cast<char>(e->key);
+    } else {
+        return;
+    }
+    nameField->setText(name);
+}
+
+void HighScoreSprite::saveEntry() {
+    store->addScore(nameField ? nameField->getText() : lang::String(), entryLevel, entryScore, 0);
+    showTable();
+}
+
+bool HighScoreSprite::mouseMoved(Event* e) {
+    lang::Synchronized guard(this, true);
+    if (!clearButton || clearButton->getState() == ButtonSprite::kDisabled) return false;
+    clearButton->getBounds();
+    const bool over = clearButton->contains(e->x - getX(), e->y - getY());
+    clearButton->setState(over ? ButtonSprite::kHighlighted : ButtonSprite::kNormal);
+    return over;
+}
+
+void HighScoreSprite::mouseClicked(Event* e) {
+    {
+        lang::Synchronized guard(this, true);
+        if (nameEntry || !clearButton) return;
+        clearButton->getBounds();
+        if (!clearButton->hit(e->x - getX(), e->y - getY())) return;
+    }
+    confirmClear();
+}
+
+void HighScoreSprite::confirmClear() {
+    if (!askToClear()) return;
+    lang::Synchronized guard(this, true);
+    store->clearAllScores();
+    showTable();
+}
+
+bool HighScoreSprite::askToClear() {
+    const lang::String message = lang::String::loadResourceString(101);
+    const lang::String title = lang::String::loadResourceString(102);
+    return platform::MessageBox::show(title.c_str(), message.c_str(), platform::MessageBox::Buttons::YesNo) ==
+           platform::MessageBox::Answer::Yes;
+}
+
+void HighScoreSprite::setVisible(bool visible) {
+    lang::Synchronized guard(this, true);
+    if (visible) {
+        markAllDirty();
+        if (logo) logo->reloadImage();
+        if (!nameEntry) showTable();
+    }
+    Sprite::setVisible(visible);
+    if (!visible && nameEntry) saveEntry();
+}
+
+lang::String HighScoreSprite::getName() {
+    lang::Synchronized guard(this, true);
+    return nameField ? nameField->getText() : lang::String();
+}

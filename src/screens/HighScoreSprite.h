@@ -1,0 +1,88 @@
+#pragma once
+
+#include "engine/FancyContainer.h"
+#include "runtime/Ref.h"
+#include "runtime/String.h"
+
+class ButtonSprite;
+class Color;
+class Component;
+class Event;
+class Font;
+class NumberSprite;
+class TextSprite;
+class User;
+
+namespace lang {
+class StringArray;
+}
+
+// The high-score panel: the table of the ten best scores read from the store,
+// or, when a game ends with a score that enters it, the new score and a field
+// where the player types a name. Its children are built again from scratch each
+// time what it shows changes.
+//
+// Locks: the panel's own monitor guards the name entry; it is taken before any
+// sprite lock and never while a confirmation box is open.
+class HighScoreSprite : public FancyContainer {
+public:
+    static constexpr int kMaxNameLength = 7;
+
+    // texts is the data file's text list (1 to 3 the column headings, 4 and 5 the
+    // prompt lines); it is borrowed and must outlive the panel. The confirmation
+    // box is modal for the whole program, so window only names the game's window.
+    HighScoreSprite(User* store, int width, int height, lang::StringArray* texts, Component* window);
+    ~HighScoreSprite() override;
+
+    bool instanceOf(const char* className) const override;
+
+    // Shows the score during name entry; centred on its x.
+    void setScoreSprite(NumberSprite* sprite);
+    void setLogo(Sprite* logo);
+    void setClearButton(ButtonSprite* button);
+
+    void showTable();
+    // Starts name entry when the score enters the table, else shows the table.
+    void newHighScore(int level, int score);
+    bool isEnteringName();
+    // Backspace, Enter and the characters a name may hold; other keys are ignored.
+    void keyTyped(Event* e);
+    // Positions are canvas coordinates.
+    bool mouseMoved(Event* e);
+    void mouseClicked(Event* e);
+    // Asks whether to clear the table and clears it on Yes.
+    void confirmClear();
+    // Showing rebuilds the table; hiding during name entry saves the entry.
+    void setVisible(bool visible) override;
+
+    // The name typed so far (kept from one entry to the next).
+    lang::String getName();
+
+protected:
+    // The Yes/No box; true on Yes.
+    virtual bool askToClear();
+
+private:
+    static lang::Ref<TextSprite> makeText(Font* font, const Color& color, const lang::String& text);
+    void put(Sprite* sprite, int x, int y);
+    lang::String text(int index) const;
+    void saveEntry();
+    void placeLogo(int gap, int& y);
+
+    lang::Ref<User> store;
+    lang::Ref<NumberSprite> scoreSprite;
+    lang::Ref<Sprite> logo;
+    lang::Ref<TextSprite> nameField;
+    lang::Ref<ButtonSprite> clearButton;
+    bool nameEntry = false;
+    int highlightRow = -1;
+    int entryLevel = 0;
+    int entryScore = 0;
+    lang::StringArray* texts;
+
+    lang::Ref<Font> headingFont;
+    lang::Ref<Font> rowFont;
+    lang::Ref<Font> highlightFont;
+    lang::Ref<Font> promptFont;
+    lang::Ref<Font> nameFont;
+};

@@ -1,0 +1,210 @@
+#include "screens/OptionsSprite.h"
+
+#include "audio/AudioClip.h"
+#include "audio/SoundSystem.h"
+#include "engine/ButtonSprite.h"
+#include "engine/TextSprite.h"
+#include "graphics/Color.h"
+#include "graphics/Font.h"
+#include "runtime/Synchronized.h"
+#include "screens/PanelLayout.h"
+#include "store/User.h"
+#include "window/Event.h"
+#include "window/Frame.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint32_t kBackground = 0xFF1A0D62;
+constexpr const char* kVersion = "2.30";
+constexpr const char* kFullScreenOption = "FULLSCREEN";
+constexpr const char* kEasyOption = "EASY";
+constexpr const char* kFxVolumeOption = "VOLUMEFX";
+constexpr const char* kMusicVolumeOption = "VOLUMEMUSIC";
+
+// Every button of the panel is a strip of two frames, normal then highlighted
+// (or selected), with no disabled look.
+lang::Ref<ButtonSprite> makeButton(PanelLayout& layout, int state) {
+    lang::Ref<ButtonSprite> button = lang::make<ButtonSprite>(layout.nextImage(), 1, 2);
+    button->setState(state);
+    const int x = layout.nextNumber();
+    button->setLocation(x, layout.nextNumber());
+    return button;
+}
+
+lang::Ref<Sprite> makeSprite(Image* image, int x, int y) {
+    lang::Ref<Sprite> sprite = lang::make<Sprite>();
+    sprite->setImage(image);
+    sprite->setLocation(x, y);
+    return sprite;
+}
+
+}  // namespace
+
+OptionsSprite::OptionsSprite(User* user, ImageArray* images, int* imageIndex, lang::IntArray* layoutNumbers,
+                             int* layoutIndex, Component* frameComponent)
+    : FancyContainer(PanelLayout::widthAt(images, *imageIndex), PanelLayout::heightAt(images, *imageIndex)),
+      user(user),
+      musicClips(10),
+      frame(frameComponent && frameComponent->instanceOf("Frame") ? static_cast<Frame*>(frameComponent) : nullptr) {
+    PanelLayout layout(images, imageIndex, layoutNumbers, layoutIndex);
+    background = makeSprite(layout.nextImage(), 0, 0);
+    add(background.get());
+    closeButton = makeButton(layout, ButtonSprite::kNormal);
+    add(closeButton.get());
+    scoresButton = makeButton(layout, ButtonSprite::kNormal);
+    add(scoresButton.get());
+
+    Image* mark = layout.nextImage();
+    const int markX = layout.nextNumber();
+    fullScreenMark = makeSprite(mark, markX, layout.nextNumber());
+    fullScreenMark->setVisible(isFullScreen());
+    add(fullScreenMark.get());
+
+    fxBase = layout.nextNumber();
+    const int fxY = layout.nextNumber();
+    musicBase = layout.nextNumber();
+    const int musicY = layout.nextNumber();
+    Image* knob = layout.nextImage();
+    fxKnob = makeSprite(knob, fxBase + user->getInt(kFxVolumeOption, 255), fxY);
+    add(fxKnob.get());
+    musicKnob = makeSprite(knob, musicBase + user->getInt(kMusicVolumeOption, 255), musicY);
+    add(musicKnob.get());
+
+    lang::Ref<Font> font = lang::make<Font>("Arial", Font::BOLD, 12, 0, 0, 0);
+    versionText = lang::make<TextSprite>(font.get(), Color::white);
+    versionText->setText(kVersion);
+    const int versionX = layout.nextNumber();
+    versionText->setLocation(versionX, layout.nextNumber());
+    add(versionText.get());
+
+    if (layout.imagesLeft() >= 2) {
+        const bool easy = user->getInt(kEasyOption, 0) == 1;
+        normalButton = makeButton(layout, easy ? ButtonSprite::kNormal : ButtonSprite::kHighlighted);
+        add(normalButton.get());
+        easyButton = makeButton(layout, easy ? ButtonSprite::kHighlighted : ButtonSprite::kNormal);
+        add(easyButton.get());
+    }
+    setBackground(Color(kBackground));
+}
+
+OptionsSprite::~OptionsSprite() = default;
+
+bool OptionsSprite::instanceOf(const char* className) const {
+    return isClassName(className, "OptionsSprite") || FancyContainer::instanceOf(className);
+}
+
+void OptionsSprite::addMusicClip(AudioClip* clip) {
+    musicClips.addElement(clip);
+}
+
+bool OptionsSprite::isFullScreen() const {
+    return frame && frame->isFullScreen();
+}
+
+void OptionsSprite::setFullScreen(bool on) {
+    if (frame && frame->isFullScreen() != on) frame->setFullScreen(on, false);
+}
+
+bool OptionsSprite::over(Sprite* sprite, int x, int y) {
+    if (sprite == nullptr) return false;
+    sprite->getBounds();
+    return sprite->contains(x, y);
+}
+
+int OptionsSprite::mouseDown(Event* e) {
+    lang::Synchronized guard(this, true);
+    const int px = e->x - getX();
+    const int py = e->y - getY();
+    if (over(closeButton.get(), px, py)) return kClose;
+    if (over(scoresButton.get(), px, py)) return kCloseAndShowScores;
+    if (over(fullScreenMark.get(), px, py)) {
+        const bool on = !fullScreenMark->isVisible();
+        user->setInt(kFullScreenOption, on ? 1 : 0);
+        fullScreenMark->setVisible(on);
+        setFullScreen(on);
+        // The frame may refuse (or switch later): the mark shows what it is now.
+        if (frame) fullScreenMark->setVisible(isFullScreen());
+        return kHandled;
+    }
+    for (Sprite* knob : {fxKnob.get(), musicKnob.get()}) {
+        if (over(knob, px, py)) {
+            dragKnob = knob;
+            dragOffset = px - knob->getX();
+            return kHandled;
+        }
+    }
+    if (over(normalButton.get(), px, py)) {
+        chooseDifficulty(false);
+        return kHandled;
+    }
+    if (over(easyButton.get(), px, py)) {
+        chooseDifficulty(true);
+        return kHandled;
+    }
+    return kMissed;
+}
+
+void OptionsSprite::chooseDifficulty(bool easy) {
+    normalButton->setState(easy ? ButtonSprite::kNormal : ButtonSprite::kHighlighted);
+    easyButton->setState(easy ? ButtonSprite::kHighlighted : ButtonSprite::kNormal);
+    user->setInt(kEasyOption, easy ? 1 : 0);
+}
+
+void OptionsSprite::dragTo(int canvasX) {
+    const int knobX = std::clamp(canvasX - dragOffset - getX(), kKnobMin, kKnobMax);
+    dragKnob->setLocation(knobX, dragKnob->getY());
+}
+
+int OptionsSprite::mouseUp(Event* e) {
+    lang::Synchronized guard(this, true);
+    if (dragKnob) {
+        dragTo(e->x);
+        dragKnob = nullptr;
+    }
+    return kMissed;
+}
+
+bool OptionsSprite::mouseMove(Event* e) {
+    lang::Synchronized guard(this, true);
+    const int px = e->x - getX();
+    const int py = e->y - getY();
+    bool active = false;
+    if (dragKnob) {
+        dragTo(e->x);
+        active = true;
+    }
+    for (ButtonSprite* button : {closeButton.get(), scoresButton.get()}) {
+        const bool on = over(button, px, py);
+        button->setState(on ? ButtonSprite::kHighlighted : ButtonSprite::kNormal);
+        active = active || on;
+    }
+    return active || over(fullScreenMark.get(), px, py) || over(fxKnob.get(), px, py) ||
+           over(musicKnob.get(), px, py) || over(easyButton.get(), px, py) || over(normalButton.get(), px, py);
+}
+
+bool OptionsSprite::update(int frameCount, Rectangle* changed, Region* dirty) {
+    if (frame) fullScreenMark->setVisible(isFullScreen());
+    return FancyContainer::update(frameCount, changed, dirty);
+}
+
+void OptionsSprite::setVisible(bool visible) {
+    if (visible) {
+        markAllDirty();
+        reloadChildren();
+    }
+    Sprite::setVisible(visible);
+    if (!visible) applyVolumes();
+}
+
+void OptionsSprite::applyVolumes() {
+    lang::Synchronized guard(this, true);
+    const int fx = fxKnob->getX() - fxBase;
+    user->setInt(kFxVolumeOption, fx);
+    SoundSystem::setEffectsVolume(fx);
+    const int music = musicKnob->getX() - musicBase;
+    user->setInt(kMusicVolumeOption, music);
+    lang::Synchronized clips(&musicClips, true);
+    for (int i = 0; i < musicClips.size(); i++) static_cast<AudioClip*>(musicClips.elementAt(i))->setVolume(music);
+}

@@ -1,0 +1,49 @@
+#include "screens/ScreenFixtures.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+constexpr const char* kProduct = "Sprongle";
+
+}  // namespace
+
+TemporaryStore::TemporaryStore(const std::string& name) {
+    const std::filesystem::path home = std::filesystem::path(SPRONGLE_BUILD_DIR) / "screens-home" / name;
+    std::filesystem::remove_all(home);
+    std::filesystem::create_directories(home);
+    setenv("SPRONGLE_HOME", home.c_str(), 1);
+    user = reopen();
+}
+
+lang::Ref<User> TemporaryStore::reopen() {
+    lang::Ref<User> store = lang::make<User>();
+    store->open(kProduct);
+    return store;
+}
+
+void PictureList::add(int width, int height) {
+    pictures.push_back(lang::make<Image>(width, height, true));
+}
+
+ImageArray* PictureList::array() {
+    images = lang::make<ImageArray>(size());
+    for (int i = 0; i < size(); i++) images->set(i, pictures[i].get());
+    return images.get();
+}
+
+lang::Ref<Event> mouseAt(int id, int x, int y) {
+    lang::Ref<Event> e = lang::make<Event>();
+    e->id = id;
+    e->x = x;
+    e->y = y;
+    return e;
+}
+
+lang::Ref<Event> keyOf(int key) {
+    lang::Ref<Event> e = lang::make<Event>();
+    e->id = Event::KEY_PRESS;
+    e->key = key;
+    return e;
+}
