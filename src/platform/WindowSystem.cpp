@@ -246,6 +246,7 @@ void translateKey(const SDL_KeyboardEvent& e)
 
 void translate(SDL_Event& e)
 {
+
     if (e.type == gState.eventType) {
         if (e.user.code == kPostMessage) {
             auto* m = static_cast<Message*>(e.user.data1);
@@ -349,7 +350,9 @@ bool next(Message& out, bool wait)
             return true;
         }
         SDL_Event e;
-        if (SDL_PollEvent(&e)) {
+        // A polling pass of SDL ends at the events queued when it began; what
+        // was posted since waits behind, and is taken here.
+        if (SDL_PollEvent(&e) || SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
             translate(e);
             continue;
         }

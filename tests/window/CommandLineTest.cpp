@@ -1,0 +1,69 @@
+#include "window/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+bool parse(std::vector<const char*> args, CommandLine& out, std::string& error)
+{
+    args.insert(args.begin(), "sprongle");
+    return out.parse(int(args.size()), args.data(), error);
+}
+
+} // namespace
+
+TEST(CommandLineTest, OptionsAreRead)
+{
+    CommandLine c;
+    std::string error;
+    ASSERT_TRUE(parse({"--windowed", "--scale", "3", "--data", "/opt/data", "--seed", "-7", "--script", "s.txt",
+                       "--window"},
+                      c, error))
+        << error;
+    EXPECT_TRUE(c.windowed);
+    EXPECT_EQ(c.scale, 3);
+    EXPECT_EQ(c.dataDirectory, "/opt/data");
+    EXPECT_EQ(c.seed, -7);
+    EXPECT_EQ(c.scriptFile, "s.txt");
+    EXPECT_FALSE(c.runsHeadless()) << "--window keeps the window of a scripted run";
+
+    CommandLine plain;
+    ASSERT_TRUE(parse({}, plain, error));
+    EXPECT_FALSE(plain.runsHeadless());
+    EXPECT_FALSE(plain.seed.has_value());
+
+    CommandLine scripted;
+    ASSERT_TRUE(parse({"--script", "s.txt"}, scripted, error));
+    EXPECT_TRUE(scripted.runsHeadless());
+
+    CommandLine convert;
+    ASSERT_TRUE(parse({"--convert-image", "in.gif", "out.png"}, convert, error));
+    EXPECT_EQ(convert.convertIn, "in.gif");
+    EXPECT_EQ(convert.convertOut, "out.png");
+}
+
+TEST(CommandLineTest, WrongArgumentsAreNamed)
+{
+    struct Case {
+        std::vector<const char*> args;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"--fast"}, "unknown option '--fast' (--help lists them)"},
+        {{"--scale"}, "option --scale needs a value"},
+        {{"--scale", "0"}, "--scale wants a whole number from 1 to 16, not '0'"},
+        {{"--scale", "2x"}, "--scale wants a whole number from 1 to 16, not '2x'"},
+        {{"--seed", "99999999999"}, "--seed wants a whole number, not '99999999999'"},
+        {{"--convert-image", "in.gif"}, "option --convert-image needs a value"},
+        {{"--windowed", "--fullscreen"}, "--windowed and --fullscreen cannot both be given"},
+        {{"--window"}, "--window only goes with --script"},
+    };
+    for (const Case& c : cases) {
+        CommandLine out;
+        std::string error;
+        EXPECT_FALSE(parse(c.args, out, error)) << c.error;
+        EXPECT_EQ(error, c.error);
+    }
+}

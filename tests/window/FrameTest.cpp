@@ -1,0 +1,125 @@
+#include "WindowFixture.h"
+
+#include "platform/SdlInput.h"
+
+#include <SDL.h>
+
+#include <thread>
+
+namespace {
+
+void pushWindowEvent(platform::WindowId w, Uint8 event)
+{
+    Uint32 sdlId = 0;
+    int x, y;
+    ASSERT_TRUE(platform::WindowSystem::toSdlWindow(w, 0, 0, sdlId, x, y));
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = sdlId;
+    e.window.event = event;
+    SDL_PushEvent(&e);
+}
+
+std::uint32_t pixel(platform::WindowId w, int x, int y)
+{
+    platform::SurfaceRect area;
+    auto buffer = platform::WindowSystem::clientBuffer(w, area);
+    return buffer->row(area.y + y)[area.x + x];
+}
+
+// A frame whose close request does nothing.
+class StubbornFrame : public Frame {
+public:
+    void onClose() override {}
+};
+
+// Counts the cursor requests that reach the window.
+class CursorWatcher : public Component {
+public:
+    std::intptr_t handleMessage(const platform::Message& m) override
+    {
+        if (m.id == platform::MessageId::SetCursor)
+            ++requests;
+        return Component::handleMessage(m);
+    }
+    int requests = 0;
+};
+
+} // namespace
+
+using FrameTest = WindowFixture;
+
+TEST_F(FrameTest, PaintingFillsEachComponentsAreaWithItsBackground)
+{
+    Color red(0xFFFF0000u), blue(0xFF0000FFu);
+    frame->setBackground(&red);
+    child->setBackground(&blue);
+    frame->repaint();
+    pump();
+    EXPECT_EQ(pixel(frame->getWindow(), 10, 10), 0xFFFF0000u);
+    EXPECT_EQ(pixel(frame->getWindow(), 100, 50), 0xFF0000FFu) << "the child lies on top of its parent";
+    EXPECT_EQ(pixel(frame->getWindow(), 299, 149), 0xFF0000FFu);
+    EXPECT_EQ(pixel(frame->getWindow(), 300, 150), 0xFFFF0000u);
+    child->setVisible(false);
+    pump();
+    EXPECT_EQ(pixel(frame->getWindow(), 150, 100), 0xFFFF0000u) << "a hidden child's area is the parent's again";
+}
+
+TEST_F(FrameTest, CloseRequestIsTheFramesToAnswer)
+{
+    auto stubborn = lang::make<StubbornFrame>();
+    Rectangle whole(0, 0, 640, 480);
+    ASSERT_TRUE(stubborn->create(nullptr, &whole));
+    pushWindowEvent(stubborn->getWindow(), SDL_WINDOWEVENT_CLOSE);
+    pushWindowEvent(frame->getWindow(), SDL_WINDOWEVENT_CLOSE);
+    pump();
+    EXPECT_NE(stubborn->getWindow(), 0u) << "without an onClose that acts the window stays";
+    EXPECT_EQ(frame->getWindow(), 0u) << "a plain frame's onClose destroys its window";
+    EXPECT_EQ(child->getWindow(), 0u) << "and its children with it";
+    platform::WindowSystem::destroy(stubborn->getWindow());
+}
+
+TEST_F(FrameTest, MaximisingSwitchesToFullScreen)
+{
+    pushWindowEvent(frame->getWindow(), SDL_WINDOWEVENT_MAXIMIZED);
+    pump();
+    EXPECT_TRUE(frame->isFullScreen());
+    frame->setFullScreen(false, false);
+    EXPECT_FALSE(frame->isFullScreen());
+}
+
+TEST_F(FrameTest, CloseFromAnotherThreadDestroysOnTheMainThread)
+{
+    std::thread([&] { frame->close(); }).join();
+    EXPECT_NE(frame->getWindow(), 0u) << "only posted so far";
+    pump();
+    EXPECT_EQ(frame->getWindow(), 0u);
+}
+
+TEST_F(FrameTest, CursorAndFocusRequestsFromOtherThreadsWaitForTheMainThread)
+{
+    auto watcher = lang::make<CursorWatcher>();
+    Rectangle area(0, 0, 50, 50);
+    ASSERT_TRUE(watcher->create(frame.get(), &area));
+    pump();
+    watcher->requests = 0;
+    std::thread([&] {
+        watcher->setCursor(Cursor::hand);
+        watcher->requestFocus();
+    }).join();
+    EXPECT_EQ(watcher->requests, 0);
+    EXPECT_NE(platform::WindowSystem::focus(), watcher->getWindow());
+    pump();
+    EXPECT_EQ(watcher->requests, 1);
+    EXPECT_EQ(platform::WindowSystem::focus(), watcher->getWindow());
+}
+
+TEST_F(FrameTest, ActivationGivesTheFocusBackToTheLastWindowThatAskedForIt)
+{
+    child->requestFocus();
+    pump();
+    platform::WindowSystem::setFocus(frame->getWindow());
+    pushWindowEvent(frame->getWindow(), SDL_WINDOWEVENT_FOCUS_GAINED);
+    pump();
+    EXPECT_EQ(platform::WindowSystem::focus(), child->getWindow());
+}
