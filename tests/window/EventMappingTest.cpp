@@ -24,17 +24,6 @@ void feed(platform::WindowId w, const MouseStep& s)
         SdlInput::button(w, s.x, s.y, s.right, s.kind == MouseStep::Down);
 }
 
-void pushWindowEvent(platform::WindowId w, Uint8 event)
-{
-    Uint32 sdlId = 0;
-    int x, y;
-    ASSERT_TRUE(platform::WindowSystem::toSdlWindow(w, 0, 0, sdlId, x, y));
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.windowID = sdlId;
-    e.window.event = event;
-    SDL_PushEvent(&e);
-}
 
 } // namespace
 

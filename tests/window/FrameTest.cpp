@@ -8,18 +8,6 @@
 
 namespace {
 
-void pushWindowEvent(platform::WindowId w, Uint8 event)
-{
-    Uint32 sdlId = 0;
-    int x, y;
-    ASSERT_TRUE(platform::WindowSystem::toSdlWindow(w, 0, 0, sdlId, x, y));
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.windowID = sdlId;
-    e.window.event = event;
-    SDL_PushEvent(&e);
-}
-
 std::uint32_t pixel(platform::WindowId w, int x, int y)
 {
     platform::SurfaceRect area;

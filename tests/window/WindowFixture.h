@@ -7,6 +7,7 @@
 #include "window/Event.h"
 #include "window/Frame.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -97,6 +98,19 @@ protected:
         platform::Message m;
         while (platform::WindowSystem::peekMessage(m))
             platform::WindowSystem::dispatch(m);
+    }
+
+    // A window event of SDL's for a top-level window, as the window manager sends them.
+    static void pushWindowEvent(platform::WindowId w, Uint8 event)
+    {
+        Uint32 sdlId = 0;
+        int x, y;
+        ASSERT_TRUE(platform::WindowSystem::toSdlWindow(w, 0, 0, sdlId, x, y));
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = sdlId;
+        e.window.event = event;
+        SDL_PushEvent(&e);
     }
 
     std::vector<Seen> log;
