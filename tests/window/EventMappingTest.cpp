@@ -24,7 +24,6 @@ void feed(platform::WindowId w, const MouseStep& s)
         SdlInput::button(w, s.x, s.y, s.right, s.kind == MouseStep::Down);
 }
 
-
 } // namespace
 
 using EventMappingTest = WindowFixture;
