@@ -1,0 +1,88 @@
+#pragma once
+
+#include "Layout.h"
+#include "Raster.h"
+
+// Every picture of the game, drawn from scratch. Sizes that the data file's places
+// rely on are named here, so the builder's checks and the art agree.
+namespace Art {
+
+namespace Size {
+constexpr int sidebarLogoW = 256, sidebarLogoH = 100;
+constexpr int bannerW = 320, bannerH = 110;
+constexpr int noMovesW = 320, noMovesH = 80;
+constexpr int timeUpW = 300, timeUpH = 80;
+constexpr int bonusW = 200, bonusH = 36;
+constexpr int barH = 14;
+constexpr int capW = 20, capH = 24;
+constexpr int markerW = 54, markerH = 52;
+constexpr int digitW = 16, digitH = 24;
+constexpr int popupDigitW = 22, popupDigitH = 30;
+constexpr int gameButtonW = 232, gameButtonH = 44;
+constexpr int smallButtonW = 72, smallButtonH = 34;
+constexpr int wideButtonW = 112, wideButtonH = 34;
+constexpr int closeSize = 28;
+constexpr int pageButtonW = 110, pageButtonH = 36;
+constexpr int menuW = 280, menuH = 214;
+constexpr int menuButtonW = 200, menuButtonH = 38;
+constexpr int pageW = 560, pageH = 420;
+constexpr int scoresLogoW = 320, scoresLogoH = 80;
+constexpr int scoresButtonW = 160, scoresButtonH = 34;
+constexpr int optionsW = 460, optionsH = 330;
+constexpr int checkSize = 24;
+constexpr int knobW = 20, knobH = 28;
+constexpr int difficultyW = 110, difficultyH = 34;
+constexpr int splashW = 440, splashH = 240;
+constexpr int loadingW = 244, loadingH = 40;
+} // namespace Size
+
+// The check mark is a GIF drawn over the options panel's check box: its soft edge is
+// blended into the box's colour before the colours are reduced.
+constexpr std::uint32_t kCheckMatte = 0x0D121C;
+
+// Play screen.
+Raster background(const Layout& layout);
+Raster sidebarLogo();
+Raster gameOverBanner();
+Raster levelBanner();
+Raster noMovesBanner();
+Raster timeUpBanner();
+Raster bonusRibbon();
+Raster timeBar(const Layout& layout);
+Raster timeBarCap();
+Raster marker();
+Raster digits();
+Raster popupDigits();
+Raster pausePicture(const Layout& layout);
+
+// Buttons.
+Raster newGamePauseResume();
+Raster autoMoveButton();
+Raster optionsButton();
+Raster helpButton();
+Raster menuButton();
+Raster webButton();
+Raster closeButton();
+Raster nextPageButton();
+Raster previousPageButton();
+Raster quitButton();
+Raster returnButton();
+Raster endGameButton();
+Raster clearScoresButton();
+Raster showScoresButton();
+Raster normalButton();
+Raster easyButton();
+
+// Panels.
+Raster menuPicture();
+Raster scoresLogo();
+Raster optionsPicture(const Layout& layout);
+Raster checkMark();
+Raster knob();
+Raster helpPage(int page, int pageCount);
+
+// Loading screen.
+Raster splash();
+Raster loadingWord();
+
+} // namespace Art

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Bytes.h"
+#include "Layout.h"
+
+#include <string>
+#include <vector>
+
+// Which program makes each file of the archive. The data file decides which files are
+// wanted; the catalog knows how to make each of them, and says so when it cannot.
+namespace AssetCatalog {
+
+// An entry of the archive (the name without "+", "@" or "*").
+Bytes make(const std::string& entry, const Layout& layout, const std::string& contentDir);
+// The entries of an image pack, in order.
+std::vector<std::string> packEntries(const std::string& pack);
+// Entries that the data file does not list but the loading screen asks for.
+std::vector<std::string> loadingScreenEntries();
+
+} // namespace AssetCatalog

@@ -1,0 +1,86 @@
+#include "Art.h"
+#include "Draw.h"
+
+#include <string>
+#include <vector>
+
+using namespace Draw;
+
+namespace Art {
+
+namespace {
+
+namespace Hue {
+constexpr std::uint32_t play = 0x2E9E4F;
+constexpr std::uint32_t pause = 0xC98A1E;
+constexpr std::uint32_t resume = 0x23977F;
+constexpr std::uint32_t tool = 0x2F62B0;
+constexpr std::uint32_t magic = 0x7447B8;
+constexpr std::uint32_t link = 0x23858F;
+constexpr std::uint32_t danger = 0xB23A3A;
+constexpr std::uint32_t choice = 0x3A5C9A;
+} // namespace Hue
+
+struct Face {
+    std::uint32_t hue;
+    std::string label;
+    Icon icon;
+    bool highlighted;
+    bool dimmed = false;
+};
+
+// A strip of button frames, one column, one frame a row.
+Raster strip(int w, int h, double fontSize, const std::vector<Face>& faces)
+{
+    Raster out(w, h * static_cast<int>(faces.size()));
+    for (std::size_t i = 0; i < faces.size(); ++i) {
+        const Face& f = faces[i];
+        button(out.cr(), 0, static_cast<double>(i) * h, w, h, f.hue, f.highlighted, f.label, f.icon, fontSize,
+               f.dimmed);
+    }
+    return out;
+}
+
+// The usual pair: normal look, then the look under the pointer (or selected).
+Raster pair(int w, int h, double fontSize, std::uint32_t hue, const std::string& label, Icon icon)
+{
+    return strip(w, h, fontSize, {{hue, label, icon, false}, {hue, label, icon, true}});
+}
+
+// Page buttons also have a greyed look for "no page that way".
+Raster pageButton(const std::string& label, Icon icon)
+{
+    return strip(Size::pageButtonW, Size::pageButtonH, 15,
+                 {{Hue::tool, label, icon, false}, {Hue::tool, label, icon, true}, {Hue::tool, label, icon, false, true}});
+}
+
+} // namespace
+
+Raster newGamePauseResume()
+{
+    return strip(Size::gameButtonW, Size::gameButtonH, 19,
+                 {{Hue::play, "New game", Icon::Play, false},
+                  {Hue::play, "New game", Icon::Play, true},
+                  {Hue::pause, "Pause", Icon::Pause, false},
+                  {Hue::pause, "Pause", Icon::Pause, true},
+                  {Hue::resume, "Resume", Icon::Play, false},
+                  {Hue::resume, "Resume", Icon::Play, true}});
+}
+
+Raster autoMoveButton() { return pair(Size::wideButtonW, Size::wideButtonH, 14, Hue::magic, "Auto move", Icon::Magic); }
+Raster webButton() { return pair(Size::wideButtonW, Size::wideButtonH, 14, Hue::link, "Website", Icon::Globe); }
+Raster optionsButton() { return pair(Size::smallButtonW, Size::smallButtonH, 14, Hue::tool, "Options", Icon::None); }
+Raster helpButton() { return pair(Size::smallButtonW, Size::smallButtonH, 14, Hue::tool, "Help", Icon::Help); }
+Raster menuButton() { return pair(Size::smallButtonW, Size::smallButtonH, 14, Hue::tool, "Menu", Icon::Menu); }
+Raster closeButton() { return pair(Size::closeSize, Size::closeSize, 14, Hue::danger, "", Icon::Close); }
+Raster nextPageButton() { return pageButton("Next", Icon::Next); }
+Raster previousPageButton() { return pageButton("Back", Icon::Previous); }
+Raster quitButton() { return pair(Size::menuButtonW, Size::menuButtonH, 17, Hue::danger, "Quit Sprongle", Icon::Close); }
+Raster returnButton() { return pair(Size::menuButtonW, Size::menuButtonH, 17, Hue::play, "Return", Icon::Play); }
+Raster endGameButton() { return pair(Size::menuButtonW, Size::menuButtonH, 17, Hue::pause, "End this game", Icon::None); }
+Raster clearScoresButton() { return pair(Size::scoresButtonW, Size::scoresButtonH, 15, Hue::danger, "Clear table", Icon::Close); }
+Raster showScoresButton() { return pair(Size::scoresButtonW, Size::scoresButtonH, 15, Hue::tool, "High scores", Icon::Trophy); }
+Raster normalButton() { return pair(Size::difficultyW, Size::difficultyH, 15, Hue::choice, "Normal", Icon::None); }
+Raster easyButton() { return pair(Size::difficultyW, Size::difficultyH, 15, Hue::choice, "Easy", Icon::None); }
+
+} // namespace Art

@@ -1,0 +1,393 @@
+#include "ContentCheck.h"
+
+#include "Archive.h"
+#include "ContentBuilder.h"
+#include "DataFileReader.h"
+#include "ImageInfo.h"
+#include "Layout.h"
+#include "PackWriter.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+constexpr int kScreenW = 640, kScreenH = 480;
+
+struct Picture {
+    std::string label; // the listed name, and the entry within a pack
+    ImageInfo info;
+};
+
+struct Rect {
+    int x, y, w, h;
+};
+
+std::string lower(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+class Checker {
+public:
+    Checker(std::map<std::string, Bytes> entries, std::string packDir)
+        : entries_(std::move(entries)), packDir_(std::move(packDir))
+    {
+        for (const auto& [name, bytes] : entries_) {
+            const std::string key = lower(name);
+            if (!byLowerName_.emplace(key, &bytes).second)
+                fail("two entries differ only in case: " + name);
+        }
+    }
+
+    void run()
+    {
+        const Bytes& datfile = entry("datfile", "the data file");
+        lists_ = DataFileReader::read(datfile);
+        layout_ = std::make_unique<Layout>(lists_.params);
+        checkStrings();
+        checkTexts();
+        loadPictures();
+        checkGrids();
+        checkPlacement();
+        checkSounds();
+        checkLoadingScreen();
+    }
+
+private:
+    [[noreturn]] static void fail(const std::string& what) { throw BuildError("content check: " + what); }
+
+    const Bytes& entry(const std::string& name, const std::string& why) const
+    {
+        const auto e = byLowerName_.find(lower(name));
+        if (e == byLowerName_.end())
+            fail("the archive has no entry \"" + name + "\" (" + why + ")");
+        return *e->second;
+    }
+
+    void checkStrings() const
+    {
+        const Bytes& b = entry("strings.txt", "the string table");
+        std::istringstream lines(std::string(b.begin(), b.end()));
+        std::string line;
+        bool seen101 = false, seen102 = false;
+        while (std::getline(lines, line)) {
+            const auto tab = line.find('\t');
+            if (tab == std::string::npos || tab + 1 >= line.size())
+                continue;
+            seen101 |= line.compare(0, tab, "101") == 0;
+            seen102 |= line.compare(0, tab, "102") == 0;
+        }
+        if (!seen101 || !seen102)
+            fail("strings.txt needs texts 101 (clear the table?) and 102 (the window title)");
+    }
+
+    void checkTexts() const
+    {
+        if (lists_.texts.size() < 6)
+            fail("the high-score panel uses texts 1 to 5; the data file has " + std::to_string(lists_.texts.size()));
+    }
+
+    ImageInfo picture(const Bytes& bytes, const std::string& label) const
+    {
+        try {
+            return ImageInfo::of(bytes);
+        } catch (const BuildError& e) {
+            fail(label + ": " + e.what());
+        }
+    }
+
+    void loadPictures()
+    {
+        for (const std::string& name : lists_.imageNames) {
+            if (ContentBuilder::isPack(name)) {
+                std::ifstream in(packDir_ + "/" + name, std::ios::binary);
+                if (!in)
+                    fail("the pack \"" + name + "\" is not beside the archive");
+                std::ostringstream s;
+                s << in.rdbuf();
+                const std::string text = s.str();
+                std::vector<Bytes> parts;
+                try {
+                    parts = PackWriter::read(Bytes(text.begin(), text.end()));
+                } catch (const BuildError& e) {
+                    fail(name + ": " + e.what());
+                }
+                for (std::size_t i = 0; i < parts.size(); ++i) {
+                    const std::string label = name + " #" + std::to_string(i + 1);
+                    pictures_.push_back({label, picture(parts[i], label)});
+                }
+                continue;
+            }
+            const std::string e = ContentBuilder::entryName(name);
+            if (e.empty())
+                fail("the image \"" + name + "\" is neither an archive entry nor a pack");
+            pictures_.push_back({name, picture(entry(e, "image list"), name)});
+        }
+    }
+
+    // What the game cuts each picture into, by its place in the list.
+    void checkGrids()
+    {
+        const Layout& L = *layout_;
+        std::vector<std::pair<int, int>> grid = {{1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1},
+                                                 {1, 2}, {1, 4}, {1, 6}, {5, 11}, {15, 1}, {1, 2}, {15, 1},
+                                                 {1, 1}, {1, 6}, {1, 2}, {1, 2}, {1, 2}};
+        if (L.pages() < 1)
+            fail("the instructions need at least one page (number 61)");
+        for (int i = 0; i < L.pages(); ++i)
+            grid.push_back({1, 1});
+        if (L.pages() >= 2)
+            for (int b = 0; b < 3; ++b)
+                grid.push_back({L[L.helpButtons() + 7 * b], L[L.helpButtons() + 7 * b + 1]});
+        menuIndex_ = static_cast<int>(grid.size());
+        for (auto g : {std::pair{1, 1}, {1, 2}, {1, 2}, {1, 2}, {1, 2}, {1, 1}, {1, 2}})
+            grid.push_back(g);
+        optionsIndex_ = static_cast<int>(grid.size());
+        for (auto g : {std::pair{1, 1}, {1, 2}, {1, 2}, {1, 1}, {1, 1}})
+            grid.push_back(g);
+        const std::size_t required = grid.size();
+        grid.push_back({1, 2});
+        grid.push_back({1, 2});
+        if (pictures_.size() < required)
+            fail("the game takes " + std::to_string(required) + " images; the list gives " +
+                 std::to_string(pictures_.size()));
+        if (pictures_.size() != required && pictures_.size() != grid.size())
+            fail("the options panel takes two difficulty buttons or none; the list gives " +
+                 std::to_string(pictures_.size() - required) + " images after it");
+        hasDifficulty_ = pictures_.size() == grid.size();
+        for (std::size_t i = 0; i < pictures_.size(); ++i) {
+            const auto [cols, rows] = grid[i];
+            const ImageInfo& p = pictures_[i].info;
+            if (cols < 1 || rows < 1 || p.width % cols || p.height % rows || p.width == 0 || p.height == 0)
+                fail("image " + std::to_string(i) + " (" + pictures_[i].label + ") is " + std::to_string(p.width) +
+                     "x" + std::to_string(p.height) + ", which does not split into " + std::to_string(cols) + "x" +
+                     std::to_string(rows) + " frames");
+            cells_.push_back({p.width / cols, p.height / rows});
+        }
+        const auto ball = cells_[10];
+        if (ball.first != L.cell() || ball.second != L.cell())
+            fail("ball frames are " + std::to_string(ball.first) + "x" + std::to_string(ball.second) +
+                 " but the cell height (number 2) is " + std::to_string(L.cell()));
+        if (pictures_[6].info.width < 2 * L.timeLimit())
+            fail("the time bar is shorter than two pixels per time unit");
+        const int needed = L.options() + (hasDifficulty_ ? 16 : 12);
+        if (L.size() < needed)
+            fail("the data file has " + std::to_string(L.size()) + " numbers; the panels take " +
+                 std::to_string(needed));
+    }
+
+    Rect at(int xEntry, int picture) const
+    {
+        const Layout& L = *layout_;
+        return {L[xEntry], L[xEntry + 1], cells_[static_cast<std::size_t>(picture)].first,
+                cells_[static_cast<std::size_t>(picture)].second};
+    }
+
+    static void inside(const Rect& r, int w, int h, const std::string& what, const std::string& where)
+    {
+        if (r.x < 0 || r.y < 0 || r.x + r.w > w || r.y + r.h > h)
+            fail(what + " at " + std::to_string(r.x) + "," + std::to_string(r.y) + " (" + std::to_string(r.w) + "x" +
+                 std::to_string(r.h) + ") does not fit " + where);
+    }
+
+    static bool overlap(const Rect& a, const Rect& b)
+    {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    }
+
+    void checkPlacement() const
+    {
+        const Layout& L = *layout_;
+        const std::string screen = "the 640x480 screen", board = "the board panel";
+        const Rect panel{L.panelX(), L.panelY(), L.panelW(), L.panelH()};
+        inside(panel, kScreenW, kScreenH, "the board panel", screen);
+        if (L.columns() < 2 || L.columns() % 2 || L.halfRows() < 2 || L.halfRows() % 2)
+            fail("the board needs an even number of columns and half-rows");
+        if (L.kindLimit() < 4 || L.kindLimit() > 10)
+            fail("number 26 must lie between 4 and 10: the ball picture holds kinds 0 to 9");
+        const int ball = L.cell();
+        const int top = L.originY() - ball / 2 * (L.halfRows() - 1);
+        const Rect balls{L.originX(), top, (L.columns() - 1) * (ball - 4) + ball, L.originY() + ball - top};
+        inside(balls, panel.w, panel.h, "the board's balls", board);
+        if (L[15] > -ball || L[16] < panel.w)
+            fail("flying balls must vanish only once they are off the panel (numbers 15 and 16)");
+        if (L[25] + ball > panel.h)
+            fail("the floor (number 25) lets flying balls bounce below the panel");
+
+        if (cells_[1].first != kScreenW || cells_[1].second != kScreenH)
+            fail("the background must cover the whole screen");
+        if (cells_[0].first > kScreenW || cells_[0].second > kScreenH)
+            fail("the picture at the top right is larger than the screen");
+        inside(at(11, 2), panel.w, panel.h, "the game-over banner", board);
+        inside(at(13, 3), panel.w, panel.h, "the level banner", board);
+        inside(at(47, 5), panel.w, panel.h, "the no-move banner", board);
+        inside(at(17, 4), kScreenW, kScreenH, "the bonus ribbon", screen);
+        inside(at(29, 4), kScreenW, kScreenH, "the bonus ribbon's first place", screen);
+        inside(at(35, 7), kScreenW, kScreenH, "the time-up banner", screen);
+        inside(at(51, 14), kScreenW, kScreenH, "the pause picture", screen);
+
+        const Rect bar{L.barX(), L.barY(), L[33] + 2 * L.timeLimit(), cells_[6].second};
+        inside(bar, kScreenW, kScreenH, "the full time bar", screen);
+        for (int length : {0, 2 * L.timeLimit()}) {
+            const Rect cap{L[37] + L[33] + L.barX() + length, L[38] + L[34] + L.barY(), cells_[8].first,
+                           cells_[8].second};
+            inside(cap, kScreenW, kScreenH, "the time bar's end cap", screen);
+        }
+        for (int y : {4, 5, 49, 50}) {
+            const Rect number{L.displayRight() - cells_[11].first, L[y], cells_[11].first, cells_[11].second};
+            inside(number, kScreenW, kScreenH, "the display at number " + std::to_string(y), screen);
+        }
+
+        const std::vector<std::pair<Rect, std::string>> buttons = {
+            {at(43, 12), "the auto-move button"}, {at(53, 15), "the new-game button"},
+            {at(55, 16), "the options button"},   {at(57, 17), "the instructions button"},
+            {at(59, 18), "the menu button"},      {at(L.webLink(), menuIndex_ + 4), "the web-link button"}};
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            inside(buttons[i].first, kScreenW, kScreenH, buttons[i].second, screen);
+            if (overlap(buttons[i].first, panel))
+                fail(buttons[i].second + " lies over the board");
+            for (std::size_t j = 0; j < i; ++j)
+                if (overlap(buttons[i].first, buttons[j].first))
+                    fail(buttons[i].second + " overlaps " + buttons[j].second);
+        }
+
+        const int firstPage = 19;
+        const Rect help{L[L.helpPanel()], L[L.helpPanel() + 1], cells_[firstPage].first, cells_[firstPage].second};
+        inside(help, kScreenW, kScreenH, "the instructions panel", screen);
+        if (L.pages() >= 2)
+            for (int b = 0; b < 3; ++b) {
+                const int p = L.helpButtons() + 7 * b;
+                const int frames = L[p] * L[p + 1];
+                for (int s = 2; s <= 4; ++s)
+                    if (L[p + s] >= frames || L[p + s] < -1 || (s < 4 && L[p + s] < 0))
+                        fail("instructions button " + std::to_string(b) + " names a frame its strip lacks");
+                const std::size_t image = static_cast<std::size_t>(firstPage + L.pages() + b);
+                inside({L[p + 5], L[p + 6], cells_[image].first, cells_[image].second}, help.w, help.h,
+                       "instructions button " + std::to_string(b), "the instructions page");
+            }
+
+        const Rect menu = at(L.menuPicture(), menuIndex_);
+        inside(menu, kScreenW, kScreenH, "the menu picture", screen);
+        const std::vector<std::pair<Rect, std::string>> menuButtons = {{at(L.menuQuit(), menuIndex_ + 1), "quit"},
+                                                                       {at(L.menuReturn(), menuIndex_ + 2), "return"},
+                                                                       {at(45, menuIndex_ + 3), "end game"}};
+        for (const auto& [r, name] : menuButtons)
+            inside({r.x - menu.x, r.y - menu.y, r.w, r.h}, menu.w, menu.h, "the menu's " + name + " button",
+                   "the menu picture");
+
+        const Rect scores{L[L.scoresPanel()], L[L.scoresPanel() + 1], L[L.scoresPanel() + 2], L[L.scoresPanel() + 3]};
+        inside(scores, kScreenW, kScreenH, "the high-score panel", screen);
+        inside({0, 0, cells_[static_cast<std::size_t>(menuIndex_ + 5)].first,
+                cells_[static_cast<std::size_t>(menuIndex_ + 5)].second + 40},
+               scores.w, scores.h, "the high-score logo", "its panel");
+        inside({0, 0, cells_[static_cast<std::size_t>(menuIndex_ + 6)].first,
+                cells_[static_cast<std::size_t>(menuIndex_ + 6)].second + 10},
+               scores.w, scores.h, "the clear button", "the high-score panel");
+
+        const int o = L.options();
+        const int W = cells_[static_cast<std::size_t>(optionsIndex_)].first;
+        const int H = cells_[static_cast<std::size_t>(optionsIndex_)].second;
+        const std::string options = "the options panel";
+        inside(at(o, optionsIndex_ + 1), W, H, "the options' close button", options);
+        inside(at(o + 2, optionsIndex_ + 2), W, H, "the options' high-score button", options);
+        inside(at(o + 4, optionsIndex_ + 3), W, H, "the full-screen check mark", options);
+        const auto knob = cells_[static_cast<std::size_t>(optionsIndex_ + 4)];
+        for (int s = 0; s < 2; ++s) {
+            if (L[o + 6 + 2 * s] != 140)
+                fail("a volume slider's base must be 140: its knob is held to x 140..395");
+            inside({395, L[o + 7 + 2 * s], knob.first, knob.second}, W, H, "a volume knob at full volume", options);
+        }
+        if (L[o + 10] < 0 || L[o + 10] >= W || L[o + 11] <= 0 || L[o + 11] > H)
+            fail("the version text lies outside the options panel");
+        if (hasDifficulty_) {
+            inside(at(o + 12, optionsIndex_ + 5), W, H, "the normal button", options);
+            inside(at(o + 14, optionsIndex_ + 6), W, H, "the easy button", options);
+        }
+    }
+
+    void checkWave(const std::string& name, const Bytes& b) const
+    {
+        if (b.size() < 44 || std::string(b.begin(), b.begin() + 4) != "RIFF" ||
+            std::string(b.begin() + 8, b.begin() + 12) != "WAVE")
+            fail(name + " is not a WAV file");
+        std::size_t at = 12;
+        int channels = 0, rate = 0, bits = 0;
+        std::size_t data = 0;
+        while (at + 8 <= b.size()) {
+            const std::string id(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at + 4));
+            const std::size_t size = b[at + 4] | b[at + 5] << 8 | b[at + 6] << 16 | static_cast<std::size_t>(b[at + 7]) << 24;
+            if (id == "fmt " && at + 24 <= b.size()) {
+                channels = b[at + 10] | b[at + 11] << 8;
+                rate = b[at + 12] | b[at + 13] << 8 | b[at + 14] << 16;
+                bits = b[at + 22] | b[at + 23] << 8;
+            } else if (id == "data")
+                data = size;
+            at += 8 + size + (size & 1);
+        }
+        if (channels < 1 || rate < 8000 || bits != 16 || data == 0)
+            fail(name + " is not 16-bit PCM with sound in it");
+        const double seconds = static_cast<double>(data) / (channels * 2.0 * rate);
+        if (seconds < 0.03 || seconds > 5)
+            fail(name + " lasts " + std::to_string(seconds) + " s: effects last between 0.03 and 5 seconds");
+    }
+
+    void checkModule(const std::string& name, const Bytes& b) const
+    {
+        if (b.size() < 80 || std::string(b.begin(), b.begin() + 17) != "Extended Module: " || b[58] != 4 || b[59] != 1)
+            fail(name + " is not an extended module");
+        if ((b[64] | b[65] << 8) == 0)
+            fail(name + " has an empty order");
+    }
+
+    void checkSounds() const
+    {
+        if (lists_.soundNames.size() < 20)
+            fail("the game plays sounds 0 to 19; the data file lists " + std::to_string(lists_.soundNames.size()));
+        for (std::size_t i = 0; i < lists_.soundNames.size(); ++i) {
+            const std::string& name = lists_.soundNames[i];
+            const std::string e = ContentBuilder::entryName(name);
+            if (e.empty())
+                fail("the sound \"" + name + "\" is not an archive entry");
+            const Bytes& b = entry(e, "sound list");
+            const bool module = e.size() > 3 && e.compare(e.size() - 3, 3, ".xm") == 0;
+            if ((i == 18 || i == 19) != module)
+                fail("sounds 18 and 19 are the music, and only they: " + name);
+            if (module)
+                checkModule(name, b);
+            else
+                checkWave(name, b);
+        }
+    }
+
+    void checkLoadingScreen() const
+    {
+        const ImageInfo logo = picture(entry("logo", "the loading screen's splash"), "logo");
+        const ImageInfo loading = picture(entry("loading", "the loading screen's pulsing word"), "loading");
+        if (logo.width > kScreenW || logo.height > kScreenH || 198 + loading.width > kScreenW ||
+            276 + loading.height > kScreenH)
+            fail("the loading screen's pictures do not fit the screen");
+    }
+
+    std::map<std::string, Bytes> entries_;
+    std::map<std::string, const Bytes*> byLowerName_;
+    std::string packDir_;
+    DataFileLists lists_;
+    std::unique_ptr<Layout> layout_;
+    std::vector<Picture> pictures_;
+    std::vector<std::pair<int, int>> cells_;
+    int menuIndex_ = 0, optionsIndex_ = 0;
+    bool hasDifficulty_ = false;
+};
+
+} // namespace
+
+void ContentCheck::verify(const std::string& archivePath, const std::string& packDir)
+{
+    Checker(Archive::read(archivePath), packDir).run();
+}

@@ -1,0 +1,122 @@
+#include "Art.h"
+#include "BallArt.h"
+#include "Draw.h"
+
+#include <cmath>
+
+using namespace Draw;
+
+namespace Art {
+
+Raster menuPicture()
+{
+    Raster out(Size::menuW, Size::menuH);
+    cairo_t* cr = out.cr();
+    panel(cr, 1, 1, Size::menuW - 2, Size::menuH - 2, 12);
+    titleText(cr, "MENU", Font{28, true, false}, Size::menuW / 2.0, 46, Align::Centre, 0xFFF8E0, 0xF5C445, 0x2A1600,
+              2);
+    cairo_move_to(cr, 30, 56.5);
+    cairo_line_to(cr, Size::menuW - 30, 56.5);
+    rgb(cr, Colour::gold, 0.5);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    return out;
+}
+
+Raster scoresLogo()
+{
+    Raster out(Size::scoresLogoW, Size::scoresLogoH);
+    cairo_t* cr = out.cr();
+    const double cx = Size::scoresLogoW / 2.0;
+    // Gold cups either side of the title.
+    for (int side = -1; side <= 1; side += 2) {
+        const double x = cx + side * 138;
+        icon(cr, Icon::Trophy, x + 1.5, 41.5, 40, 0x000000);
+        cairo_save(cr);
+        cairo_rectangle(cr, x - 30, 10, 60, 60);
+        cairo_clip(cr);
+        icon(cr, Icon::Trophy, x, 40, 40, 0xF2B940);
+        cairo_restore(cr);
+    }
+    titleText(cr, "HIGH SCORES", Font{28, true, false}, cx, 52, Align::Centre, 0xFFF8E0, 0xF5C445, 0x2A1600, 2.2);
+    for (int i = 0; i < 3; ++i)
+        BallArt::draw(cr, cx - 26 + i * 26, 68, 8, 4 + i, 0);
+    return out;
+}
+
+Raster optionsPicture(const Layout& L)
+{
+    const int o = L.options();
+    Raster out(Size::optionsW, Size::optionsH);
+    cairo_t* cr = out.cr();
+    panel(cr, 1, 1, Size::optionsW - 2, Size::optionsH - 2, 14);
+    titleText(cr, "OPTIONS", Font{28, true, false}, Size::optionsW / 2.0, 44, Align::Centre, 0xFFF8E0, 0xF5C445,
+              0x2A1600, 2);
+    const Font label{16, true, true};
+
+    // Full screen: a box for the check mark.
+    const double markX = L[o + 4], markY = L[o + 5];
+    well(cr, markX - 4, markY - 4, Size::checkSize + 8, Size::checkSize + 8, 5);
+    text(cr, "Full screen", label, 28, markY + 18, Align::Left, Colour::cream);
+
+    // Two volume sliders: the knob's left edge runs from the base to base + 255.
+    const char* names[2] = {"Effects", "Music"};
+    for (int s = 0; s < 2; ++s) {
+        const double base = L[o + 6 + 2 * s], knobY = L[o + 7 + 2 * s];
+        const double cy = knobY + Size::knobH / 2.0;
+        const double x0 = base + Size::knobW / 2.0, x1 = x0 + 255;
+        well(cr, x0 - 6, cy - 6, x1 - x0 + 12, 12, 6);
+        // A wedge that widens toward the loud end.
+        cairo_move_to(cr, x0, cy + 1);
+        cairo_line_to(cr, x1, cy - 3);
+        cairo_line_to(cr, x1, cy + 3);
+        cairo_close_path(cr);
+        cairo_pattern_t* p = cairo_pattern_create_linear(x0, 0, x1, 0);
+        cairo_pattern_add_color_stop_rgb(p, 0, 0.25, 0.45, 0.7);
+        cairo_pattern_add_color_stop_rgb(p, 1, 0.95, 0.73, 0.25);
+        cairo_set_source(cr, p);
+        cairo_fill(cr);
+        cairo_pattern_destroy(p);
+        text(cr, names[s], label, 28, cy + 6, Align::Left, Colour::cream);
+        text(cr, "quiet", Font{10, false, true}, x0, cy + 20, Align::Centre, Colour::mist);
+        text(cr, "loud", Font{10, false, true}, x1, cy + 20, Align::Centre, Colour::mist);
+    }
+
+    text(cr, "Difficulty", label, 28, L[o + 13] + 23, Align::Left, Colour::cream);
+    text(cr, "Easy: one colour fewer, a slower clock, half the points", Font{11, false, true}, Size::optionsW / 2.0,
+         L[o + 13] + Size::difficultyH + 16, Align::Centre, Colour::mist);
+    text(cr, "Version", Font{12, false, true}, L[o + 10] - 6, L[o + 11], Align::Right, Colour::mist);
+    return out;
+}
+
+Raster checkMark()
+{
+    Raster out(Size::checkSize, Size::checkSize);
+    cairo_t* cr = out.cr();
+    const double c = Size::checkSize / 2.0;
+    icon(cr, Icon::Check, c + 0.5, c + 1, Size::checkSize * 0.95, 0x0B3A12);
+    icon(cr, Icon::Check, c, c, Size::checkSize * 0.8, 0x6CE07A);
+    return out;
+}
+
+Raster knob()
+{
+    Raster out(Size::knobW, Size::knobH);
+    cairo_t* cr = out.cr();
+    roundedRect(cr, 1, 1, Size::knobW - 2, Size::knobH - 2, 5);
+    verticalGradient(cr, 0, Size::knobH, 0xFFE9A8, 0xC08418);
+    cairo_fill_preserve(cr);
+    rgb(cr, 0x3A2400);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    for (int i = -1; i <= 1; ++i) {
+        cairo_move_to(cr, Size::knobW / 2.0 + i * 4, 8);
+        cairo_line_to(cr, Size::knobW / 2.0 + i * 4, Size::knobH - 8);
+    }
+    rgb(cr, 0x6A4500, 0.8);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    return out;
+}
+
+} // namespace Art

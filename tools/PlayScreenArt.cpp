@@ -1,0 +1,337 @@
+#include "Art.h"
+#include "BallArt.h"
+#include "Draw.h"
+
+#include <cmath>
+#include <string>
+
+using namespace Draw;
+
+namespace Art {
+
+namespace {
+
+// The four number displays, top to bottom: their data-file entries and labels.
+struct Display {
+    int entry;
+    const char* label;
+};
+const Display kDisplays[] = {{4, "SCORE"}, {5, "LEVEL"}, {49, "TO CLEAR"}, {50, "MOVES"}};
+
+void lattice(cairo_t* cr, int w, int h, double r, std::uint32_t colour, double alpha)
+{
+    cairo_save(cr);
+    const double dx = r * 1.5, dy = r * std::sqrt(3.0);
+    for (int col = -1; col * dx < w + r; ++col)
+        for (int row = -1; row * dy < h + r; ++row)
+            hexagonPath(cr, col * dx, row * dy + (col % 2 ? dy / 2 : 0), r - 1);
+    rgb(cr, colour, alpha);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
+// A plate for the banners: a rounded body in the banner's colour, lit from above.
+void plate(cairo_t* cr, double x, double y, double w, double h, std::uint32_t hue)
+{
+    roundedRect(cr, x + 2, y + 4, w - 4, h - 4, 14);
+    rgb(cr, 0x000000, 0.5);
+    cairo_fill(cr);
+    roundedRect(cr, x + 1, y + 1, w - 2, h - 5, 14);
+    verticalGradient(cr, y, y + h, shade(hue, 1.25), shade(hue, 0.55));
+    cairo_fill_preserve(cr);
+    rgb(cr, shade(hue, 0.3));
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    roundedRect(cr, x + 6, y + 6, w - 12, h - 15, 10);
+    rgb(cr, Colour::gold, 0.8);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    roundedRect(cr, x + 8, y + 7, w - 16, (h - 14) * 0.42, 8);
+    cairo_pattern_t* gloss = cairo_pattern_create_linear(0, y + 7, 0, y + 7 + (h - 14) * 0.42);
+    cairo_pattern_add_color_stop_rgba(gloss, 0, 1, 1, 1, 0.35);
+    cairo_pattern_add_color_stop_rgba(gloss, 1, 1, 1, 1, 0.03);
+    cairo_set_source(cr, gloss);
+    cairo_fill(cr);
+    cairo_pattern_destroy(gloss);
+}
+
+Raster banner(int w, int h, std::uint32_t hue, const std::string& title, double titleSize,
+              const std::string& subtitle)
+{
+    Raster out(w, h);
+    cairo_t* cr = out.cr();
+    plate(cr, 0, 0, w, h, hue);
+    const double titleBase = subtitle.empty() ? h / 2.0 + titleSize * 0.36 : h * 0.52;
+    titleText(cr, title, Font{titleSize, true, false}, w / 2.0, titleBase, Align::Centre, 0xFFF8E0, 0xF5C445,
+              0x2A1600, 2.2);
+    if (!subtitle.empty())
+        text(cr, subtitle, Font{15, true, true}, w / 2.0, h * 0.52 + 24, Align::Centre, Colour::cream, 0.92);
+    return out;
+}
+
+// A strip of 15 cells for a number sprite: cells 1, 3 and 4 are minus, comma and full
+// stop, 5 to 14 the digits; 0 and 2 stay empty. The game shows only the left half of
+// the separator cells, so comma and stop sit in that half.
+Raster digitStrip(int cellW, int cellH, double fontSize, std::uint32_t top, std::uint32_t bottom,
+                  std::uint32_t outline, double outlineWidth)
+{
+    Raster out(cellW * 15, cellH);
+    cairo_t* cr = out.cr();
+    const Font font{fontSize, true, false};
+    const double baseline = cellH / 2.0 + fontSize * 0.37;
+    auto glyph = [&](int cell, const std::string& s, double centre) {
+        cairo_save(cr);
+        cairo_rectangle(cr, cell * cellW, 0, cellW, cellH);
+        cairo_clip(cr);
+        titleText(cr, s, font, cell * cellW + centre, baseline, Align::Centre, top, bottom, outline, outlineWidth);
+        cairo_restore(cr);
+    };
+    glyph(1, "-", cellW / 2.0);
+    glyph(3, ",", cellW / 4.0);
+    glyph(4, ".", cellW / 4.0);
+    for (int d = 0; d <= 9; ++d)
+        glyph(5 + d, std::to_string(d), cellW / 2.0);
+    return out;
+}
+
+} // namespace
+
+Raster background(const Layout& L)
+{
+    Raster out(640, 480);
+    cairo_t* cr = out.cr();
+    verticalGradient(cr, 0, 480, 0x1D2739, 0x0E131D);
+    cairo_paint(cr);
+    lattice(cr, 640, 480, 20, 0x3A4A6C, 0.28);
+    cairo_pattern_t* vignette = cairo_pattern_create_radial(320, 240, 120, 320, 240, 460);
+    cairo_pattern_add_color_stop_rgba(vignette, 0, 0, 0, 0, 0);
+    cairo_pattern_add_color_stop_rgba(vignette, 1, 0, 0, 0, 0.55);
+    cairo_set_source(cr, vignette);
+    cairo_paint(cr);
+    cairo_pattern_destroy(vignette);
+
+    // The frame round the board panel, and behind it (seen only while the board is
+    // hidden: on the title screen) a quiet picture of the game.
+    const double px = L.panelX(), py = L.panelY(), pw = L.panelW(), ph = L.panelH();
+    roundedRect(cr, px - 8, py - 8, pw + 16, ph + 16, 12);
+    verticalGradient(cr, py - 8, py + ph + 8, 0x6A7FA6, 0x2B3750);
+    cairo_fill(cr);
+    roundedRect(cr, px - 3.5, py - 3.5, pw + 7, ph + 7, 6);
+    rgb(cr, Colour::gold, 0.7);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    cairo_rectangle(cr, px, py, pw, ph);
+    verticalGradient(cr, py, py + ph, 0x3A3E4A, 0x1E222C);
+    cairo_fill(cr);
+    cairo_save(cr);
+    cairo_rectangle(cr, px, py, pw, ph);
+    cairo_clip(cr);
+    lattice(cr, 640, 480, 22, 0x8090B0, 0.12);
+    const double cx = px + pw / 2, cy = py + ph * 0.42;
+    const int ring[7][3] = {{0, 0, 9}, {0, -1, 1}, {1, -1, 4}, {1, 0, 6}, {0, 1, 3}, {-1, 0, 7}, {-1, -1, 2}};
+    for (const auto& b : ring) {
+        const double bx = cx + b[0] * 40, by = cy + b[1] * 44 + (b[0] != 0 ? 22 : 0);
+        BallArt::draw(cr, bx, by, 20.5, b[2], 0);
+    }
+    for (int i = 0; i < 5; ++i)
+        BallArt::draw(cr, px + 56 + i * 60, py + ph - 70 + (i % 2) * 22, 20.5, i == 2 ? 0 : (i * 2 + 1) % 9 + 1, i);
+    titleText(cr, "Sprongle", Font{44, true, false}, cx, py + 84, Align::Centre, 0xFFF3C8, 0xF0A530, 0x2A1600, 2.5);
+    text(cr, "Swap two neighbours to make a line of three", Font{14, true, true}, cx, cy + 128, Align::Centre,
+         Colour::cream);
+    text(cr, "Press New Game to play", Font{14, true, true}, cx, cy + 150, Align::Centre, Colour::gold);
+    cairo_restore(cr);
+
+    // The time bar's groove under the board, with a small clock at its end.
+    const double gx = px + 4, gy = L.barY() - 4, gw = pw - 8, gh = Size::barH + 8;
+    well(cr, gx, gy, gw, gh, gh / 2);
+    const double clockX = gx + gw - gh / 2 - 1, clockY = gy + gh / 2;
+    cairo_arc(cr, clockX, clockY, 6.5, 0, 2 * M_PI);
+    rgb(cr, Colour::mist);
+    cairo_set_line_width(cr, 1.6);
+    cairo_stroke(cr);
+    cairo_move_to(cr, clockX, clockY - 4);
+    cairo_line_to(cr, clockX, clockY);
+    cairo_line_to(cr, clockX + 3, clockY + 1.5);
+    cairo_stroke(cr);
+
+    // The right-hand column: one panel behind the displays and the buttons.
+    const double colX = 384, colW = 248;
+    panel(cr, colX, 104, colW, 328, 10);
+    for (const Display& d : kDisplays) {
+        const double y = L[d.entry] - 5;
+        well(cr, colX + 8, y, colW - 16, Size::digitH + 10, 6);
+        text(cr, d.label, Font{13, true, true}, colX + 18, y + 22, Align::Left, Colour::mist);
+    }
+    text(cr, "P  pause", Font{13, true, true}, colX + 8, 456, Align::Left, Colour::mist);
+    text(cr, "S  sound on / off", Font{13, true, true}, colX + colW - 8, 456, Align::Right, Colour::mist);
+    text(cr, "swap neighbours  \xc2\xb7  make lines", Font{11, false, true}, colX + colW / 2, 472, Align::Centre,
+         0x6F80A0);
+    return out;
+}
+
+Raster sidebarLogo()
+{
+    Raster out(Size::sidebarLogoW, Size::sidebarLogoH);
+    cairo_t* cr = out.cr();
+    const double w = Size::sidebarLogoW;
+    // Three balls in a row: the game in one glance.
+    for (int i = -1; i <= 1; ++i)
+        BallArt::draw(cr, w / 2 + i * 34, 22, 15, 1, 0);
+    titleText(cr, "Sprongle", Font{44, true, false}, w / 2, 86, Align::Centre, 0xFFF3C8, 0xF0A530, 0x2A1600, 2.6);
+    return out;
+}
+
+Raster gameOverBanner() { return banner(Size::bannerW, Size::bannerH, 0xA8262A, "GAME OVER", 40, "The time has run out"); }
+Raster levelBanner() { return banner(Size::bannerW, Size::bannerH, 0x1F8A5A, "LEVEL CLEARED", 34, "Well done! On to the next level"); }
+Raster noMovesBanner() { return banner(Size::noMovesW, Size::noMovesH, 0xB0701A, "NO MOVES LEFT", 28, "Clearing the way..."); }
+Raster bonusRibbon() { return banner(Size::bonusW, Size::bonusH, 0x7A3FB0, "LEVEL BONUS", 18, ""); }
+
+Raster timeUpBanner()
+{
+    Raster out(Size::timeUpW, Size::timeUpH * 2);
+    cairo_t* cr = out.cr();
+    for (int f = 0; f < 2; ++f) {
+        cairo_save(cr);
+        cairo_translate(cr, 0, f * Size::timeUpH);
+        plate(cr, 0, 0, Size::timeUpW, Size::timeUpH, f == 0 ? 0xC42420 : 0xE8B020);
+        titleText(cr, "TIME UP!", Font{40, true, false}, Size::timeUpW / 2.0, Size::timeUpH / 2.0 + 14, Align::Centre,
+                  f == 0 ? 0xFFF6B0 : 0xFFFFFF, f == 0 ? 0xF8C030 : 0xFFD0C0, f == 0 ? 0x3A0000 : 0x801010, 2.4);
+        cairo_restore(cr);
+    }
+    return out;
+}
+
+Raster timeBar(const Layout& L)
+{
+    const int w = 2 * L.timeLimit() + 4;
+    Raster out(w, Size::barH);
+    cairo_t* cr = out.cr();
+    // Red where the bar ends up when time is short, green where it starts full.
+    cairo_pattern_t* hue = cairo_pattern_create_linear(0, 0, w, 0);
+    cairo_pattern_add_color_stop_rgb(hue, 0.0, 0.86, 0.16, 0.12);
+    cairo_pattern_add_color_stop_rgb(hue, 0.25, 0.96, 0.55, 0.10);
+    cairo_pattern_add_color_stop_rgb(hue, 0.5, 0.97, 0.85, 0.18);
+    cairo_pattern_add_color_stop_rgb(hue, 1.0, 0.25, 0.80, 0.30);
+    roundedRect(cr, 0, 0, w + 20, Size::barH, Size::barH / 2.0);
+    cairo_set_source(cr, hue);
+    cairo_fill(cr);
+    cairo_pattern_destroy(hue);
+    cairo_pattern_t* gloss = cairo_pattern_create_linear(0, 0, 0, Size::barH);
+    cairo_pattern_add_color_stop_rgba(gloss, 0, 1, 1, 1, 0.55);
+    cairo_pattern_add_color_stop_rgba(gloss, 0.45, 1, 1, 1, 0.08);
+    cairo_pattern_add_color_stop_rgba(gloss, 0.55, 0, 0, 0, 0.0);
+    cairo_pattern_add_color_stop_rgba(gloss, 1, 0, 0, 0, 0.35);
+    roundedRect(cr, 0, 0, w + 20, Size::barH, Size::barH / 2.0);
+    cairo_set_source(cr, gloss);
+    cairo_fill(cr);
+    cairo_pattern_destroy(gloss);
+    // Tick marks every ten time units.
+    for (int x = 20; x < w; x += 20) {
+        cairo_move_to(cr, x + 0.5, 3);
+        cairo_line_to(cr, x + 0.5, Size::barH - 3);
+    }
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.22);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    return out;
+}
+
+Raster timeBarCap()
+{
+    Raster out(Size::capW, Size::capH * 4);
+    cairo_t* cr = out.cr();
+    for (int f = 0; f < 4; ++f) {
+        const double cx = Size::capW / 2.0, cy = f * Size::capH + Size::capH / 2.0;
+        const double pulse = 0.75 + 0.25 * std::sin(f * M_PI / 2);
+        cairo_pattern_t* glow = cairo_pattern_create_radial(cx, cy, 0, cx, cy, 10);
+        cairo_pattern_add_color_stop_rgba(glow, 0, 1, 1, 0.9, 1);
+        cairo_pattern_add_color_stop_rgba(glow, 0.35, 1, 0.85, 0.35, 0.9 * pulse);
+        cairo_pattern_add_color_stop_rgba(glow, 1, 1, 0.6, 0.1, 0);
+        cairo_arc(cr, cx, cy, 10, 0, 2 * M_PI);
+        cairo_set_source(cr, glow);
+        cairo_fill(cr);
+        cairo_pattern_destroy(glow);
+        // Four rays that turn an eighth of a turn each frame: the fuse is burning.
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_rotate(cr, f * M_PI / 8);
+        for (int i = 0; i < 4; ++i) {
+            cairo_rotate(cr, M_PI / 2);
+            cairo_move_to(cr, 0, -2);
+            cairo_line_to(cr, 1.6, -0.2);
+            cairo_line_to(cr, 0, 10.5 * pulse + 1);
+            cairo_line_to(cr, -1.6, -0.2);
+            cairo_close_path(cr);
+        }
+        cairo_set_source_rgba(cr, 1, 0.98, 0.8, 0.95);
+        cairo_fill(cr);
+        cairo_restore(cr);
+    }
+    return out;
+}
+
+Raster marker()
+{
+    Raster out(Size::markerW, Size::markerH * 6);
+    cairo_t* cr = out.cr();
+    for (int f = 0; f < 6; ++f) {
+        const double cx = Size::markerW / 2.0, cy = f * Size::markerH + Size::markerH / 2.0;
+        const double pulse = 0.5 + 0.5 * std::cos(f * M_PI / 3);
+        // A soft halo and a crisp gold ring, with six beads that travel round it.
+        cairo_arc(cr, cx, cy, 24.5, 0, 2 * M_PI);
+        cairo_set_source_rgba(cr, 1, 0.82, 0.3, 0.25 + 0.3 * pulse);
+        cairo_set_line_width(cr, 5);
+        cairo_stroke(cr);
+        cairo_arc(cr, cx, cy, 23.5, 0, 2 * M_PI);
+        cairo_set_source_rgba(cr, 1, 0.95, 0.7, 1);
+        cairo_set_line_width(cr, 1.8);
+        cairo_stroke(cr);
+        for (int i = 0; i < 6; ++i) {
+            const double a = (i + f / 6.0) * M_PI / 3;
+            const double bx = cx + 24 * std::cos(a), by = cy + 24 * std::sin(a);
+            cairo_arc(cr, bx, by, 2.6, 0, 2 * M_PI);
+            cairo_set_source_rgba(cr, 1, 1, 1, 1);
+            cairo_fill_preserve(cr);
+            cairo_set_source_rgba(cr, 0.6, 0.35, 0, 1);
+            cairo_set_line_width(cr, 0.8);
+            cairo_stroke(cr);
+        }
+    }
+    return out;
+}
+
+Raster digits()
+{
+    return digitStrip(Size::digitW, Size::digitH, 21, 0xFFFBEA, 0xF3D890, 0x1A1208, 0.8);
+}
+
+Raster popupDigits()
+{
+    return digitStrip(Size::popupDigitW, Size::popupDigitH, 27, 0xFFF6B0, 0xF39A1A, 0x2A1000, 1.8);
+}
+
+Raster pausePicture(const Layout& L)
+{
+    const int w = L.panelW(), h = L.panelH();
+    Raster out(w, h);
+    cairo_t* cr = out.cr();
+    verticalGradient(cr, 0, h, 0x2A3042, 0x151A26);
+    cairo_paint(cr);
+    lattice(cr, w, h, 22, 0x8090B0, 0.12);
+    const double cx = w / 2.0, cy = h * 0.4;
+    cairo_arc(cr, cx, cy, 54, 0, 2 * M_PI);
+    verticalGradient(cr, cy - 54, cy + 54, 0xF5C445, 0xB07010);
+    cairo_fill_preserve(cr);
+    rgb(cr, 0x2A1600);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    icon(cr, Icon::Pause, cx, cy, 48, 0x2A1600);
+    titleText(cr, "PAUSED", Font{40, true, false}, cx, cy + 112, Align::Centre, 0xFFF8E0, 0xF5C445, 0x2A1600, 2.2);
+    text(cr, "The board is hidden while you rest.", Font{14, true, true}, cx, cy + 148, Align::Centre, Colour::cream);
+    text(cr, "Press any key or click Resume to play on.", Font{14, true, true}, cx, cy + 170, Align::Centre,
+         Colour::gold);
+    return out;
+}
+
+} // namespace Art
