@@ -54,7 +54,7 @@ bool FancyContainer::add(SpriteBase* child)
         children.removeElement(child);
         children.addElement(child);
     }
-    const Rectangle& b = child->getBounds();
+    Rectangle b = child->getBounds();
     Rectangle moved(b.x + x, b.y + y, b.width, b.height);
     addChanged(moved);
     return true;
@@ -185,7 +185,10 @@ void FancyContainer::paintChildren(Graphics* g, Region* region)
     lang::Synchronized list(&children, true);
     for (int i = 0; i < children.size(); i++) {
         auto* child = static_cast<SpriteBase*>(children.elementAt(i));
-        if (child && region->intersects(&child->getBounds()))
+        if (!child)
+            continue;
+        Rectangle area = child->getBounds();
+        if (region->intersects(&area))
             child->paint(g);
     }
 }

@@ -367,7 +367,10 @@ void GameCanvas::paintSprites()
     }
     for (int i = 0; i < sprites.length(); i++) {
         SpriteBase* sprite = sprites.get(i);
-        if (sprite && dirtyRegion.intersects(&sprite->getBounds()))
+        if (!sprite)
+            continue;
+        Rectangle area = sprite->getBounds();
+        if (dirtyRegion.intersects(&area))
             sprite->paint(g.get());
     }
     dirtyRect = Rectangle();

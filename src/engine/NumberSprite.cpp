@@ -92,7 +92,7 @@ int NumberSprite::textWidth()
     return text;
 }
 
-const Rectangle& NumberSprite::getBounds()
+Rectangle NumberSprite::getBounds()
 {
     lang::Synchronized guard(spriteLock(), true);
     int text = textWidth();

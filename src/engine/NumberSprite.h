@@ -21,7 +21,7 @@ public:
     void setImage(Image* strip) override;
     void paint(Graphics* g) override;
     // The text's rectangle by the anchor; the clip rectangle does not apply.
-    const Rectangle& getBounds() override;
+    Rectangle getBounds() override;
     NumberSprite* clone() override;
 
     void setValue(int value);

@@ -54,7 +54,7 @@ void Sprite::invalidate()
 {
     lang::Synchronized guard(spriteLock(), true);
     if (visible) {
-        const Rectangle& b = getBounds();
+        Rectangle b = getBounds();
         if (b.width > 0)
             addChanged(b);
     }
@@ -106,7 +106,7 @@ bool Sprite::contains(int px, int py)
     return bounds.x <= px && px < bounds.x + bounds.width && bounds.y <= py && py < bounds.y + bounds.height;
 }
 
-const Rectangle& Sprite::getBounds()
+Rectangle Sprite::getBounds()
 {
     lang::Synchronized guard(spriteLock(), true);
     if (width == -1 || height == -1)

@@ -30,7 +30,7 @@ public:
     void setVisible(bool visible) override;
     // Tests the bounds as the last getBounds() left them, without recomputing.
     bool contains(int x, int y) override;
-    const Rectangle& getBounds() override;
+    Rectangle getBounds() override;
     bool isVisible() override;
 
     virtual int getX();

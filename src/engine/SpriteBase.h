@@ -23,7 +23,8 @@ public:
     virtual void translate(int dx, int dy) = 0;
     virtual void setVisible(bool visible) = 0;
     virtual bool contains(int x, int y) = 0;
-    // The sprite's own rectangle, recomputed on each call; callers only read it.
-    virtual const Rectangle& getBounds() = 0;
+    // Recomputes the sprite's rectangle (kept for contains()) and answers a copy, so that
+    // the answer cannot change under a reader while another thread moves the sprite.
+    virtual Rectangle getBounds() = 0;
     virtual bool isVisible() = 0;
 };

@@ -42,7 +42,7 @@ int TextSprite::leftEdge() const
     return x;
 }
 
-const Rectangle& TextSprite::getBounds()
+Rectangle TextSprite::getBounds()
 {
     lang::Synchronized guard(spriteLock(), true);
     bounds.x = leftEdge();

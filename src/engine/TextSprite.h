@@ -29,7 +29,7 @@ public:
 
     // The text box placed by align, widened by the caret while it shows; the clip
     // rectangle does not apply.
-    const Rectangle& getBounds() override;
+    Rectangle getBounds() override;
     // Blinks the caret every 20 frames.
     bool animate(int frameCount, Rectangle* changed) override;
     void paint(Graphics* g) override;

@@ -78,7 +78,7 @@ TEST_F(TextSpriteTest, BoxIsTheTextPlusMarginsPlacedByAlignment)
     for (Case c : {Case{TextSprite::kAlignLeft, 10}, Case{TextSprite::kAlignCenter, 10 - w / 2},
                    Case{TextSprite::kAlignRight, 10 - w}}) {
         auto sprite = text(true, "Score", c.align);
-        const Rectangle& b = sprite->getBounds();
+        Rectangle b = sprite->getBounds();
         EXPECT_EQ(b.x, c.left) << "align " << c.align;
         EXPECT_EQ(b.y, 30 - h + 2);
         EXPECT_EQ(b.width, w);
@@ -92,7 +92,7 @@ TEST_F(TextSpriteTest, DirectDrawingMakesNoImageAndInksInsideTheBox)
 {
     auto sprite = text(true, "Hello");
     Rectangle ink = inked(*painted(*sprite));
-    const Rectangle& box = sprite->getBounds();
+    Rectangle box = sprite->getBounds();
     ASSERT_GT(ink.width, 0);
     EXPECT_GE(ink.x, box.x);
     EXPECT_GE(ink.y, box.y);
