@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -43,7 +44,9 @@ protected:
 
 TEST_F(AudioClipTest, WithoutADeviceEverythingIsSilentAndSafe) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    EXPECT_FALSE(SoundSystem::startWithRetries(-1, 10));
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(SoundSystem::startWithRetries(-1, 50));
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(50)) << "waits before retrying";
     EXPECT_FALSE(SoundSystem::isReady());
     SoundSystem::setEffectsVolume(100);
 
@@ -148,6 +151,27 @@ TEST_F(AudioClipTest, PlayingAgainRestartsAndStopsOnlyItsOwnSound) {
     EXPECT_TRUE(longOne->isPlaying());
     longOne->stop();
     EXPECT_FALSE(longOne->isPlaying());
+}
+
+TEST_F(AudioClipTest, StoppingTheSystemSilencesClipsThatStillHoldSounds) {
+    ASSERT_TRUE(SoundSystem::startAudio(-1));
+    lang::Ref<AudioClip> clip = effect(1000);
+    const std::vector<unsigned char> module = soundbytes::squareModule();
+    lang::Ref<AudioClip> music = lang::make<AudioClip>();
+    ASSERT_TRUE(music->loadFromMemory(module.data(), static_cast<int>(module.size()), AudioClip::kModule));
+    clip->loop();
+    music->loop();
+    SoundSystem::stopAudio();
+    EXPECT_FALSE(clip->isPlaying());
+    EXPECT_FALSE(music->isPlaying());
+    clip->play();
+    clip->setVolume(30);
+    EXPECT_FALSE(clip->isPlaying());
+    // Started again, the clips play what they already hold; nothing resumes by itself.
+    ASSERT_TRUE(SoundSystem::startAudio(-1));
+    EXPECT_FALSE(music->isPlaying());
+    clip->play();
+    EXPECT_TRUE(clip->isPlaying());
 }
 
 TEST_F(AudioClipTest, LoopingAPausedSoundResumesIt) {
