@@ -1,0 +1,167 @@
+// Runs under a real X server (xvfb-run): the window the player sees.
+
+#include "graphics/Graphics.h"
+#include "graphics/Image.h"
+#include "graphics/Rectangle.h"
+#include "platform/WindowSystem.h"
+#include "runtime/String.h"
+#include "window/Cursor.h"
+#include "window/Event.h"
+#include "window/Frame.h"
+
+#include "XClick.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+using platform::WindowSystem;
+
+namespace {
+
+constexpr int kScale = 2;
+constexpr const char* kTitle = "sprongle-xwindow-test";
+
+// Blocks of 80 x 80 in colours that tell every block apart.
+std::uint32_t blockColour(int x, int y)
+{
+    int bx = x / 80, by = y / 80;
+    return 0xFF000000u | std::uint32_t(bx * 32) << 16 | std::uint32_t(by * 40) << 8 | std::uint32_t((bx + by) * 16);
+}
+
+class PatternFrame : public Frame {
+public:
+    void paint(Graphics* g) override
+    {
+        for (int by = 0; by < 6; ++by) {
+            for (int bx = 0; bx < 8; ++bx) {
+                Color c(blockColour(bx * 80, by * 80));
+                g->setColor(&c);
+                g->fillRect(bx * 80, by * 80, 80, 80);
+            }
+        }
+    }
+    bool mouseDown(Event* e, int x, int y) override
+    {
+        pressX = x;
+        pressY = y;
+        presses += e->id == Event::MOUSE_DOWN;
+        return true;
+    }
+    int presses = 0;
+    int pressX = -1;
+    int pressY = -1;
+};
+
+void pumpFor(int ms)
+{
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    platform::Message m;
+    while (std::chrono::steady_clock::now() < until) {
+        while (WindowSystem::peekMessage(m))
+            WindowSystem::dispatch(m);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+std::string run(const std::string& command)
+{
+    std::string out;
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    char buffer[256];
+    while (pipe && fgets(buffer, sizeof buffer, pipe.get()))
+        out += buffer;
+    return out;
+}
+
+// A number after a label in xwininfo's report, or -1.
+long field(const std::string& report, const std::string& label)
+{
+    size_t at = report.find(label);
+    return at == std::string::npos ? -1 : std::strtol(report.c_str() + at + label.size(), nullptr, 0);
+}
+
+class XWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+        std::string error;
+        WindowSystem::Options options;
+        options.scale = kScale;
+        ASSERT_TRUE(WindowSystem::start(options, error)) << error;
+        Cursor::createShared();
+        frame = lang::make<PatternFrame>();
+        Rectangle bounds(0, 0, 640, 480);
+        ASSERT_TRUE(frame->create(nullptr, &bounds));
+        WindowSystem::setTitle(frame->getWindow(), kTitle);
+        frame->setVisible(true);
+        pumpFor(700);
+        report = run(std::string("xwininfo -name ") + kTitle);
+        xid = field(report, "Window id: ");
+        ASSERT_GT(xid, 0) << report;
+    }
+
+    void TearDown() override
+    {
+        if (frame && frame->getWindow())
+            WindowSystem::destroy(frame->getWindow());
+        frame = nullptr;
+        Cursor::releaseShared();
+        WindowSystem::stop();
+    }
+
+    lang::Ref<PatternFrame> frame;
+    std::string report;
+    long xid = 0;
+};
+
+} // namespace
+
+TEST_F(XWindowTest, TheWindowIsTheClientAreaTimesTheScale)
+{
+    EXPECT_EQ(field(report, "Width: "), 640 * kScale) << report;
+    EXPECT_EQ(field(report, "Height: "), 480 * kScale) << report;
+}
+
+TEST_F(XWindowTest, AClickLandsOnTheClientPixelUnderThePointer)
+{
+    const int cx = 123, cy = 321;
+    ASSERT_TRUE(sendXClick(static_cast<unsigned long>(xid), cx * kScale + 1, cy * kScale + 1));
+    pumpFor(300);
+    EXPECT_EQ(frame->presses, 1);
+    EXPECT_EQ(frame->pressX, cx);
+    EXPECT_EQ(frame->pressY, cy);
+}
+
+TEST_F(XWindowTest, AScreenshotOfTheWindowShowsTheClientBuffer)
+{
+    std::filesystem::path shot = std::filesystem::current_path() / "xwindow-shot.png";
+    std::filesystem::remove(shot);
+    std::string command = "import -window " + std::to_string(xid) + " png24:" + shot.string();
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    Image picture{lang::String(shot.c_str())};
+    ASSERT_TRUE(picture.isLoaded());
+    ASSERT_EQ(picture.getWidth(), 640 * kScale);
+    ASSERT_EQ(picture.getHeight(), 480 * kScale);
+
+    platform::SurfaceRect area;
+    auto buffer = WindowSystem::clientBuffer(frame->getWindow(), area);
+    int wrong = 0;
+    for (int y = 0; y < 480; y += 7) {
+        for (int x = 0; x < 640; x += 7) {
+            std::uint32_t want = buffer->row(y)[x] & 0xFFFFFF;
+            std::uint32_t got = picture.getPixels()[(y * kScale) * picture.getWidth() + x * kScale] & 0xFFFFFF;
+            EXPECT_EQ(want, blockColour(x, y) & 0xFFFFFF) << "the buffer holds the pattern";
+            if (got != want && ++wrong < 5)
+                ADD_FAILURE() << "pixel (" << x << ", " << y << "): window " << std::hex << got << ", buffer " << want;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
