@@ -56,6 +56,35 @@ bool readEntry(const platform::ZipArchive& archive, const std::string& name, std
     return result == platform::ZipArchive::ReadResult::Ok;
 }
 
+// The first folder holding the archive wins: the --data folder, the program's own,
+// then the installed data folder.
+bool openArchive(Shared& state, std::string& error)
+{
+    std::vector<std::string> folders;
+    if (!state.dataDirectory.empty())
+        folders.push_back(state.dataDirectory);
+    folders.push_back(ResourceLibrary::programDirectory());
+    folders.push_back(SPRONGLE_DATA_DIR);
+
+    std::string lookedIn;
+    for (const std::string& folder : folders) {
+        const std::filesystem::path candidate = std::filesystem::path(folder) / ResourceLibrary::kFileName;
+        if (!isFile(candidate)) {
+            lookedIn += (lookedIn.empty() ? "" : ", ") + folder;
+            continue;
+        }
+        std::string why;
+        state.archive = platform::ZipArchive::open(candidate.string(), why);
+        // A damaged archive is reported as such rather than passed over for another
+        // copy, so that the player learns which file to replace.
+        if (!state.archive)
+            error = "The resource archive " + candidate.string() + " cannot be read: " + why;
+        return state.archive != nullptr;
+    }
+    error = std::string("The resource archive ") + ResourceLibrary::kFileName + " was not found. Looked in: " + lookedIn;
+    return false;
+}
+
 lang::String loadResourceString(int id)
 {
     ResourceLibrary library;
@@ -87,35 +116,8 @@ ResourceLibrary::ResourceLibrary()
 {
     Shared& state = shared();
     std::lock_guard lock(state.mutex);
-    if (state.loads == 0) {
-        std::vector<std::string> folders;
-        if (!state.dataDirectory.empty())
-            folders.push_back(state.dataDirectory);
-        folders.push_back(programDirectory());
-        folders.push_back(SPRONGLE_DATA_DIR);
-
-        std::string lookedIn;
-        for (const std::string& folder : folders) {
-            const std::filesystem::path candidate = std::filesystem::path(folder) / kFileName;
-            if (!isFile(candidate)) {
-                lookedIn += (lookedIn.empty() ? "" : ", ") + folder;
-                continue;
-            }
-            std::string why;
-            state.archive = platform::ZipArchive::open(candidate.string(), why);
-            if (!state.archive) {
-                // A damaged archive is reported as such rather than passed over for
-                // another copy, so that the player learns which file to replace.
-                error_ = "The resource archive " + candidate.string() + " cannot be read: " + why;
-                return;
-            }
-            break;
-        }
-        if (!state.archive) {
-            error_ = std::string("The resource archive ") + kFileName + " was not found. Looked in: " + lookedIn;
-            return;
-        }
-    }
+    if (state.loads == 0 && !openArchive(state, error_))
+        return;
     ++state.loads;
     loaded_ = true;
 }
