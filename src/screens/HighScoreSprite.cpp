@@ -38,7 +38,8 @@ lang::String grouped(int n) {
 
 HighScoreSprite::HighScoreSprite(User* store, int width, int height, lang::StringArray* texts, Component*)
     : FancyContainer(width, height),
-      store(store),
+      // Without a store the panel still works: an unopened one reads empty and keeps nothing.
+      store(store ? lang::Ref<User>(store) : lang::make<User>()),
       texts(texts),
       headingFont(makeFont(Font::BOLD | Font::UNDERLINE, 14)),
       rowFont(makeFont(0, 12)),

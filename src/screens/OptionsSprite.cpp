@@ -42,10 +42,11 @@ lang::Ref<Sprite> makeSprite(Image* image, int x, int y) {
 
 }  // namespace
 
-OptionsSprite::OptionsSprite(User* user, ImageArray* images, int* imageIndex, lang::IntArray* layoutNumbers,
+OptionsSprite::OptionsSprite(User* store, ImageArray* images, int* imageIndex, lang::IntArray* layoutNumbers,
                              int* layoutIndex, Component* frameComponent)
     : FancyContainer(PanelLayout::widthAt(images, *imageIndex), PanelLayout::heightAt(images, *imageIndex)),
-      user(user),
+      // Without a store the panel still works: an unopened one reads defaults and keeps nothing.
+      user(store ? lang::Ref<User>(store) : lang::make<User>()),
       musicClips(10),
       frame(frameComponent && frameComponent->instanceOf("Frame") ? static_cast<Frame*>(frameComponent) : nullptr) {
     PanelLayout layout(images, imageIndex, layoutNumbers, layoutIndex);

@@ -235,4 +235,15 @@ TEST_F(HighScoreSpriteTest, ClearingNeedsAYes) {
     EXPECT_TRUE(table[2].empty());
 }
 
+TEST_F(HighScoreSpriteTest, WorksWithoutAStore) {
+    lang::Ref<HighScoreSprite> alone = lang::make<HighScoreSprite>(nullptr, 400, 360, texts.get(), nullptr);
+    alone->newHighScore(1, 100);
+    alone->setVisible(true);
+    EXPECT_TRUE(alone->isEnteringName());
+    alone->keyTyped(keyOf(kEnter).get());
+    EXPECT_FALSE(alone->isEnteringName());
+    // Kept for this run only: headings, ten names, and the level and score of the one entry.
+    EXPECT_EQ(alone->getChildCount(), 3 + 10 + 2);
+}
+
 }  // namespace

@@ -27,7 +27,7 @@ constexpr int kEasy[2] = {100, 200};
 
 class OptionsSpriteTest : public ::testing::Test {
 protected:
-    lang::Ref<OptionsSprite> build(bool withDifficulty) {
+    lang::Ref<OptionsSprite> build(bool withDifficulty, bool withStore = true) {
         pictures = PictureList();
         pictures.add(500, 300);  // background
         pictures.add(40, 40);    // close, two frames
@@ -47,7 +47,7 @@ protected:
         imageIndex = 0;
         layoutIndex = 0;
         lang::Ref<OptionsSprite> panel =
-            lang::make<OptionsSprite>(store.get(), pictures.array(), &imageIndex, layout.get(), &layoutIndex, frame.get());
+            lang::make<OptionsSprite>(withStore ? store.get() : nullptr, pictures.array(), &imageIndex, layout.get(), &layoutIndex, frame.get());
         panel->setLocation(kPanelX, kPanelY);
         panel->addMusicClip(music.get());
         panel->setVisible(true);
@@ -171,6 +171,16 @@ TEST_F(OptionsSpriteTest, DifficultyButtonsOnlyWhenTheImagesHaveThem) {
     EXPECT_EQ(panel->getEasyButton()->getState(), ButtonSprite::kNormal);
     EXPECT_EQ(press(panel.get(), kEasy[0] + 5, kEasy[1] + 5), OptionsSprite::kHandled);
     EXPECT_EQ(store.get()->getInt("EASY", -5), 1);
+}
+
+TEST_F(OptionsSpriteTest, WorksWithoutAStore) {
+    lang::Ref<OptionsSprite> panel = build(true, false);
+    EXPECT_EQ(panel->getFxKnob()->getX(), kFxBase + 255);
+    EXPECT_EQ(panel->getNormalButton()->getState(), ButtonSprite::kHighlighted);
+    EXPECT_EQ(press(panel.get(), kEasy[0] + 5, kEasy[1] + 5), OptionsSprite::kHandled);
+    panel->setVisible(false);
+    EXPECT_EQ(music->getVolume(), 255);
+    EXPECT_EQ(store.get()->getInt("EASY", -5), -5);
 }
 
 }  // namespace
