@@ -4,7 +4,28 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+
 namespace platform {
+
+namespace {
+
+// Two copies of the game opening a new store at the same moment can meet in a lock
+// upgrade, which SQLite refuses at once rather than wait for; the refused statement
+// did nothing, so it is run again until the busy timeout has passed.
+template <class Attempt>
+int retryWhileBusy(Attempt attempt)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(SqliteDatabase::kBusyTimeoutMs);
+    for (;;) {
+        const int rc = attempt();
+        if ((rc & 0xff) != SQLITE_BUSY || std::chrono::steady_clock::now() >= deadline)
+            return rc;
+        sqlite3_sleep(5);
+    }
+}
+
+}  // namespace
 
 SqliteDatabase::SqliteDatabase(const std::string& path) : path_(path)
 {
@@ -34,25 +55,31 @@ SqliteDatabase::~SqliteDatabase()
 
 void SqliteDatabase::execute(const char* sql)
 {
-    char* message = nullptr;
-    const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &message);
-    if (rc != SQLITE_OK) {
-        const std::string text = message != nullptr ? message : sqlite3_errstr(rc);
+    std::string text;
+    const int rc = retryWhileBusy([&] {
+        char* message = nullptr;
+        const int result = sqlite3_exec(db_, sql, nullptr, nullptr, &message);
+        text = message != nullptr ? message : sqlite3_errstr(result);
         sqlite3_free(message);
+        return result;
+    });
+    if (rc != SQLITE_OK)
         throw SqliteError(rc & 0xff, path_ + ": " + text);
-    }
 }
 
 void SqliteDatabase::checkIntegrity()
 {
-    sqlite3_stmt* check = nullptr;
-    int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
-    if (rc != SQLITE_OK)
-        fail(rc, "cannot check the file");
-    rc = sqlite3_step(check);
-    const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
-    const std::string result = rc == SQLITE_ROW && verdict != nullptr ? verdict : "";
-    sqlite3_finalize(check);
+    std::string result;
+    const int rc = retryWhileBusy([&] {
+        sqlite3_stmt* check = nullptr;
+        int step = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
+        if (step == SQLITE_OK)
+            step = sqlite3_step(check);
+        const auto* verdict = step == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0)) : nullptr;
+        result = verdict != nullptr ? verdict : "";
+        sqlite3_finalize(check);
+        return step;
+    });
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
         throw SqliteError(rc & 0xff, path_ + ": cannot check the file: " + sqlite3_errstr(rc));
     if (rc == SQLITE_ROW && result != "ok")

@@ -105,12 +105,10 @@ std::string UserDatabase::defaultDirectory()
 
 UserDatabase::UserDatabase(const std::string& directory)
 {
-    if (directory.empty()) {
-        std::fprintf(stderr, "sprongle: no home folder is known; settings and high scores are kept for this run only\n");
-        openInMemory();
-        return;
-    }
-    openFile(directory);
+    if (directory.empty())
+        openInMemory("no home folder is known");
+    else
+        openFile(directory);
 }
 
 UserDatabase::~UserDatabase() = default;
@@ -118,36 +116,24 @@ UserDatabase::~UserDatabase() = default;
 void UserDatabase::openFile(const std::string& directory)
 {
     std::string error;
-    if (!makeDirectories(directory, error)) {
-        std::fprintf(stderr, "sprongle: %s; settings and high scores are kept for this run only\n", error.c_str());
-        openInMemory();
-        return;
-    }
+    if (!makeDirectories(directory, error))
+        return openInMemory(error);
     const std::string path = directory + "/" + kFileName;
     try {
-        openChecked(path);
-        return;
+        return openChecked(path);
     } catch (const platform::SqliteError& e) {
-        if (!e.isDamage()) {
-            std::fprintf(stderr, "sprongle: %s; settings and high scores are kept for this run only\n", e.what());
-            openInMemory();
-            return;
-        }
+        if (!e.isDamage())
+            return openInMemory(e.what());
         const std::string kept = moveAside(path);
-        if (kept.empty()) {
-            std::fprintf(stderr, "sprongle: %s, and it cannot be moved aside (%s); settings and high scores are "
-                         "kept for this run only\n", e.what(), std::strerror(errno));
-            openInMemory();
-            return;
-        }
+        if (kept.empty())
+            return openInMemory(std::string(e.what()) + ", and it cannot be moved aside: " + std::strerror(errno));
         std::fprintf(stderr, "sprongle: %s; the damaged store is kept as %s and a fresh one started\n", e.what(),
                      kept.c_str());
     }
     try {
         openChecked(path);
     } catch (const platform::SqliteError& e) {
-        std::fprintf(stderr, "sprongle: %s; settings and high scores are kept for this run only\n", e.what());
-        openInMemory();
+        openInMemory(e.what());
     }
 }
 
@@ -166,8 +152,9 @@ void UserDatabase::openChecked(const std::string& path)
     path_ = path;
 }
 
-void UserDatabase::openInMemory()
+void UserDatabase::openInMemory(const std::string& why)
 {
+    std::fprintf(stderr, "sprongle: %s; settings and high scores are kept for this run only\n", why.c_str());
     db_ = std::make_unique<platform::SqliteDatabase>(":memory:");
     db_->execute(kSchema);
     path_.clear();

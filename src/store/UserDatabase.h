@@ -66,7 +66,8 @@ private:
 
     void openFile(const std::string& directory);
     void openChecked(const std::string& path);
-    void openInMemory();
+    // Says why on standard error.
+    void openInMemory(const std::string& why);
     void find(const std::string& key, const std::string& name, Kind kind,
               const std::function<void(const platform::SqliteStatement&)>& take);
     void put(const std::string& key, const std::string& name, Kind kind,
