@@ -159,12 +159,15 @@ XmInstrument Instruments::make(const std::string& preset)
         in.vibratoRate = 18;
         in.vibratoSweep = 30;
     } else if (preset == "pluck") {
-        // A plucked string: a burst of noise round a short loop that smooths itself out.
+        // A plucked string: the string's shape when pulled at a quarter of its length,
+        // with a little noise for the pick, circulating in a loop that smooths itself out.
         const int period = 64;
         Noise noise(77);
         std::vector<double> line(period);
-        for (double& x : line)
-            x = noise.next();
+        for (int i = 0; i < period; ++i) {
+            const double shape = i < period / 4 ? i / (period / 4.0) : (period - i) / (period * 0.75);
+            line[static_cast<std::size_t>(i)] = shape - 0.5 + 0.12 * noise.next();
+        }
         const auto n = static_cast<std::size_t>(0.7 * kRate);
         std::vector<double> v(n);
         for (std::size_t i = 0; i < n; ++i) {

@@ -17,7 +17,10 @@ Sound bell(double frequency, double seconds, double decay)
 {
     return tone(
         seconds, [frequency](double) { return frequency; },
-        [](double p, double) { return sine(p) + 0.35 * sine(p * 2.76) + 0.12 * sine(p * 5.4); },
+        // Partials above what the sound can carry are left out rather than folded back.
+        [](double p, double f) {
+            return sine(p) + (f * 2.76 < 20000 ? 0.35 * sine(p * 2.76) : 0) + (f * 5.4 < 20000 ? 0.12 * sine(p * 5.4) : 0);
+        },
         [decay](double t) { return strike(t, 0.002, decay); });
 }
 
@@ -32,6 +35,7 @@ Sound sweptNoise(double seconds, double from, double to, double q, double attack
         f.tune(from * std::pow(to / from, t / seconds));
         s.samples[i] = static_cast<float>(f.process(noise.next()) * strike(t, attack, decay));
     }
+    s.fadeOut();
     return s;
 }
 
@@ -50,6 +54,7 @@ Sound brass(double frequency, double seconds, double vibrato)
         phase += fq / kRate;
         phase -= std::floor(phase);
     }
+    s.fadeOut();
     return s;
 }
 
@@ -109,7 +114,7 @@ Sound timeWarning()
         0.11, [](double) { return 1046.5; }, [](double p, double f) { return square(p, f, kRate) * 0.6 + sine(p) * 0.4; },
         [](double t) { return t < 0.055 ? strike(t, 0.002, 0.5) : std::exp(-(t - 0.055) / 0.012); });
     s.mix(sweptNoise(0.02, 3200, 2600, 4, 0.0003, 0.004, 31), 0, 1.2);
-    return finish(s, -7);
+    return finish(s, -10);
 }
 
 Sound select()
@@ -135,7 +140,7 @@ Sound refuse()
             v = static_cast<float>(lp.process(v));
         s.mix(buzz, n[0]);
     }
-    return finish(s, -8);
+    return finish(s, -12);
 }
 
 Sound cascadeBonus()
@@ -168,7 +173,7 @@ Sound swap(int variant)
 {
     // A swish of air as two balls trade places, and a soft tap as they land.
     const double from[3] = {700, 950, 600}, to[3] = {2600, 3200, 2100};
-    Sound s = sweptNoise(0.18, from[variant], to[variant], 2.2, 0.04, 0.05, 51 + variant);
+    Sound s = sweptNoise(0.18, from[variant], to[variant], 3.5, 0.04, 0.05, 51 + variant);
     s.mix(tone(
               0.05, [](double) { return 880; }, [](double p, double) { return sine(p); },
               [](double t) { return strike(t, 0.001, 0.012); }),

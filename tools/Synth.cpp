@@ -42,6 +42,13 @@ void Sound::softenEdges(double seconds)
     }
 }
 
+void Sound::fadeOut(double seconds)
+{
+    const auto n = std::min(samples.size() / 4, static_cast<std::size_t>(seconds * rate));
+    for (std::size_t i = 0; i < n; ++i)
+        samples[samples.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(n);
+}
+
 namespace Synth {
 
 double Noise::next()
@@ -137,6 +144,7 @@ Sound tone(double seconds, const std::function<double(double)>& frequency,
         phase += f / rate;
         phase -= std::floor(phase);
     }
+    s.fadeOut();
     return s;
 }
 

@@ -17,6 +17,9 @@ struct Sound {
     void normalize(double peakDb);
     // Short fades at both ends so that no sound starts or stops with a click.
     void softenEdges(double seconds = 0.002);
+    // A fade over the last `seconds`: every piece ends on silence, so that pieces can
+    // be cut short and laid over each other without clicks.
+    void fadeOut(double seconds = 0.006);
 };
 
 // Small building blocks for the effects and the music's instruments. Everything is

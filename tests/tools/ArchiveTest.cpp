@@ -1,0 +1,134 @@
+#include "BuiltContent.h"
+
+#include "ContentBuilder.h"
+#include "ImageInfo.h"
+#include "PackWriter.h"
+
+#include <gtest/gtest.h>
+#include <libopenmpt/libopenmpt.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+namespace {
+
+Bytes readFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string lower(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+TEST(BuiltArchive, SameSourcesGiveTheSameBytes)
+{
+    const std::filesystem::path a = std::filesystem::current_path() / "determinism-a";
+    const std::filesystem::path b = std::filesystem::current_path() / "determinism-b";
+    ASSERT_TRUE(BuiltContent::build(a));
+    ASSERT_TRUE(BuiltContent::build(b));
+    const Bytes first = readFile(a / "SprongleRes.zip");
+    ASSERT_GT(first.size(), 100000u);
+    EXPECT_TRUE(first == readFile(b / "SprongleRes.zip"));
+    EXPECT_TRUE(readFile(a / "difficulty.bin") == readFile(b / "difficulty.bin"));
+    // And the normal build made the same archive from the same sources.
+    EXPECT_TRUE(first == readFile(BuiltContent::archivePath()));
+}
+
+TEST(BuiltArchive, HoldsEveryNameTheDataFileLists)
+{
+    const BuiltContent& c = BuiltContent::get();
+    std::set<std::string> names;
+    for (const auto& [name, bytes] : c.entries)
+        names.insert(lower(name));
+    ASSERT_GE(c.lists.imageNames.size(), 19u);
+    ASSERT_EQ(c.lists.soundNames.size(), 20u);
+    for (const auto* list : {&c.lists.imageNames, &c.lists.soundNames})
+        for (const std::string& listed : *list) {
+            if (ContentBuilder::isPack(listed)) {
+                EXPECT_TRUE(std::filesystem::exists(BuiltContent::packDir() + "/" + listed)) << listed;
+                continue;
+            }
+            const std::string entry = ContentBuilder::entryName(listed);
+            EXPECT_FALSE(entry.empty()) << listed << " is not an archive name";
+            EXPECT_TRUE(names.count(lower(entry))) << listed << " is missing from the archive";
+        }
+    for (const char* loadingScreen : {"logo", "loading", "strings.txt", "datfile"})
+        EXPECT_TRUE(names.count(loadingScreen)) << loadingScreen;
+}
+
+TEST(BuiltArchive, ServesAllThreeDecodersAndTheLoaderPrefixes)
+{
+    const BuiltContent& c = BuiltContent::get();
+    bool gifWithTransparency = false, jpeg = false, replaceable = false, streamed = false;
+    for (const std::string& listed : c.lists.imageNames) {
+        replaceable |= listed[0] == '@';
+        if (ContentBuilder::isPack(listed))
+            continue;
+        const ImageInfo info = ImageInfo::of(c.entries.at(ContentBuilder::entryName(listed)));
+        gifWithTransparency |= info.format == "GIF" && info.transparentIndex;
+        jpeg |= info.format == "JPEG";
+    }
+    for (const std::string& listed : c.lists.soundNames)
+        streamed |= listed[0] == '*';
+    EXPECT_TRUE(gifWithTransparency);
+    EXPECT_TRUE(jpeg);
+    EXPECT_TRUE(replaceable);
+    EXPECT_TRUE(streamed);
+}
+
+TEST(BuiltArchive, PackEntriesArePicturesOnceUnscrambled)
+{
+    const BuiltContent& c = BuiltContent::get();
+    int packs = 0;
+    for (const std::string& listed : c.lists.imageNames)
+        if (ContentBuilder::isPack(listed)) {
+            ++packs;
+            const std::vector<Bytes> entries = PackWriter::read(readFile(BuiltContent::packDir() + "/" + listed));
+            ASSERT_FALSE(entries.empty());
+            for (const Bytes& e : entries)
+                EXPECT_EQ(ImageInfo::of(e).format, "PNG");
+        }
+    EXPECT_GE(packs, 1);
+}
+
+// The two tunes must load in the module player the game uses, loop for over a minute
+// and make sound.
+TEST(BuiltArchive, MusicModulesPlayForMoreThanAMinute)
+{
+    const BuiltContent& c = BuiltContent::get();
+    for (int index : {18, 19}) {
+        const std::string entry = ContentBuilder::entryName(c.lists.soundNames[static_cast<std::size_t>(index)]);
+        const Bytes& bytes = c.entries.at(entry);
+        openmpt_module* module = openmpt_module_create_from_memory2(bytes.data(), bytes.size(), nullptr, nullptr,
+                                                                    nullptr, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(module, nullptr) << entry;
+        EXPECT_GE(openmpt_module_get_duration_seconds(module), 60.0) << entry;
+        std::vector<float> left(44100), right(44100);
+        openmpt_module_set_position_seconds(module, 20.0);
+        const std::size_t got = openmpt_module_read_float_stereo(module, 44100, left.size(), left.data(), right.data());
+        float peak = 0;
+        for (std::size_t i = 0; i < got; ++i)
+            peak = std::max({peak, std::fabs(left[i]), std::fabs(right[i])});
+        EXPECT_GT(peak, 0.1f) << entry << " is silent twenty seconds in";
+        EXPECT_LT(peak, 1.0f) << entry << " clips";
+        openmpt_module_destroy(module);
+    }
+}
+
+TEST(BuiltArchive, TheWindowTitleAndTheClearQuestionAreInTheStringTable)
+{
+    const Bytes& b = BuiltContent::get().entries.at("strings.txt");
+    const std::string text(b.begin(), b.end());
+    EXPECT_NE(text.find("102\tSprongle\n"), std::string::npos);
+    EXPECT_NE(text.find("101\t"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,117 @@
+#include "BuiltContent.h"
+
+#include "ContentBuilder.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+// A PNG of the archive decoded to premultiplied pixels, for comparing frames.
+class Picture {
+public:
+    explicit Picture(const Bytes& png)
+    {
+        struct Reader {
+            const Bytes* bytes;
+            std::size_t at;
+        } reader{&png, 0};
+        surface_ = cairo_image_surface_create_from_png_stream(
+            [](void* closure, unsigned char* data, unsigned int length) {
+                auto* r = static_cast<Reader*>(closure);
+                if (r->at + length > r->bytes->size())
+                    return CAIRO_STATUS_READ_ERROR;
+                std::memcpy(data, r->bytes->data() + r->at, length);
+                r->at += length;
+                return CAIRO_STATUS_SUCCESS;
+            },
+            &reader);
+    }
+    ~Picture() { cairo_surface_destroy(surface_); }
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+
+    int width() const { return cairo_image_surface_get_width(surface_); }
+    int height() const { return cairo_image_surface_get_height(surface_); }
+
+    // How many pixels of frame a and frame b (w x h cells, `columns` to a row) differ clearly.
+    int differingPixels(int columns, int w, int h, int a, int b) const
+    {
+        const auto* data = cairo_image_surface_get_data(surface_);
+        const int stride = cairo_image_surface_get_stride(surface_);
+        int count = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                auto px = [&](int f) {
+                    const int fx = (f % columns) * w + x, fy = (f / columns) * h + y;
+                    return reinterpret_cast<const std::uint32_t*>(data + fy * stride)[fx];
+                };
+                const std::uint32_t p = px(a), q = px(b);
+                int d = 0;
+                for (int shift = 0; shift < 32; shift += 8)
+                    d += std::abs(static_cast<int>((p >> shift) & 255) - static_cast<int>((q >> shift) & 255));
+                count += d > 48;
+            }
+        return count;
+    }
+
+private:
+    cairo_surface_t* surface_;
+};
+
+const Bytes& listedImage(int index)
+{
+    const BuiltContent& c = BuiltContent::get();
+    return c.entries.at(ContentBuilder::entryName(c.lists.imageNames.at(static_cast<std::size_t>(index))));
+}
+
+TEST(BallArt, EveryKindVisiblyRollsThroughItsFiveFrames)
+{
+    const Picture balls(listedImage(10));
+    const int cell = balls.width() / 5;
+    ASSERT_EQ(balls.height(), cell * 11);
+    for (int kind = 0; kind < 10; ++kind)
+        for (int f = 0; f < 5; ++f) {
+            const int a = kind * 5 + f, b = kind * 5 + (f + 1) % 5;
+            EXPECT_GT(balls.differingPixels(5, cell, cell, a, b), cell * cell / 40)
+                << "kind " << kind << ": frames " << f << " and " << (f + 1) % 5 << " look alike";
+        }
+}
+
+TEST(BallArt, KindsDifferFromEachOtherAndTheBlinkShows)
+{
+    const Picture balls(listedImage(10));
+    const int cell = balls.width() / 5;
+    for (int a = 0; a < 10; ++a)
+        for (int b = 0; b < a; ++b)
+            EXPECT_GT(balls.differingPixels(5, cell, cell, 5 * a, 5 * b), cell * cell / 4)
+                << "kinds " << a << " and " << b;
+    // Frames 50 to 54 blink kind 9: the shut eye must not look like the open one.
+    EXPECT_GT(balls.differingPixels(5, cell, cell, 45, 51), cell * cell / 40);
+}
+
+// Every 2-frame button of the play screen and the panels: the frame under the pointer
+// must stand out from the normal one.
+TEST(ButtonArt, HighlightedFramesStandOut)
+{
+    const BuiltContent& c = BuiltContent::get();
+    const int pages = c.lists.params.at(61);
+    std::vector<int> buttons = {12, 16, 17, 18};
+    const int menu = 19 + pages + (pages >= 2 ? 3 : 0);
+    for (int i : {menu + 1, menu + 2, menu + 3, menu + 4, menu + 6, menu + 8, menu + 9})
+        buttons.push_back(i);
+    for (int index : buttons) {
+        const Picture strip(listedImage(index));
+        ASSERT_EQ(strip.height() % 2, 0) << index;
+        const int w = strip.width(), h = strip.height() / 2;
+        EXPECT_GT(strip.differingPixels(1, w, h, 0, 1), w * h / 8) << "image " << index;
+    }
+    const Picture game(listedImage(15));
+    const int h = game.height() / 6;
+    for (int pair = 0; pair < 3; ++pair)
+        EXPECT_GT(game.differingPixels(1, game.width(), h, 2 * pair, 2 * pair + 1), game.width() * h / 8);
+}
+
+} // namespace

@@ -1,0 +1,64 @@
+#include "BuiltContent.h"
+
+#include "ContentCheck.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Each case spoils one thing in a copy of the good archive; the check must catch it.
+struct Fault {
+    const char* what;
+    std::string entry;   // the entry to change or, with an empty `from`, to remove
+    std::string from;    // text of the data file to replace
+    std::string to;
+    std::string message; // a part of the error the check must give
+};
+
+class ContentCheckFaults : public testing::TestWithParam<Fault> {};
+
+TEST_P(ContentCheckFaults, StopsTheBuild)
+{
+    const Fault& f = GetParam();
+    std::map<std::string, Bytes> entries = BuiltContent::get().entries;
+    if (f.from.empty())
+        entries.erase(f.entry);
+    else {
+        std::string text(entries.at(f.entry).begin(), entries.at(f.entry).end());
+        const auto at = text.find(f.from);
+        ASSERT_NE(at, std::string::npos) << f.what << ": the data file has changed; update this case";
+        text.replace(at, f.from.size(), f.to);
+        entries[f.entry] = Bytes(text.begin(), text.end());
+    }
+    const std::string path = (std::filesystem::current_path() / "faulty.zip").string();
+    Archive::write(path, entries);
+    try {
+        ContentCheck::verify(path, BuiltContent::packDir());
+        ADD_FAILURE() << f.what << " was not caught";
+    } catch (const BuildError& e) {
+        EXPECT_NE(std::string(e.what()).find(f.message), std::string::npos) << f.what << ": " << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ContentCheckFaults,
+    testing::Values(
+        Fault{"a missing picture", "marker.png", "", "", "marker.png"},
+        Fault{"a missing sound", "swap2.wav", "", "", "swap2.wav"},
+        Fault{"ball frames of the wrong size", "datfile", "44      ;  2", "40      ;  2", "ball frames"},
+        Fault{"an odd number of columns", "datfile", "8       ;  8", "7       ;  8", "even number"},
+        Fault{"a button over the board", "datfile", "392     ; 53", "100     ; 53", "over the board"},
+        Fault{"two buttons on one spot", "datfile", "472     ; 57", "392     ; 57", "overlaps"},
+        Fault{"a time bar longer than the screen", "datfile", "150     ;  6", "400     ;  6", "time bar"},
+        Fault{"an instructions button frame its strip lacks", "datfile", "1 3 1 0 2   434", "1 3 1 0 3   434",
+              "frame"},
+        Fault{"a volume slider off its 140 base", "datfile", "140     ;105", "150     ;105", "slider"},
+        Fault{"no window title", "strings.txt", "102\t", "103\t", "102"}),
+    [](const testing::TestParamInfo<Fault>& info) { return "fault" + std::to_string(info.index); });
+
+TEST(ContentCheck, PassesTheArchiveOfTheNormalBuild)
+{
+    EXPECT_NO_THROW(ContentCheck::verify(BuiltContent::archivePath(), BuiltContent::packDir()));
+}
+
+} // namespace
