@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -23,7 +24,8 @@ constexpr int kBall = 44;
 constexpr int kColumns = 13;
 constexpr int kRows = 10;
 
-// A shaded ball with a two-pixel soft edge, in straight (not premultiplied) alpha.
+// A shaded ball with a one-pixel soft edge, as the content builder's
+// anti-aliased drawing gives, in straight (not premultiplied) alpha.
 lang::Ref<Image> makeBall() {
     auto image = lang::make<Image>(kBall, kBall, true);
     uint32_t* p = image->getPixels();
@@ -31,7 +33,7 @@ lang::Ref<Image> makeBall() {
     for (int y = 0; y < kBall; ++y)
         for (int x = 0; x < kBall; ++x) {
             double d = std::hypot(x - c, y - c);
-            double a = std::clamp((r + 1 - d) / 2, 0.0, 1.0);
+            double a = std::clamp(r + 0.5 - d, 0.0, 1.0);
             int shade = static_cast<int>(200 - 120 * d / r);
             shade = std::clamp(shade, 0, 255);
             p[y * kBall + x] = static_cast<uint32_t>(std::lround(a * 255)) << 24 | static_cast<uint32_t>(shade) << 16 |
@@ -92,8 +94,14 @@ void pixmanOver(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kPixelsPerFrame);
 }
 
-BENCHMARK(ours)->Name("blit/ours");
-BENCHMARK(pixmanOver)->Name("blit/pixman_over");
+// Other work on the machine only ever slows a repetition down, so the
+// fastest of several is the figure compared.
+double fastest(const std::vector<double>& v) {
+    return *std::min_element(v.begin(), v.end());
+}
+
+BENCHMARK(ours)->Name("blit/ours")->Repetitions(9)->ReportAggregatesOnly(true)->ComputeStatistics("min", fastest);
+BENCHMARK(pixmanOver)->Name("blit/pixman_over")->Repetitions(9)->ReportAggregatesOnly(true)->ComputeStatistics("min", fastest);
 
 // Keeps the time of each run so that the ratio can be printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -101,7 +109,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min" && !run.error_occurred)
                 nanosPerPixel[run.run_name.function_name] =
                     run.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit) / kPixelsPerFrame;
     }

@@ -130,6 +130,7 @@ inline void blendPixel(uint32_t sp, uint32_t& d, const Factors& f, const uint8_t
 // Four pixels at once in 16-bit lanes. Each lane computes what blendPixel
 // does, and floor(x / 31) for x <= 8 * 31 * 31 is exactly (x * 8457) >> 18,
 // so the results are the blend table's to the bit (a test checks them all).
+// The table itself cannot be read four lanes at a time without gathers.
 struct Lanes {
     __m128i opacity;  // 32-bit lanes (opacity, 0) for madd
     __m128i factors;  // 16-bit lanes blue, green, red, 0 for each pixel
@@ -155,31 +156,51 @@ inline __m128i pick(__m128i mask, __m128i yes, __m128i no) {
     return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
 }
 
+// Sprites are mostly runs of clear surround and solid inside: four clear
+// pixels are skipped and four solid ones (untinted) copied before any
+// blending is done.
 template <bool Tinted, bool Faded, bool DstAlpha>
 inline void blend4(const uint32_t* src, uint32_t* dst, const Factors&, const Lanes& lanes, const uint8_t*) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
-    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
     __m128i a = _mm_srli_epi32(s, 27);
     if constexpr (Faded) a = _mm_srli_epi32(_mm_madd_epi16(a, lanes.opacity), 7);
-    const __m128i solid = _mm_cmpgt_epi32(a, _mm_set1_epi32(30));
     const __m128i clear = _mm_cmpeq_epi32(a, zero);
-    a = pick(solid, _mm_set1_epi32(31), a);
+    if (_mm_movemask_epi8(clear) == 0xFFFF) return;
+    const __m128i solid = _mm_cmpgt_epi32(a, _mm_set1_epi32(30));
+    if constexpr (!Tinted) {
+        if (_mm_movemask_epi8(solid) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), s);
+            return;
+        }
+    }
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+    if constexpr (Faded) a = pick(solid, _mm_set1_epi32(31), a);
 
-    // The alpha of each pixel in all four of its channel lanes.
-    __m128i a16 = _mm_packs_epi32(a, a);
-    a16 = _mm_unpacklo_epi16(a16, a16);
-    const __m128i aLow = _mm_unpacklo_epi32(a16, a16), aHigh = _mm_unpackhi_epi32(a16, a16);
-    const __m128i thirtyOne = _mm_set1_epi16(31);
     const __m128i fives = _mm_set1_epi8(0x1F);
     const __m128i s5 = _mm_and_si128(_mm_srli_epi32(s, 3), fives), d5 = _mm_and_si128(_mm_srli_epi32(d, 3), fives);
+    // The alpha of each pixel in all four of its channel lanes.
+    __m128i aLow, aHigh;
+    if constexpr (Faded) {
+        __m128i a16 = _mm_packs_epi32(a, a);
+        a16 = _mm_unpacklo_epi16(a16, a16);
+        aLow = _mm_unpacklo_epi32(a16, a16);
+        aHigh = _mm_unpackhi_epi32(a16, a16);
+    }
     auto mix = [&](__m128i sv, __m128i dv, __m128i av) {
-        __m128i x = _mm_add_epi16(_mm_mullo_epi16(dv, _mm_sub_epi16(thirtyOne, av)), _mm_mullo_epi16(sv, av));
-        __m128i q = _mm_srli_epi16(_mm_mulhi_epu16(_mm_slli_epi16(x, 3), _mm_set1_epi16(8457)), 2);
+        // d * (31 - a) + s * a, as 31 d + a (s - d): one multiply, not two.
+        __m128i x = _mm_add_epi16(_mm_sub_epi16(_mm_slli_epi16(dv, 5), dv), _mm_mullo_epi16(_mm_sub_epi16(sv, dv), av));
+        // floor(8x / 31) = (8x * 8457) >> 18 = (x * 16914) >> 16.
+        __m128i q = _mm_mulhi_epu16(x, _mm_set1_epi16(16914));
         if constexpr (Tinted) q = scaleLanes(q, lanes.factors, 255);
         return q;
     };
     const __m128i sLow = _mm_unpacklo_epi8(s5, zero), sHigh = _mm_unpackhi_epi8(s5, zero);
+    if constexpr (!Faded) {
+        // Unfaded, a is the source's own five-bit alpha, lane 3 of each pixel.
+        aLow = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sLow, 0xFF), 0xFF);
+        aHigh = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sHigh, 0xFF), 0xFF);
+    }
     const __m128i alphaByte = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     __m128i result = _mm_or_si128(_mm_packus_epi16(mix(sLow, _mm_unpacklo_epi8(d5, zero), aLow),
                                                    mix(sHigh, _mm_unpackhi_epi8(d5, zero), aHigh)),
@@ -208,9 +229,6 @@ inline void blend4(const uint32_t* src, uint32_t* dst, const Factors& f, const L
 #endif
 
 // One of the four loops; the choices are made once per call, not per pixel.
-// Sprites are mostly runs of clear surround and solid inside, so four pixels
-// at a time are first tested together: all clear are skipped, all solid
-// (untinted) copied, the rest blended side by side.
 template <bool Tinted, bool Faded, bool DstAlpha>
 void mainPass(const Span& span, const Factors& f, const uint8_t* table) {
     const Lanes lanes = lanesOf(f);
@@ -220,19 +238,7 @@ void mainPass(const Span& span, const Factors& f, const uint8_t* table) {
         const uint32_t* s = srcRow;
         uint32_t* d = dstRow;
         int i = 0;
-        for (; i + 4 <= span.run; i += 4) {
-            uint32_t s0 = s[i], s1 = s[i + 1], s2 = s[i + 2], s3 = s[i + 3];
-            if (((s0 | s1 | s2 | s3) >> 27) == 0) continue;
-            if constexpr (!Tinted) {
-                // The and of the alphas is at most the least of them.
-                uint32_t least = (s0 & s1 & s2 & s3) >> 27;
-                if (Faded ? ((least * static_cast<uint32_t>(f.opacity)) >> 7) >= 31 : least == 31) {
-                    std::memcpy(d + i, s + i, 4 * sizeof(uint32_t));
-                    continue;
-                }
-            }
-            blend4<Tinted, Faded, DstAlpha>(s + i, d + i, f, lanes, table);
-        }
+        for (; i + 4 <= span.run; i += 4) blend4<Tinted, Faded, DstAlpha>(s + i, d + i, f, lanes, table);
         for (; i < span.run; ++i) blendPixel<Tinted, Faded, DstAlpha>(s[i], d[i], f, table);
     }
 }
