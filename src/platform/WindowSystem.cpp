@@ -385,6 +385,9 @@ bool WindowSystem::start(const Options& options, std::string& error)
     gState.headless = options.headless;
     if (options.headless) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        // Nothing is shown: the plain software renderer does, without loading a GL stack.
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         MessageBox::setHeadless(true);
     }
