@@ -141,6 +141,13 @@ TEST(StreamTokenizer, DefaultClassesWithoutNumbersOrComments)
     EXPECT_EQ(tokens(*tokenizer, 4), (std::vector<std::string>{"w:12", "w:x", "w:\"q\"", "EOF"}));
 }
 
+TEST(StreamTokenizer, AnyQuoteCharacterClosesAQuote)
+{
+    const Tokenized tokenizer("'it\"s");
+    tokenizer->quoteChar('\'');
+    EXPECT_EQ(tokens(*tokenizer, 3), (std::vector<std::string>{"w:it", "w:s", "EOF"}));
+}
+
 TEST(StreamTokenizer, StreamErrorsComeThrough)
 {
     const auto stream = lang::make<FileInputStream>("/proc/self/mem");
