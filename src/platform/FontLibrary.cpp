@@ -24,6 +24,8 @@ FontLibrary::FontLibrary() {
 
 FontLibrary::~FontLibrary() {
     if (library_) FT_Done_FreeType(library_);
+    // Gives back fontconfig's configuration, so that leak checkers see none.
+    if (fontconfigReady_) FcFini();
 }
 
 FT_FaceRec_* FontLibrary::openFace(const std::string& family, bool bold, bool italic) {
