@@ -40,7 +40,7 @@ public:
         return changed.wait_for(hold, 10s, [&] { return seen.size() >= count; });
     }
 
-    void release()
+    void letGo()
     {
         std::lock_guard<std::mutex> hold(lock);
         released = true;
@@ -89,7 +89,7 @@ TEST(InputThread, EventsAreHandledOneAtATimeInArrivalOrder)
     canvas->mouseUp(mouseEvent(canvas.get(), Event::MOUSE_UP, 3).get(), 0, 0);
     canvas->mouseMove(mouseEvent(canvas.get(), Event::MOUSE_MOVE, 4).get(), 0, 0);
     EXPECT_EQ(canvas->queued(), 3);
-    canvas->release();
+    canvas->letGo();
     ASSERT_TRUE(canvas->waitForSeen(5));
 
     canvas->stop();
