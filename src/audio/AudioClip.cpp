@@ -62,24 +62,23 @@ AudioClip::~AudioClip() {
 }
 
 bool AudioClip::load(const lang::String& newName, int newKind) {
+    lang::Synchronized guard(lang::audioLock());
     if (!name.equals(newName)) name = newName;
     // Kept with the name even when the system is not started yet, so that the
     // automatic load later reads a module as a module.
     kind = newKind;
     if (!SoundSystem::isReady()) return false;
-    std::vector<unsigned char> bytes;
-    const bool read = readAsset(name, bytes);
-    lang::Synchronized guard(lang::audioLock());
     unload();
-    if (read) loadFromMemory(bytes.data(), static_cast<int>(bytes.size()), newKind);
+    std::vector<unsigned char> bytes;
+    if (readAsset(name, bytes)) loadFromMemory(bytes.data(), static_cast<int>(bytes.size()), newKind);
     loadFailed = !hasSound();
     return !loadFailed;
 }
 
 bool AudioClip::loadFromMemory(const unsigned char* bytes, int size, int newKind) {
+    lang::Synchronized guard(lang::audioLock());
     if (!SoundSystem::isReady()) return false;
     kind = newKind;
-    lang::Synchronized guard(lang::audioLock());
     // The earlier sound goes first, so that a clip never holds two.
     unload();
     if (bytes == nullptr || size <= 0) return false;
