@@ -16,6 +16,9 @@
 
 #include <cstdio>
 #include <memory>
+#include <mutex>
+#include <set>
+#include <string>
 
 using platform::WindowSystem;
 
@@ -23,8 +26,17 @@ namespace {
 
 constexpr int kUsageError = 2;
 
+// The resource layer reports a missing archive each time something asks it
+// for a resource; the player needs to hear it once.
 void showError(const char* title, const char* text)
 {
+    static std::mutex lock;
+    static std::set<std::string> shown;
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        if (!shown.insert(std::string(title) + '\n' + text).second)
+            return;
+    }
     platform::MessageBox::show(title, text);
 }
 
