@@ -100,7 +100,7 @@ void Image::load() {
             int n = read(block.data() + used, room);
             if (n < 1) break;
             used += static_cast<size_t>(n > room ? room : n);
-            if (block.size() * 2 > static_cast<size_t>(kMaxInput)) return;
+            if (block.size() >= static_cast<size_t>(kMaxInput)) return;
             block.resize(block.size() * 2);
         }
         block.resize(used);

@@ -61,8 +61,8 @@ public:
 
     bool instanceOf(const char* className) const override;
 
-    // Inputs above this are not read: no image within Surface's limits is
-    // that large.
+    // A stream that fills a buffer this large is given up on: no picture
+    // within Surface's limits needs that many bytes.
     static constexpr int kMaxInput = 128 << 20;
 
 private:

@@ -7,6 +7,7 @@
 
 #include "graphics/GraphicsI.h"
 #include "graphics/Image.h"
+#include "platform/PngEncoder.h"
 #include "runtime/Exception.h"
 #include "runtime/Ref.h"
 
@@ -247,4 +248,23 @@ TEST(ImageTest, StreamFailuresLeaveAnEmptyImage) {
     EXPECT_FALSE(Image(lang::String("y")).isLoaded());
     Image::setOpener([](const lang::String&) { return Image::Reader(); });
     EXPECT_FALSE(Image(lang::String("z")).isLoaded());
+}
+
+TEST(PngEncoderTest, WrittenFilesDecodeToTheSamePixels) {
+    auto surface = platform::Surface::create(3, 2);
+    const uint32_t pixels[6] = {0xFF102030, 0x80405060, 0x00FFFFFF, 0xFFFFFFFF, 0x01020304, 0xFE000000};
+    std::copy(pixels, pixels + 6, surface->pixels());
+    std::string dir = std::string(SPRONGLE_BUILD_DIR) + "/tests/graphics";
+    std::string error;
+    for (bool withAlpha : {true, false}) {
+        std::string path = dir + (withAlpha ? "/written-rgba.png" : "/written-rgb.png");
+        ASSERT_TRUE(platform::PngEncoder::write(*surface, path, withAlpha, error)) << error;
+        Image image(lang::String(path.c_str()));
+        ASSERT_TRUE(image.isLoaded());
+        EXPECT_EQ(image.hasAlpha(), withAlpha);
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(image.getPixels()[i], withAlpha ? pixels[i] : (pixels[i] | 0xFF000000u)) << i;
+    }
+    EXPECT_FALSE(platform::PngEncoder::write(*surface, dir + "/no-such-dir/x.png", true, error));
+    EXPECT_NE(error.find("no-such-dir/x.png"), std::string::npos) << error;
 }

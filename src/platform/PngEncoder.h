@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "platform/Surface.h"
+
+namespace platform {
+
+// Writes a surface as an 8-bit PNG file: RGBA with the alpha bytes as they
+// are, or RGB with alpha dropped (what a window shows).
+class PngEncoder {
+public:
+    // False with error saying what failed on which file.
+    static bool write(const Surface& surface, const std::string& path, bool withAlpha, std::string& error);
+};
+
+}  // namespace platform
