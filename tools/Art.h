@@ -49,6 +49,9 @@ Raster noMovesBanner();
 Raster timeUpBanner();
 Raster bonusRibbon();
 Raster timeBar(const Layout& layout);
+// The bar's colours from red (time nearly gone) to green, over x0 .. x1; shared with
+// the instructions, which show a bar.
+void timeBarColours(cairo_t* cr, double x0, double x1);
 Raster timeBarCap();
 Raster marker();
 Raster digits();

@@ -234,13 +234,8 @@ void stone(cairo_t* cr, double cx, double cy, double r, double turn)
     }
     cairo_close_path(cr);
     cairo_path_t* outline = cairo_copy_path(cr);
-    cairo_pattern_t* body = cairo_pattern_create_radial(-0.3 * r, -0.35 * r, 0.1 * r, 0, 0, r);
-    cairo_pattern_add_color_stop_rgb(body, 0, 0.66, 0.65, 0.62);
-    cairo_pattern_add_color_stop_rgb(body, 0.7, 0.45, 0.44, 0.42);
-    cairo_pattern_add_color_stop_rgb(body, 1, 0.25, 0.245, 0.235);
-    cairo_set_source(cr, body);
+    Draw::radial(cr, -0.3 * r, -0.35 * r, 0.1 * r, 0, 0, r, {{0, 0xA8A69E}, {0.7, 0x73706B}, {1, 0x403E3C}});
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(body);
     cairo_clip(cr);
 
     std::uint32_t seed = 12345;
@@ -282,13 +277,8 @@ void stone(cairo_t* cr, double cx, double cy, double r, double turn)
     cairo_restore(cr);
 
     // Matte light from the top left and a heavy shade at the bottom right; no gloss.
-    cairo_pattern_t* shade = cairo_pattern_create_linear(-r, -r, r, r);
-    cairo_pattern_add_color_stop_rgba(shade, 0, 1, 1, 0.95, 0.18);
-    cairo_pattern_add_color_stop_rgba(shade, 0.55, 0, 0, 0, 0);
-    cairo_pattern_add_color_stop_rgba(shade, 1, 0, 0, 0, 0.45);
-    cairo_set_source(cr, shade);
+    Draw::linear(cr, -r, -r, r, r, {{0, 0xFFFFF2, 0.18}, {0.55, 0x000000, 0}, {1, 0x000000, 0.45}});
     cairo_paint(cr);
-    cairo_pattern_destroy(shade);
     cairo_reset_clip(cr);
     cairo_append_path(cr, outline);
     cairo_path_destroy(outline);
@@ -315,18 +305,9 @@ void draw(cairo_t* cr, double cx, double cy, double r, int kind, int roll, int b
 
     // Body: light falls from the top left.
     cairo_arc(cr, 0, 0, r, 0, 2 * M_PI);
-    cairo_pattern_t* body = cairo_pattern_create_radial(-0.38 * r, -0.42 * r, 0.05 * r, -0.1 * r, -0.1 * r, 1.12 * r);
-    const std::uint32_t light = Draw::mix(look.base, 0xFFFFFF, 0.45), dark = Draw::shade(look.base, 0.42);
-    auto stop = [body](double at, std::uint32_t c) {
-        cairo_pattern_add_color_stop_rgb(body, at, ((c >> 16) & 255) / 255.0, ((c >> 8) & 255) / 255.0,
-                                         (c & 255) / 255.0);
-    };
-    stop(0, light);
-    stop(0.45, look.base);
-    stop(1, dark);
-    cairo_set_source(cr, body);
+    Draw::radial(cr, -0.38 * r, -0.42 * r, 0.05 * r, -0.1 * r, -0.1 * r, 1.12 * r,
+                 {{0, Draw::mix(look.base, 0xFFFFFF, 0.45)}, {0.45, look.base}, {1, Draw::shade(look.base, 0.42)}});
     cairo_fill(cr);
-    cairo_pattern_destroy(body);
 
     // The emblem turns with the ball; the light does not.
     cairo_save(cr);
@@ -351,13 +332,8 @@ void draw(cairo_t* cr, double cx, double cy, double r, int kind, int roll, int b
 
     // Shade over the emblem too, so it sits on the curved surface.
     cairo_arc(cr, 0, 0, r, 0, 2 * M_PI);
-    cairo_pattern_t* round = cairo_pattern_create_radial(-0.3 * r, -0.35 * r, 0.3 * r, 0, 0, r);
-    cairo_pattern_add_color_stop_rgba(round, 0, 0, 0, 0, 0);
-    cairo_pattern_add_color_stop_rgba(round, 0.75, 0, 0, 0, 0.08);
-    cairo_pattern_add_color_stop_rgba(round, 1, 0, 0, 0, 0.42);
-    cairo_set_source(cr, round);
+    Draw::radial(cr, -0.3 * r, -0.35 * r, 0.3 * r, 0, 0, r, {{0, 0x000000, 0}, {0.75, 0x000000, 0.08}, {1, 0x000000, 0.42}});
     cairo_fill(cr);
-    cairo_pattern_destroy(round);
 
     // Gloss: a broad soft sheen and a small sharp spot.
     cairo_save(cr);
@@ -365,12 +341,8 @@ void draw(cairo_t* cr, double cx, double cy, double r, int kind, int roll, int b
     cairo_scale(cr, 0.62 * r, 0.36 * r);
     cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
     cairo_restore(cr);
-    cairo_pattern_t* sheen = cairo_pattern_create_linear(0, -0.85 * r, 0, -0.1 * r);
-    cairo_pattern_add_color_stop_rgba(sheen, 0, 1, 1, 1, 0.78);
-    cairo_pattern_add_color_stop_rgba(sheen, 1, 1, 1, 1, 0.0);
-    cairo_set_source(cr, sheen);
+    Draw::linear(cr, 0, -0.85 * r, 0, -0.1 * r, {{0, 0xFFFFFF, 0.78}, {1, 0xFFFFFF, 0}});
     cairo_fill(cr);
-    cairo_pattern_destroy(sheen);
     cairo_arc(cr, -0.42 * r, -0.5 * r, 0.11 * r, 0, 2 * M_PI);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.95);
     cairo_fill(cr);

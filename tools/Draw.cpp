@@ -62,13 +62,33 @@ void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r)
     cairo_close_path(cr);
 }
 
-void verticalGradient(cairo_t* cr, double y0, double y1, std::uint32_t top, std::uint32_t bottom)
+namespace {
+
+void useStops(cairo_t* cr, cairo_pattern_t* p, std::initializer_list<Stop> stops)
 {
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
-    cairo_pattern_add_color_stop_rgb(p, 0, channel(top, 16), channel(top, 8), channel(top, 0));
-    cairo_pattern_add_color_stop_rgb(p, 1, channel(bottom, 16), channel(bottom, 8), channel(bottom, 0));
+    for (const Stop& s : stops)
+        cairo_pattern_add_color_stop_rgba(p, s.at, channel(s.colour, 16), channel(s.colour, 8), channel(s.colour, 0),
+                                          s.alpha);
     cairo_set_source(cr, p);
     cairo_pattern_destroy(p);
+}
+
+} // namespace
+
+void linear(cairo_t* cr, double x0, double y0, double x1, double y1, std::initializer_list<Stop> stops)
+{
+    useStops(cr, cairo_pattern_create_linear(x0, y0, x1, y1), stops);
+}
+
+void radial(cairo_t* cr, double x0, double y0, double r0, double x1, double y1, double r1,
+            std::initializer_list<Stop> stops)
+{
+    useStops(cr, cairo_pattern_create_radial(x0, y0, r0, x1, y1, r1), stops);
+}
+
+void verticalGradient(cairo_t* cr, double y0, double y1, std::uint32_t top, std::uint32_t bottom)
+{
+    linear(cr, 0, y0, 0, y1, {{0, top}, {1, bottom}});
 }
 
 void setFont(cairo_t* cr, const Font& font)
@@ -310,12 +330,8 @@ void button(cairo_t* cr, double x, double y, double w, double h, std::uint32_t h
     cairo_stroke(cr);
     // Gloss on the upper half.
     roundedRect(cr, x + 3, y + 2.5, w - 6, (h - 4) * 0.45, std::max(1.0, r - 2));
-    cairo_pattern_t* gloss = cairo_pattern_create_linear(0, y + 2, 0, y + 2 + (h - 4) * 0.45);
-    cairo_pattern_add_color_stop_rgba(gloss, 0, 1, 1, 1, dimmed ? 0.10 : 0.32);
-    cairo_pattern_add_color_stop_rgba(gloss, 1, 1, 1, 1, 0.04);
-    cairo_set_source(cr, gloss);
+    linear(cr, 0, y + 2, 0, y + 2 + (h - 4) * 0.45, {{0, 0xFFFFFF, dimmed ? 0.10 : 0.32}, {1, 0xFFFFFF, 0.04}});
     cairo_fill(cr);
-    cairo_pattern_destroy(gloss);
 
     Font font{fontSize, true, true};
     const double iconSize = fontSize * 0.95;

@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 // The house style: one set of colours, fonts, panels and buttons shared by every
@@ -33,6 +34,16 @@ void rgb(cairo_t* cr, std::uint32_t colour, double alpha = 1.0);
 std::uint32_t mix(std::uint32_t a, std::uint32_t b, double t);
 std::uint32_t shade(std::uint32_t colour, double factor); // < 1 darker, > 1 lighter
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
+
+// Gradients, set as the source of the context.
+struct Stop {
+    double at;
+    std::uint32_t colour;
+    double alpha = 1.0;
+};
+void linear(cairo_t* cr, double x0, double y0, double x1, double y1, std::initializer_list<Stop> stops);
+void radial(cairo_t* cr, double x0, double y0, double r0, double x1, double y1, double r1,
+            std::initializer_list<Stop> stops);
 void verticalGradient(cairo_t* cr, double y0, double y1, std::uint32_t top, std::uint32_t bottom);
 
 void setFont(cairo_t* cr, const Font& font);

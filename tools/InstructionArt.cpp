@@ -236,14 +236,9 @@ void pageLevels(cairo_t* cr)
     y = paragraph(cr, "* Clear the balls counted under TO CLEAR before the time bar runs out.", x, y, w, 15);
     // A short time bar, red end first.
     well(cr, x, y - 4, 168, 20, 10);
-    cairo_pattern_t* hue = cairo_pattern_create_linear(x + 4, 0, x + 164, 0);
-    cairo_pattern_add_color_stop_rgb(hue, 0, 0.86, 0.16, 0.12);
-    cairo_pattern_add_color_stop_rgb(hue, 0.5, 0.97, 0.85, 0.18);
-    cairo_pattern_add_color_stop_rgb(hue, 1, 0.25, 0.8, 0.3);
     roundedRect(cr, x + 4, y, 110, 12, 6);
-    cairo_set_source(cr, hue);
+    timeBarColours(cr, x + 4, x + 164);
     cairo_fill(cr);
-    cairo_pattern_destroy(hue);
     paragraph(cr, "The clock runs only while the game waits for your move: falling balls cost no time.", x + 184,
               y + 2, w - 184, 13, Colour::mist);
     y += 44;

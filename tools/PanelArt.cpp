@@ -71,12 +71,8 @@ Raster optionsPicture(const Layout& L)
         cairo_line_to(cr, x1, cy - 3);
         cairo_line_to(cr, x1, cy + 3);
         cairo_close_path(cr);
-        cairo_pattern_t* p = cairo_pattern_create_linear(x0, 0, x1, 0);
-        cairo_pattern_add_color_stop_rgb(p, 0, 0.25, 0.45, 0.7);
-        cairo_pattern_add_color_stop_rgb(p, 1, 0.95, 0.73, 0.25);
-        cairo_set_source(cr, p);
+        linear(cr, x0, 0, x1, 0, {{0, 0x4073B3}, {1, Colour::gold}});
         cairo_fill(cr);
-        cairo_pattern_destroy(p);
         text(cr, names[s], label, 28, cy + 6, Align::Left, Colour::cream);
         text(cr, "quiet", Font{10, false, true}, x0, cy + 20, Align::Centre, Colour::mist);
         text(cr, "loud", Font{10, false, true}, x1, cy + 20, Align::Centre, Colour::mist);

@@ -48,12 +48,8 @@ void plate(cairo_t* cr, double x, double y, double w, double h, std::uint32_t hu
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
     roundedRect(cr, x + 8, y + 7, w - 16, (h - 14) * 0.42, 8);
-    cairo_pattern_t* gloss = cairo_pattern_create_linear(0, y + 7, 0, y + 7 + (h - 14) * 0.42);
-    cairo_pattern_add_color_stop_rgba(gloss, 0, 1, 1, 1, 0.35);
-    cairo_pattern_add_color_stop_rgba(gloss, 1, 1, 1, 1, 0.03);
-    cairo_set_source(cr, gloss);
+    linear(cr, 0, y + 7, 0, y + 7 + (h - 14) * 0.42, {{0, 0xFFFFFF, 0.35}, {1, 0xFFFFFF, 0.03}});
     cairo_fill(cr);
-    cairo_pattern_destroy(gloss);
 }
 
 Raster banner(int w, int h, std::uint32_t hue, const std::string& title, double titleSize,
@@ -104,12 +100,8 @@ Raster background(const Layout& L)
     verticalGradient(cr, 0, 480, 0x1D2739, 0x0E131D);
     cairo_paint(cr);
     lattice(cr, 640, 480, 20, 0x3A4A6C, 0.28);
-    cairo_pattern_t* vignette = cairo_pattern_create_radial(320, 240, 120, 320, 240, 460);
-    cairo_pattern_add_color_stop_rgba(vignette, 0, 0, 0, 0, 0);
-    cairo_pattern_add_color_stop_rgba(vignette, 1, 0, 0, 0, 0.55);
-    cairo_set_source(cr, vignette);
+    radial(cr, 320, 240, 120, 320, 240, 460, {{0, 0x000000, 0}, {1, 0x000000, 0.55}});
     cairo_paint(cr);
-    cairo_pattern_destroy(vignette);
 
     // The frame round the board panel, and behind it (seen only while the board is
     // hidden: on the title screen) a quiet picture of the game.
@@ -129,13 +121,15 @@ Raster background(const Layout& L)
     cairo_clip(cr);
     lattice(cr, 640, 480, 22, 0x8090B0, 0.12);
     const double cx = px + pw / 2, cy = py + ph * 0.42;
-    const int ring[7][3] = {{0, 0, 9}, {0, -1, 1}, {1, -1, 4}, {1, 0, 6}, {0, 1, 3}, {-1, 0, 7}, {-1, -1, 2}};
+    // Only kinds that play on the board (1 to 7) and the stone appear here.
+    const int ring[7][3] = {{0, 0, 5}, {0, -1, 1}, {1, -1, 4}, {1, 0, 6}, {0, 1, 3}, {-1, 0, 7}, {-1, -1, 2}};
     for (const auto& b : ring) {
         const double bx = cx + b[0] * 40, by = cy + b[1] * 44 + (b[0] != 0 ? 22 : 0);
         BallArt::draw(cr, bx, by, 20.5, b[2], 0);
     }
+    const int row[5] = {2, 4, 0, 6, 1};
     for (int i = 0; i < 5; ++i)
-        BallArt::draw(cr, px + 56 + i * 60, py + ph - 70 + (i % 2) * 22, 20.5, i == 2 ? 0 : (i * 2 + 1) % 9 + 1, i);
+        BallArt::draw(cr, px + 56 + i * 60, py + ph - 70 + (i % 2) * 22, 20.5, row[i], i);
     titleText(cr, "Sprongle", Font{44, true, false}, cx, py + 84, Align::Centre, 0xFFF3C8, 0xF0A530, 0x2A1600, 2.5);
     text(cr, "Swap two neighbours to make a line of three", Font{14, true, true}, cx, cy + 128, Align::Centre,
          Colour::cream);
@@ -202,30 +196,24 @@ Raster timeUpBanner()
     return out;
 }
 
+void timeBarColours(cairo_t* cr, double x0, double x1)
+{
+    linear(cr, x0, 0, x1, 0, {{0, 0xDB291F}, {0.25, 0xF58C1A}, {0.5, 0xF7D92E}, {1, 0x40CC4D}});
+}
+
 Raster timeBar(const Layout& L)
 {
     const int w = 2 * L.timeLimit() + 4;
     Raster out(w, Size::barH);
     cairo_t* cr = out.cr();
     // Red where the bar ends up when time is short, green where it starts full.
-    cairo_pattern_t* hue = cairo_pattern_create_linear(0, 0, w, 0);
-    cairo_pattern_add_color_stop_rgb(hue, 0.0, 0.86, 0.16, 0.12);
-    cairo_pattern_add_color_stop_rgb(hue, 0.25, 0.96, 0.55, 0.10);
-    cairo_pattern_add_color_stop_rgb(hue, 0.5, 0.97, 0.85, 0.18);
-    cairo_pattern_add_color_stop_rgb(hue, 1.0, 0.25, 0.80, 0.30);
     roundedRect(cr, 0, 0, w + 20, Size::barH, Size::barH / 2.0);
-    cairo_set_source(cr, hue);
+    timeBarColours(cr, 0, w);
     cairo_fill(cr);
-    cairo_pattern_destroy(hue);
-    cairo_pattern_t* gloss = cairo_pattern_create_linear(0, 0, 0, Size::barH);
-    cairo_pattern_add_color_stop_rgba(gloss, 0, 1, 1, 1, 0.55);
-    cairo_pattern_add_color_stop_rgba(gloss, 0.45, 1, 1, 1, 0.08);
-    cairo_pattern_add_color_stop_rgba(gloss, 0.55, 0, 0, 0, 0.0);
-    cairo_pattern_add_color_stop_rgba(gloss, 1, 0, 0, 0, 0.35);
     roundedRect(cr, 0, 0, w + 20, Size::barH, Size::barH / 2.0);
-    cairo_set_source(cr, gloss);
+    linear(cr, 0, 0, 0, Size::barH,
+           {{0, 0xFFFFFF, 0.55}, {0.45, 0xFFFFFF, 0.08}, {0.55, 0x000000, 0}, {1, 0x000000, 0.35}});
     cairo_fill(cr);
-    cairo_pattern_destroy(gloss);
     // Tick marks every ten time units.
     for (int x = 20; x < w; x += 20) {
         cairo_move_to(cr, x + 0.5, 3);
@@ -244,14 +232,9 @@ Raster timeBarCap()
     for (int f = 0; f < 4; ++f) {
         const double cx = Size::capW / 2.0, cy = f * Size::capH + Size::capH / 2.0;
         const double pulse = 0.75 + 0.25 * std::sin(f * M_PI / 2);
-        cairo_pattern_t* glow = cairo_pattern_create_radial(cx, cy, 0, cx, cy, 10);
-        cairo_pattern_add_color_stop_rgba(glow, 0, 1, 1, 0.9, 1);
-        cairo_pattern_add_color_stop_rgba(glow, 0.35, 1, 0.85, 0.35, 0.9 * pulse);
-        cairo_pattern_add_color_stop_rgba(glow, 1, 1, 0.6, 0.1, 0);
         cairo_arc(cr, cx, cy, 10, 0, 2 * M_PI);
-        cairo_set_source(cr, glow);
+        radial(cr, cx, cy, 0, cx, cy, 10, {{0, 0xFFFFE6}, {0.35, 0xFFD959, 0.9 * pulse}, {1, 0xFF991A, 0}});
         cairo_fill(cr);
-        cairo_pattern_destroy(glow);
         // Four rays that turn an eighth of a turn each frame: the fuse is burning.
         cairo_save(cr);
         cairo_translate(cr, cx, cy);
@@ -260,7 +243,7 @@ Raster timeBarCap()
             cairo_rotate(cr, M_PI / 2);
             cairo_move_to(cr, 0, -2);
             cairo_line_to(cr, 1.6, -0.2);
-            cairo_line_to(cr, 0, 10.5 * pulse + 1);
+            cairo_line_to(cr, 0, 8.5 * pulse + 1);
             cairo_line_to(cr, -1.6, -0.2);
             cairo_close_path(cr);
         }

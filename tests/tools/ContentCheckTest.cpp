@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // Each case spoils one thing in a copy of the good archive; the check must catch it.
@@ -30,7 +32,10 @@ TEST_P(ContentCheckFaults, StopsTheBuild)
         text.replace(at, f.from.size(), f.to);
         entries[f.entry] = Bytes(text.begin(), text.end());
     }
-    const std::string path = (std::filesystem::current_path() / "faulty.zip").string();
+    // One file per case: the cases may run side by side.
+    std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '-');
+    const std::string path = (std::filesystem::current_path() / (name + ".zip")).string();
     Archive::write(path, entries);
     try {
         ContentCheck::verify(path, BuiltContent::packDir());
