@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -189,6 +190,36 @@ TEST_F(AudioClipTest, LoopingAPausedSoundResumesIt) {
     ASSERT_TRUE(waitFor([&] { return !blip->isPlaying(); }, 2000));
     blip->loop();
     EXPECT_TRUE(blip->isPlaying());
+}
+
+TEST_F(AudioClipTest, ClipsMayBeUsedFromSeveralThreadsAtOnce) {
+    ASSERT_TRUE(SoundSystem::startAudio(-1));
+    lang::Ref<AudioClip> clip = effect(30);
+    const std::vector<unsigned char> module = soundbytes::squareModule();
+    lang::Ref<AudioClip> music = lang::make<AudioClip>();
+    ASSERT_TRUE(music->loadFromMemory(module.data(), static_cast<int>(module.size()), AudioClip::kModule));
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; t++) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 200; i++) {
+                AudioClip* target = (i + t) % 2 ? clip.get() : music.get();
+                switch ((i * 7 + t) % 6) {
+                case 0: target->play(); break;
+                case 1: target->loop(); break;
+                case 2: target->pause(); break;
+                case 3: target->stop(); break;
+                case 4: target->setVolume(i % 256); break;
+                default: SoundSystem::setEffectsVolume(i % 256); break;
+                }
+                target->isPlaying();
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    music->stop();
+    clip->stop();
+    EXPECT_FALSE(music->isPlaying());
+    EXPECT_FALSE(clip->isPlaying());
 }
 
 TEST_F(AudioClipTest, EmbeddedSoundsComeFromTheArchive) {
