@@ -7,7 +7,7 @@
 #include "engine/RenderThread.h"
 #include "engine/Sprite.h"
 #include "engine/SteadyFrameClock.h"
-#include "engine/StepHook.h"
+#include "window/StepHook.h"
 #include "graphics/Graphics.h"
 #include "graphics/GraphicsI.h"
 #include "graphics/Image.h"

@@ -15,6 +15,7 @@
 #include "runtime/StringArray.h"
 #include "runtime/Vector.h"
 #include "window/Component.h"
+#include "window/LoaderCanvas.h"
 
 class AudioClip;
 class Event;
@@ -37,7 +38,7 @@ class StepHook;
 // drawing contexts. A sprite's lock is taken inside it, never the other way round. The
 // input queue has its own monitor, never held together with the canvas monitor while
 // waiting.
-class GameCanvas : public Component {
+class GameCanvas : public Component, public LoaderCanvas {
 public:
     GameCanvas();
     ~GameCanvas() override;
@@ -58,21 +59,21 @@ public:
     void update(Graphics* g) override;
 
     // Called when the main window is minimised; the game pauses its play here.
-    virtual void pause();
+    void pause() override;
     // Keeps the folder, the owner (counted) and the data file name; the last argument is
     // not used. The game reads the data file here.
-    virtual void init(const lang::String& directory, lang::Object* owner, const lang::String& dataFileName,
-                      int unused);
+    void init(const lang::String& directory, lang::Object* owner, const lang::String& dataFileName,
+              int unused) override;
     // Puts the changed part of the picture on screen; called by the render thread.
     virtual void render();
     // Asked by the loader once the images are in; false makes it close the window.
-    virtual bool acceptResources();
+    bool acceptResources() override;
     // Stops both threads (joining them; the input thread may take up to 3 s) and the sounds.
-    virtual void stop();
+    void stop() override;
     // stop() unless stopped, then drops the back buffer.
-    virtual void destroy();
-    virtual void start();
-    virtual void quit();
+    void destroy() override;
+    void start() override;
+    void quit() override;
     virtual void leaveFullScreen();
     // A new cleared back buffer unless one of this size exists; a size of 0 does nothing.
     virtual void createBackBuffer(int width, int height);
@@ -84,14 +85,14 @@ public:
     virtual void stopClip(AudioClip* clip);
     virtual void stopSound(int index);
     // The clips are kept (counted) as sounds; the name lists are emptied.
-    virtual void resourcesLoaded(ImageArray* images, lang::ObjectArray* clips);
+    void resourcesLoaded(ImageArray* images, lang::ObjectArray* clips) override;
     // One logic step of every sprite; adds 1 to the frame count.
     virtual void updateSprites();
     virtual void repaintRect(const Rectangle* r);
     // Adds r to the dirty area; null makes the whole canvas dirty, a zero width nothing.
     virtual void markDirty(const Rectangle* r);
-    virtual lang::StringArray* getSoundNames();
-    virtual lang::StringArray* getImageNames();
+    lang::StringArray* getSoundNames() override;
+    lang::StringArray* getImageNames() override;
     // Handles currentEvent, which may be null, on the input thread. Nothing here.
     virtual void handleEvent();
     // Repaints the dirty area into the back buffer.
@@ -114,19 +115,23 @@ public:
     bool isStarted() const { return started; }
     bool isStopped() const { return stopped; }
 
+    // What the loading frame asks besides the operations above.
+    Component* canvasComponent() override { return this; }
+    bool isResourcesReady() const override { return resourcesReady; }
+
     // For scripted runs and timing runs.
-    int getFrameCount() const { return frameCount; }
-    lang::Ref<Image> getBackBuffer();
+    int getFrameCount() const override { return frameCount; }
+    lang::Ref<Image> getBackBuffer() override;
     FrameStats getFrameStats();
     // Before start: with a hook the frame loop runs unpaced, step by step (see StepHook).
-    void setStepHook(StepHook* hook);
+    void setStepHook(StepHook* hook) override;
     // Before start: the clock that paces the frame loop.
     void setFrameClock(FrameClock* clock);
     FrameClock* getFrameClock() { return frameClock.get(); }
     // Adds the game's fields to a dump, each as ,"name":value.
-    virtual void appendDumpFields(std::string& json);
+    void appendDumpFields(std::string& json) override;
     // The window position of the centre of cell (c, h); false when there is none.
-    virtual bool cellCenter(int c, int h, Point& out);
+    bool cellCenter(int c, int h, Point& out) override;
 
 protected:
     friend class InputThread;

@@ -2,7 +2,7 @@
 
 #include "engine/FrameClock.h"
 #include "engine/GameCanvas.h"
-#include "engine/StepHook.h"
+#include "window/StepHook.h"
 #include "runtime/Exception.h"
 
 RenderThread::RenderThread(GameCanvas* owner) : canvas(owner)

@@ -9,7 +9,7 @@
 #include "FakeFrameClock.h"
 #include "engine/GameCanvas.h"
 #include "engine/RenderThread.h"
-#include "engine/StepHook.h"
+#include "window/StepHook.h"
 #include "runtime/Exception.h"
 #include "window/Event.h"
 
