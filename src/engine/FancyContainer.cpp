@@ -4,6 +4,7 @@
 
 #include "graphics/Color.h"
 #include "graphics/Graphics.h"
+#include "graphics/GraphicsW.h"
 #include "graphics/Region.h"
 #include "runtime/Synchronized.h"
 
@@ -160,14 +161,22 @@ void FancyContainer::paint(Graphics* g)
         return;
     lang::Ref<Graphics> panel = g->create();
     panel->clipRect(x, y, width, height);
-    panel->setOrigin(x, y);
+    // Added to the origin the context already has, so that a panel inside a panel draws its
+    // children where it reports them.
+    int originX = 0;
+    int originY = 0;
+    if (g->instanceOf("GraphicsW")) {
+        originX = static_cast<GraphicsW*>(g)->getOriginX();
+        originY = static_cast<GraphicsW*>(g)->getOriginY();
+    }
+    panel->setOrigin(originX + x, originY + y);
     if (hasBackground) {
         Color opaque(backgroundColor | 0xFF000000u);
         panel->setColor(&opaque);
         panel->fillRect(0, 0, width, height);
     }
     lang::Ref<Region> clip = panel->getClip();
-    clip->translate(-x, -y);
+    clip->translate(-(originX + x), -(originY + y));
     {
         lang::Synchronized list(&children, true);
         paintChildren(panel.get(), clip.get());

@@ -176,6 +176,13 @@ TEST(FancyContainer, NestedPanelsClipToTheInnerPanel)
     Rectangle beyondInner(25, 15, 1, 1), inside(24, 15, 1, 1);
     EXPECT_TRUE(dirty.intersects(&inside));
     EXPECT_FALSE(dirty.intersects(&beyondInner));
+
+    auto target = solidImage(60, 60, kBlack);
+    outer->paint(target->getGraphics().get());
+    Picture expected(60, 60, kBlack);
+    expected.fill(10, 10, 40, 40, kBlue);
+    expected.fill(20, 15, 5, 10, kRed);
+    EXPECT_EQ(expected.differences(*target), 0) << "drawn where it was reported";
 }
 
 } // namespace
