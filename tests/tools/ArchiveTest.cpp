@@ -123,6 +123,44 @@ TEST(BuiltArchive, MusicModulesPlayForMoreThanAMinute)
     }
 }
 
+// The samples of a 16-bit mono WAV file.
+std::vector<int> waveSamples(const Bytes& b)
+{
+    std::size_t at = 12;
+    while (at + 8 <= b.size()) {
+        const std::size_t size = b[at + 4] | b[at + 5] << 8 | b[at + 6] << 16 | static_cast<std::size_t>(b[at + 7]) << 24;
+        if (std::string(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at + 4)) == "data") {
+            std::vector<int> out;
+            for (std::size_t i = at + 8; i + 1 < at + 8 + size && i + 1 < b.size(); i += 2)
+                out.push_back(static_cast<std::int16_t>(b[i] | b[i + 1] << 8));
+            return out;
+        }
+        at += 8 + size + (size & 1);
+    }
+    return {};
+}
+
+// Effects are cut short and laid over each other all the time: each must begin and end
+// on silence (no click) and leave headroom for the mix.
+TEST(BuiltArchive, EffectsStartAndEndOnSilenceWithHeadroom)
+{
+    const BuiltContent& c = BuiltContent::get();
+    for (int i = 0; i < 18; ++i) {
+        const std::string entry = ContentBuilder::entryName(c.lists.soundNames[static_cast<std::size_t>(i)]);
+        const std::vector<int> samples = waveSamples(c.entries.at(entry));
+        ASSERT_GT(samples.size(), 1000u) << entry;
+        int peak = 0;
+        for (int v : samples)
+            peak = std::max(peak, std::abs(v));
+        EXPECT_LT(peak, 32767 * 3 / 4) << entry << " leaves no headroom";
+        EXPECT_GT(peak, 32767 / 8) << entry << " is too quiet to hear in the game";
+        for (std::size_t k = 0; k < 8; ++k) {
+            EXPECT_LT(std::abs(samples[k]), 400) << entry << " starts with a click";
+            EXPECT_LT(std::abs(samples[samples.size() - 1 - k]), 400) << entry << " ends with a click";
+        }
+    }
+}
+
 TEST(BuiltArchive, TheWindowTitleAndTheClearQuestionAreInTheStringTable)
 {
     const Bytes& b = BuiltContent::get().entries.at("strings.txt");
