@@ -1,0 +1,150 @@
+// Scripted runs of the program, headless: input reaches the canvas through the
+// window before the logic step its frame names, and dumps and shots come out.
+
+#include "engine/GameCanvas.h"
+#include "graphics/Image.h"
+#include "graphics/Point.h"
+#include "window/Event.h"
+#include "window/Program.h"
+
+#include "E2eFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Handled {
+    int frame;
+    int id;
+    int x;
+    int y;
+    int modifiers;
+    bool operator==(const Handled&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Handled& h)
+{
+    return os << "frame " << h.frame << " id " << h.id << " (" << h.x << ", " << h.y << ") mods " << h.modifiers;
+}
+
+// The engine's canvas with a game that only writes down what reaches it.
+class ScriptCanvas : public GameCanvas {
+public:
+    void init(const lang::String& dir, lang::Object* owner, const lang::String& dataFile, int unused) override
+    {
+        GameCanvas::init(dir, owner, dataFile, unused);
+        readResourceList(dir);
+    }
+    bool acceptResources() override { return true; }
+    void handleEvent() override
+    {
+        if (Event* e = currentEvent.get()) {
+            std::lock_guard<std::mutex> hold(lock);
+            events.push_back({getFrameCount(), e->id, e->x, e->y, e->modifiers});
+        }
+    }
+    bool keyDown(Event* e, int key) override
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        keys.push_back(key);
+        return GameCanvas::keyDown(e, key);
+    }
+    void appendDumpFields(std::string& json) override { json += ",\"probe\":1"; }
+    bool cellCenter(int c, int h, Point& out) override
+    {
+        if (c != 1 || h != 1)
+            return false;
+        out = Point(200, 100);
+        return true;
+    }
+
+    std::mutex lock;
+    std::vector<Handled> events;
+    std::vector<int> keys;
+};
+
+class ScriptRunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::current_path() / "script-run";
+        fs::remove_all(dir);
+        fs::create_directories(dir / "home");
+        setenv("SPRONGLE_HOME", (dir / "home").c_str(), 1);
+        e2e::writeArchive(dir / "SprongleRes.zip", {{"datfile", "0 0 0 0\n"}});
+    }
+
+    int run(const std::string& script, std::string& out, std::string& err)
+    {
+        std::ofstream(dir / "run.txt") << script;
+        std::string data = dir.string(), file = (dir / "run.txt").string();
+        const char* argv[] = {"sprongle", "--data", data.c_str(), "--script", file.c_str()};
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        int status = Program::main(5, argv, [&](const std::optional<int>&) {
+            canvas = lang::make<ScriptCanvas>();
+            return lang::Ref<LoaderCanvas>(canvas);
+        });
+        out = testing::internal::GetCapturedStdout();
+        err = testing::internal::GetCapturedStderr();
+        return status;
+    }
+
+    fs::path dir;
+    lang::Ref<ScriptCanvas> canvas;
+};
+
+} // namespace
+
+TEST_F(ScriptRunTest, InputArrivesBeforeItsFrameAndDumpsAndShotsComeOut)
+{
+    std::string out, err;
+    std::string shot = (dir / "shot.png").string();
+    int status = run("0 dump\n"
+                     "1 click 30 40\n"
+                     "1 press 50 60 right\n"
+                     "2 release 50 60 right\n"
+                     "3 clickcell 1 1\n"
+                     "4 key a\n"
+                     "4 type Hi\n"
+                     "5 shot " + shot + "\n"
+                     "6 dump\n",
+                     out, err);
+    EXPECT_EQ(status, 0) << err;
+    EXPECT_EQ(out, "{\"frame\":0,\"probe\":1}\n{\"frame\":6,\"probe\":1}\n");
+    const int R = Event::RIGHT_BUTTON_MASK;
+    EXPECT_EQ(canvas->events, (std::vector<Handled>{{1, Event::MOUSE_DOWN, 30, 40, 0},
+                                                    {1, Event::MOUSE_UP, 30, 40, 0},
+                                                    {1, Event::MOUSE_DOWN, 50, 60, R},
+                                                    {2, Event::MOUSE_UP, 50, 60, R},
+                                                    {3, Event::MOUSE_DOWN, 200, 100, 0},
+                                                    {3, Event::MOUSE_UP, 200, 100, 0}}));
+    EXPECT_EQ(canvas->keys, (std::vector<int>{'a', 'H', 'i'}));
+    Image picture{lang::String(shot.c_str())};
+    EXPECT_TRUE(picture.isLoaded());
+    EXPECT_EQ(picture.getWidth(), 640);
+    EXPECT_EQ(picture.getHeight(), 480);
+}
+
+TEST_F(ScriptRunTest, ACommandThatCannotBeCarriedOutIsNamedAndFailsTheRun)
+{
+    std::string out, err;
+    EXPECT_EQ(run("2 clickcell 4 4\n3 quit\n", out, err), 1);
+    EXPECT_NE(err.find("run.txt:1: there is no ball at cell (4, 4)"), std::string::npos) << err;
+}
+
+TEST_F(ScriptRunTest, AMalformedScriptStopsBeforeAnythingStarts)
+{
+    std::string out, err;
+    EXPECT_EQ(run("0 dump\n1 jump 3\n", out, err), 2);
+    EXPECT_NE(err.find("run.txt:2: unknown command 'jump'"), std::string::npos) << err;
+    EXPECT_FALSE(canvas) << "no canvas was made";
+}
