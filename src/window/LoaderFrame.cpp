@@ -129,20 +129,21 @@ void LoaderFrame::startLoading(LoaderCanvas* newCanvas, const lang::String& data
         directory = lang::String(ResourceLibrary::programDirectory().c_str());
     userStore = lang::make<User>();
     userStore->open(productName);
-    int bits = WindowSystem::screenBitsPerPixel();
-    int full = 1;
-    if (bits == 16 || bits == 24 || bits == 32)
-        full = userStore->getInt("FULLSCREEN", bits == 24 ? 1 : 0);
-    // An explicit choice for this run wins, except that a screen without a
-    // windowed mode stays full screen.
-    if (displayChoice == DisplayChoice::Windowed && windowedAllowed)
-        full = 0;
-    else if (displayChoice == DisplayChoice::FullScreen)
-        full = 1;
-    if (full == 1)
+    if (startsFullScreen(WindowSystem::screenBitsPerPixel(), *userStore, displayChoice))
         setFullScreen(true, false);
     newCanvas->init(directory, userStore.get(), dataFileName, -1);
     setCanvas(newCanvas);
+}
+
+bool LoaderFrame::startsFullScreen(int bitsPerPixel, User& store, DisplayChoice choice)
+{
+    bool windowedScreen = bitsPerPixel == 16 || bitsPerPixel == 24 || bitsPerPixel == 32;
+    if (!windowedScreen)
+        return true;
+    // A choice made for this run wins over the stored one.
+    if (choice != DisplayChoice::Stored)
+        return choice == DisplayChoice::FullScreen;
+    return store.getInt("FULLSCREEN", bitsPerPixel == 24 ? 1 : 0) == 1;
 }
 
 void LoaderFrame::setCanvas(LoaderCanvas* newCanvas)

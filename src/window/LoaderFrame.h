@@ -54,6 +54,11 @@ public:
     User* getUserStore() const { return userStore.get(); }
     LoaderCanvas* getCanvas() const { return canvas.get(); }
 
+    // Whether the game starts full screen: on a screen without a windowed mode
+    // always, else as chosen for this run or as stored (by default only on a
+    // 24-bit screen).
+    static bool startsFullScreen(int bitsPerPixel, User& store, DisplayChoice choice);
+
     // Reads an image pack, adding one image per entry (null for an empty
     // entry) until the entries end, one is damaged, or stop is set.
     static void readPack(const lang::String& path, std::vector<lang::Ref<Image>>& images,
