@@ -49,6 +49,10 @@ Raster optionsPicture(const Layout& L)
     const int o = L.options();
     Raster out(Size::optionsW, Size::optionsH);
     cairo_t* cr = out.cr();
+    // The panel fills its whole rectangle with its own colour before this picture is
+    // drawn; an opaque picture keeps that colour out of the corners.
+    verticalGradient(cr, 0, Size::optionsH, Colour::slateLight, Colour::slate);
+    cairo_paint(cr);
     panel(cr, 1, 1, Size::optionsW - 2, Size::optionsH - 2, 14);
     titleText(cr, "OPTIONS", Font{28, true, false}, Size::optionsW / 2.0, 44, Align::Centre, 0xFFF8E0, 0xF5C445,
               0x2A1600, 2);
