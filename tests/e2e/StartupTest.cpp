@@ -144,3 +144,30 @@ TEST(StartupTest, LoadsEverythingStartsTheGameAndEndsCleanly)
     fs::remove(programDir / "startup-tiles.bin");
     fs::remove(programDir / "startup-red.gif");
 }
+
+TEST(StartupTest, ClosingDuringTheLoadingScreenEndsWithoutLoading)
+{
+    const fs::path data = fs::current_path() / "splash-data";
+    fs::create_directories(data / "home");
+    setenv("SPRONGLE_HOME", (data / "home").c_str(), 1);
+    writeArchive(data / "SprongleRes.zip", {{"datfile", "1 \"+green.gif\" 0 0 0\n"}, {"green.gif", text(gif(0, 255, 0))}});
+
+    Seen seen;
+    std::string dataArg = data.string();
+    // Not headless: the loading screen waits its six seconds, unless the window closes.
+    const char* argv[] = {"sprongle", "--windowed", "--data", dataArg.c_str()};
+    int status = Program::main(4, argv, [&](const std::optional<int>&) {
+        auto canvas = lang::make<ProbeCanvas>(seen);
+        // Runs on the main thread once the loading screen waits for messages.
+        platform::WindowSystem::call([canvas] {
+            platform::Message close;
+            close.id = platform::MessageId::CloseRequest;
+            close.window = canvas->getWindowHandle();
+            platform::WindowSystem::post(close);
+        });
+        return lang::Ref<LoaderCanvas>(canvas);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(seen.images.empty()) << "the loader never ran (after the wait it would have loaded the image)";
+    EXPECT_FALSE(seen.started);
+}
