@@ -308,6 +308,9 @@ void SprongyCanvas::resourcesLoaded(ImageArray* images, lang::ObjectArray* clips
     setSprite(kInstructionsButtonSlot, instructionsButton.get());
     menuButton = makeButton(nextImage(), 2, param(59), param(60));
     setSprite(kMenuButtonSlot, menuButton.get());
+    // These three serve on every screen; a new button would stay hidden.
+    for (ButtonSprite* button : {optionsButton.get(), instructionsButton.get(), menuButton.get()})
+        button->setState(ButtonSprite::kNormal);
 
     int layout = 62;
     instructions = lang::make<InstructDialog>(images, &next, param(61), &gameParams, &layout);
@@ -1376,7 +1379,8 @@ void SprongyCanvas::showOptions(bool on) {
 void SprongyCanvas::showBoard(bool on) {
     boardPanel->setVisible(on);
     // The background need not be drawn under the board.
-    background->setExcludeRect(on ? &boardPanel->getBounds() : nullptr);
+    Rectangle panel = boardPanel->getBounds();
+    background->setExcludeRect(on ? &panel : nullptr);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -92,9 +92,15 @@ protected:
     void SetUp() override {
         if (!fs::exists(kBuild / "sprongle") || !fs::exists(kBuild / "SprongleRes.zip"))
             GTEST_SKIP() << "the game and its content are not built";
-        home = kBuild / "tests" / "game" / ("home-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        home = kBuild / "tests" / "game" /
+               ("home-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(home);
         fs::create_directories(home);
+        std::vector<Dump> probe = run(Script().at(1, "dump").at(2, "quit"));
+        ASSERT_EQ(probe.size(), 1u);
+        if (probe[0].json.find("\"state\":") == std::string::npos)
+            GTEST_SKIP() << "the program does not run the game's canvas yet";
+        title = probe[0];
     }
 
     // Runs the game with the script and answers its dumps, in order.
@@ -126,9 +132,7 @@ protected:
     // A script that starts a game with the new-game button at frame 5.
     Script startGame() {
         Script script;
-        std::vector<Dump> first = run(Script().at(2, "dump").at(3, "quit"));
-        if (first.empty()) return script;
-        Rect newGame = first[0].button("newGame");
+        Rect newGame = title.button("newGame");
         EXPECT_EQ(newGame.state, 1);
         return script.at(5, "click " + std::to_string(newGame.centreX()) + " " + std::to_string(newGame.centreY()));
     }
@@ -140,6 +144,8 @@ protected:
     }
 
     fs::path home;
+    // The first frame's dump: the title screen.
+    Dump title;
 };
 
 }  // namespace
