@@ -109,15 +109,19 @@ bool SurfaceContext::getClip(PixmanRegion& out) const {
     return true;
 }
 
-SurfaceRect SurfaceContext::clipBox() const {
+PixmanRegion SurfaceContext::drawable() const {
     PixmanRegion visible(SurfaceRect{0, 0, area_.width, area_.height});
     if (state_.clip) visible.intersect(*state_.clip);
+    return visible;
+}
+
+SurfaceRect SurfaceContext::clipBox() const {
+    PixmanRegion visible = drawable();
     return visible.extents();
 }
 
 std::vector<SurfaceRect> SurfaceContext::clipRectangles() const {
-    PixmanRegion visible(SurfaceRect{0, 0, area_.width, area_.height});
-    if (state_.clip) visible.intersect(*state_.clip);
+    PixmanRegion visible = drawable();
     return visible.rectangles();
 }
 
@@ -128,8 +132,7 @@ std::shared_ptr<FontFace> SurfaceContext::selectFont(std::shared_ptr<FontFace> f
 }
 
 std::vector<SurfaceRect> SurfaceContext::visibleBoxes(const SurfaceRect& bounds) const {
-    PixmanRegion visible(SurfaceRect{0, 0, area_.width, area_.height});
-    if (state_.clip) visible.intersect(*state_.clip);
+    PixmanRegion visible = drawable();
     visible.intersect(bounds);
     // The area may hang over the surface's edges; never address past them.
     visible.translate(area_.x, area_.y);

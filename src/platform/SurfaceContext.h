@@ -85,7 +85,9 @@ private:
         std::shared_ptr<FontFace> font;
     };
 
-    // The drawable part of bounds (area coordinates), as boxes.
+    // The area within the clip, in area coordinates.
+    PixmanRegion drawable() const;
+    // The drawable part of bounds, in surface coordinates, as boxes.
     std::vector<SurfaceRect> visibleBoxes(const SurfaceRect& bounds) const;
     template <class Paint>
     void paintBoxes(const SurfaceRect& bounds, Paint&& paint);
