@@ -75,7 +75,7 @@ class ScriptRunTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = fs::current_path() / "script-run";
+        dir = fs::path(SPRONGLE_BUILD_DIR) / "tests/e2e/script-run";
         fs::remove_all(dir);
         fs::create_directories(dir / "home");
         setenv("SPRONGLE_HOME", (dir / "home").c_str(), 1);

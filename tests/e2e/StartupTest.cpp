@@ -91,8 +91,8 @@ private:
 TEST(StartupTest, LoadsEverythingStartsTheGameAndEndsCleanly)
 {
     const fs::path programDir = ResourceLibrary::programDirectory();
-    const fs::path data = fs::current_path() / "startup-data";
-    const fs::path home = fs::current_path() / "startup-home";
+    const fs::path data = fs::path(SPRONGLE_BUILD_DIR) / "tests/e2e/startup-data";
+    const fs::path home = fs::path(SPRONGLE_BUILD_DIR) / "tests/e2e/startup-home";
     fs::remove_all(data);
     fs::remove_all(home);
     fs::create_directories(data);
@@ -147,7 +147,7 @@ TEST(StartupTest, LoadsEverythingStartsTheGameAndEndsCleanly)
 
 TEST(StartupTest, ClosingDuringTheLoadingScreenEndsWithoutLoading)
 {
-    const fs::path data = fs::current_path() / "splash-data";
+    const fs::path data = fs::path(SPRONGLE_BUILD_DIR) / "tests/e2e/splash-data";
     fs::create_directories(data / "home");
     setenv("SPRONGLE_HOME", (data / "home").c_str(), 1);
     writeArchive(data / "SprongleRes.zip", {{"datfile", "1 \"+green.gif\" 0 0 0\n"}, {"green.gif", text(gif(0, 255, 0))}});

@@ -20,7 +20,7 @@ public:
 TEST(LoaderFrameChoiceTest, FullScreenByScreenDepthStoredValueAndOption)
 {
     namespace fs = std::filesystem;
-    fs::path home = fs::current_path() / "loader-choice-home";
+    fs::path home = fs::path(SPRONGLE_BUILD_DIR) / "tests/window/loader-choice-home";
     fs::remove_all(home);
     fs::create_directories(home);
     setenv("SPRONGLE_HOME", home.c_str(), 1);

@@ -28,7 +28,7 @@ std::string contents(std::FILE* f)
 
 TEST(OfflineToolsTest, CheckDataPrintsTheListsAndNamesWhatIsMissing)
 {
-    fs::path dir = fs::current_path() / "check-data";
+    fs::path dir = fs::path(SPRONGLE_BUILD_DIR) / "tests/window/check-data";
     fs::create_directories(dir);
     std::ofstream(dir / "here.png") << "x";
     std::ofstream(dir / "game.dat") << "; lists (a comment runs to a carriage return)\r\n"
@@ -66,7 +66,7 @@ TEST(OfflineToolsTest, CheckDataNamesAFileItCannotRead)
 
 TEST(OfflineToolsTest, ConvertedImagesKeepTheirPixels)
 {
-    fs::path dir = fs::current_path() / "convert-image";
+    fs::path dir = fs::path(SPRONGLE_BUILD_DIR) / "tests/window/convert-image";
     fs::create_directories(dir);
     const unsigned char gif[] = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0x12, 0x34, 0x56, 0, 0, 0,
                                  ',', 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 'D', 1, 0, ';'};

@@ -142,7 +142,7 @@ TEST_F(XWindowTest, AClickLandsOnTheClientPixelUnderThePointer)
 
 TEST_F(XWindowTest, AScreenshotOfTheWindowShowsTheClientBuffer)
 {
-    std::filesystem::path shot = std::filesystem::current_path() / "xwindow-shot.png";
+    std::filesystem::path shot = std::filesystem::path(SPRONGLE_BUILD_DIR) / "tests/e2e/xwindow-shot.png";
     std::filesystem::remove(shot);
     std::string command = "import -window " + std::to_string(xid) + " png24:" + shot.string();
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
