@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "graphics/CPaintDC.h"
+#include "graphics/CTempDC.h"
 #include "graphics/Font.h"
 #include "graphics/GraphicsI.h"
 #include "graphics/GraphicsW.h"
@@ -214,4 +215,22 @@ TEST(WindowContextTest, DrawsIntoItsAreaAndReportsDamage) {
     EXPECT_EQ(buffer->row(15)[28], 0u);  // below the area
     ASSERT_TRUE(buffer->takeDamage(damage));
     EXPECT_EQ(damage.extents().width, 2);
+}
+
+TEST(WindowContextTest, TemporaryHolderLeavesTheContextToItsOwner) {
+    auto buffer = platform::Surface::create(8, 8);
+    platform::SurfaceContext owned(buffer);
+    owned.setClip(nullptr);
+    {
+        auto holder = lang::adopt<CDC>(new CTempDC(&owned));
+        EXPECT_TRUE(holder->instanceOf("CTempDC"));
+        auto g = lang::adopt(new GraphicsW(holder.get()));
+        g->clipRect(0, 0, 2, 2);
+        g->setColor(&Color::green);
+        g->fillRect(0, 0, 8, 8);
+    }
+    // Still alive, and its clip is as it was before the context was made.
+    EXPECT_EQ(owned.clipBox().width, 8);
+    EXPECT_EQ(buffer->row(1)[1], 0xFF00FF00u);
+    EXPECT_EQ(buffer->row(2)[2], 0u);
 }
