@@ -280,6 +280,14 @@ TEST_F(GameCanvasTest, MissingDataFileIsShownOnceAndLeavesEmptyLists)
     EXPECT_EQ(canvas->textList().length(), 0);
 }
 
+TEST_F(GameCanvasTest, QuitClosesTheFrameAndWithItTheCanvasWindow)
+{
+    ASSERT_NE(canvas->getWindow(), 0u);
+    canvas->quit();
+    window.pump();
+    EXPECT_EQ(canvas->getWindow(), 0u);
+}
+
 TEST_F(GameCanvasTest, DestroyingANeverStartedCanvasDropsTheBackBuffer)
 {
     canvas->destroy();
