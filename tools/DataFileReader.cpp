@@ -1,146 +1,77 @@
 #include "DataFileReader.h"
 
-#include <cmath>
+#include "resources/DataFile.h"
+#include "runtime/Exception.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
-enum CharClass { Word, Space, Numeric, Comment, EndOfLine, Quote };
+std::vector<std::string> take(lang::StringArray& array)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < array.length(); ++i) {
+        lang::String* s = array.get(i);
+        out.push_back(s ? s->c_str() : "");
+        if (s)
+            s->release();
+    }
+    return out;
+}
 
-class Tokenizer {
+// A folder of its own for the one file the game's reader opens; gone again afterwards.
+class ScratchFolder {
 public:
-    explicit Tokenizer(const Bytes& text) : text_(text)
+    ScratchFolder()
     {
-        for (int c = 0; c < 256; ++c)
-            classes_[c] = c <= 32 ? Space : Word;
-        classes_[13] = EndOfLine;
-        classes_[static_cast<unsigned char>(';')] = Comment;
-        classes_[static_cast<unsigned char>('"')] = Quote;
-        for (int c = '0'; c <= '9'; ++c)
-            classes_[c] = Numeric;
-        classes_[static_cast<unsigned char>('-')] = Numeric;
-        classes_[static_cast<unsigned char>('.')] = Numeric;
+        std::string pattern = (std::filesystem::temp_directory_path() / "sprongle-content-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            throw BuildError("cannot make a scratch folder in " + std::filesystem::temp_directory_path().string());
+        path_ = pattern;
     }
-
-    enum Kind { End, Number, Text };
-    Kind kind = End;
-    double number = 0;
-    std::string text;
-
-    void next()
+    ~ScratchFolder()
     {
-        skipBlanks();
-        if (atEnd()) {
-            kind = End;
-            return;
-        }
-        const unsigned char c = text_[pos_];
-        switch (classes_[c]) {
-        case Numeric: readNumber(); break;
-        case Quote: readQuoted(); break;
-        default: readWord(); break;
-        }
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
     }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
 
 private:
-    // A byte of 255 is the tokenizer's end marker, so it ends the input like the real end.
-    bool atEnd() const { return pos_ >= text_.size() || text_[pos_] == 255; }
-    int classAt() const { return classes_[text_[pos_]]; }
-
-    void skipComment()
-    {
-        while (!atEnd() && classAt() != EndOfLine)
-            ++pos_;
-    }
-
-    void skipBlanks()
-    {
-        while (!atEnd()) {
-            if (classAt() == Comment)
-                skipComment();
-            else if (classAt() == Space || classAt() == EndOfLine)
-                ++pos_;
-            else
-                break;
-        }
-    }
-
-    void readNumber()
-    {
-        double value = 0;
-        bool negative = false;
-        int digits = 0, point = -1;
-        while (!atEnd() && classAt() == Numeric) {
-            const char c = static_cast<char>(text_[pos_++]);
-            if (c == '-')
-                negative = true;
-            else if (c == '.')
-                point = digits;
-            else {
-                ++digits;
-                value = value * 10 + (c - '0');
-            }
-        }
-        if (point >= 0)
-            for (int i = point; i < digits; ++i)
-                value *= 0.1;
-        number = negative ? -value : value;
-        kind = Number;
-    }
-
-    void readQuoted()
-    {
-        ++pos_;
-        text.clear();
-        while (!atEnd() && classAt() != Quote)
-            text += static_cast<char>(text_[pos_++]);
-        if (!atEnd())
-            ++pos_;
-        kind = Text;
-    }
-
-    void readWord()
-    {
-        text.clear();
-        while (!atEnd() && classAt() == Word)
-            text += static_cast<char>(text_[pos_++]);
-        kind = Text;
-    }
-
-    const Bytes& text_;
-    std::size_t pos_ = 0;
-    int classes_[256];
+    std::filesystem::path path_;
 };
-
-int readInt(Tokenizer& t)
-{
-    t.next();
-    return t.kind == Tokenizer::Number ? static_cast<int>(std::trunc(t.number)) : 0;
-}
-
-// Like the game's reader: whatever the token was, the item is the last word's text.
-std::string readString(Tokenizer& t)
-{
-    t.next();
-    return t.text;
-}
 
 } // namespace
 
 DataFileLists DataFileReader::read(const Bytes& text)
 {
-    Tokenizer t(text);
+    const ScratchFolder folder;
+    {
+        std::ofstream out(folder.path() / DataFile::kDefaultName, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(text.data()), static_cast<std::streamsize>(text.size()));
+        if (!out)
+            throw BuildError("cannot write the data file into " + folder.path().string());
+    }
+    lang::StringArray images, sounds, texts;
+    lang::IntArray params;
+    std::string error;
+    try {
+        DataFile::read(lang::String(folder.path().c_str()), lang::String(DataFile::kDefaultName), images, sounds,
+                       params, texts);
+    } catch (lang::Exception* e) {
+        error = e->getMessage().c_str();
+        e->release();
+    }
     DataFileLists lists;
-    auto readNames = [&t](std::vector<std::string>& names) {
-        const int count = readInt(t);
-        for (int i = 0; i < count; ++i)
-            names.push_back(readString(t));
-    };
-    readNames(lists.imageNames);
-    readNames(lists.soundNames);
-    const int paramCount = readInt(t);
-    for (int i = 0; i < paramCount; ++i)
-        lists.params.push_back(readInt(t));
-    readNames(lists.texts);
+    lists.imageNames = take(images);
+    lists.soundNames = take(sounds);
+    lists.texts = take(texts);
+    lists.params.assign(params.elements(), params.elements() + params.length());
+    if (!error.empty())
+        throw BuildError("the data file does not read: " + error);
     return lists;
 }
 

@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
-// The four lists at the head of the game's data file, read with exactly the game's
-// tokenizer rules (";" comments end only at a carriage return, '"' quotes, numbers made
-// of digits, '-' and '.'), so that what the builder checks is what the game will see.
+// The four lists at the head of the game's data file, read by the game's own reader, so
+// that what the builder checks is exactly what the game will see.
 struct DataFileLists {
     std::vector<std::string> imageNames;
     std::vector<std::string> soundNames;
@@ -17,6 +16,7 @@ struct DataFileLists {
 
 class DataFileReader {
 public:
+    // Throws BuildError with the reader's message when the text does not read.
     static DataFileLists read(const Bytes& text);
     // The source is kept with plain line feeds; the game ends comments only at a carriage
     // return, so the archived copy gets CR LF line ends.
