@@ -199,15 +199,21 @@ void LoaderFrame::run()
     if (!canvas || closing)
         return;
     try {
-        if (!canvas->isResourcesReady() && !loadResources())
-            return;
-        if (!loaderStop) {
+        if ((canvas->isResourcesReady() || loadResources()) && !loaderStop) {
             canvas->canvasComponent()->setCursor(Cursor::arrow);
             canvas->start();
+            gameStarted = true;
             loadingFinished();
         }
     } catch (lang::Exception* e) {
         e->release();
+    }
+    if (!gameStarted && !loaderStop && closeUnlessStarted) {
+        // Nobody is there to look at a loading screen that stays.
+        platform::Message m;
+        m.id = platform::MessageId::CloseRequest;
+        m.window = window;
+        WindowSystem::post(m);
     }
 }
 

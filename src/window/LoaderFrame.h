@@ -51,6 +51,11 @@ public:
     void run() override;
 
     void setDisplayChoice(DisplayChoice choice) { displayChoice = choice; }
+    // For runs without a person: when the loader gives up (no archive, no
+    // images), the frame closes instead of leaving the loading screen up.
+    void setCloseUnlessStarted(bool on) { closeUnlessStarted = on; }
+    // The loader handed everything over and started the game.
+    bool hasStarted() const { return gameStarted; }
     User* getUserStore() const { return userStore.get(); }
     LoaderCanvas* getCanvas() const { return canvas.get(); }
 
@@ -73,6 +78,8 @@ protected:
     lang::Ref<User> userStore;
     lang::String directory;
     DisplayChoice displayChoice = DisplayChoice::Stored;
+    std::atomic<bool> closeUnlessStarted{false};
+    std::atomic<bool> gameStarted{false};
 
 private:
     // The loader's work, once the archive is open: false when it stopped early.

@@ -103,12 +103,17 @@ int Program::main(int argc, const char* const* argv, const CanvasMaker& makeCanv
             frame->setDisplayChoice(LoaderFrame::DisplayChoice::FullScreen);
         if (windowOptions.headless)
             frame->setSplashWait(0);
+        frame->setCloseUnlessStarted(runner != nullptr);
         Rectangle bounds(0, 0, 640, 480);
         if (frame->create(nullptr, &bounds)) {
             platform::Message m;
             while (WindowSystem::getMessage(m))
                 WindowSystem::dispatch(m);
             exitCode = m.key;
+            if (runner && !frame->hasStarted()) {
+                std::fprintf(stderr, "sprongle: the game did not start, so the script did not run\n");
+                exitCode = 1;
+            }
         } else if (!WindowSystem::lastError().empty()) {
             std::fprintf(stderr, "sprongle: %s\n", WindowSystem::lastError().c_str());
             exitCode = 1;

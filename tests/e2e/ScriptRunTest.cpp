@@ -148,3 +148,15 @@ TEST_F(ScriptRunTest, AMalformedScriptStopsBeforeAnythingStarts)
     EXPECT_NE(err.find("run.txt:2: unknown command 'jump'"), std::string::npos) << err;
     EXPECT_FALSE(canvas) << "no canvas was made";
 }
+
+TEST_F(ScriptRunTest, WithoutAnArchiveTheRunSaysSoOnceAndEnds)
+{
+    fs::remove(dir / "SprongleRes.zip");
+    std::string out, err;
+    EXPECT_EQ(run("0 dump\n", out, err), 1);
+    size_t first = err.find("SprongleRes.zip was not found");
+    EXPECT_NE(first, std::string::npos) << err;
+    EXPECT_EQ(err.find("SprongleRes.zip was not found", first + 1), std::string::npos) << "told once: " << err;
+    EXPECT_NE(err.find("the game did not start"), std::string::npos) << err;
+    EXPECT_EQ(out, "");
+}
