@@ -4,13 +4,13 @@
 
 #include <string>
 
-// Reads the size of a GIF, PNG or JPEG picture the way the game picks its decoder: by
-// the first bytes, never by the name.
+// A picture as the game sees it: decoded by the game's own decoders, which pick the
+// format by the first bytes, never by the name.
 struct ImageInfo {
-    std::string format; // "GIF", "PNG" or "JPEG"
+    std::string format; // "GIF", "PNG" or "JPEG": the decoder the first bytes choose
     int width = 0;
     int height = 0;
-    bool transparentIndex = false; // GIF only: a graphic control extension names one
+    bool alpha = false; // the decoder found transparency: a GIF's transparent index, a PNG's alpha
 
-    static ImageInfo of(const Bytes& bytes); // throws BuildError when it is none of the three
+    static ImageInfo of(const Bytes& bytes); // throws BuildError when the game cannot decode it
 };

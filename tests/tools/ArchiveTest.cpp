@@ -73,7 +73,7 @@ TEST(BuiltArchive, ServesAllThreeDecodersAndTheLoaderPrefixes)
         if (ContentBuilder::isPack(listed))
             continue;
         const ImageInfo info = ImageInfo::of(c.entries.at(ContentBuilder::entryName(listed)));
-        gifWithTransparency |= info.format == "GIF" && info.transparentIndex;
+        gifWithTransparency |= info.format == "GIF" && info.alpha;
         jpeg |= info.format == "JPEG";
     }
     for (const std::string& listed : c.lists.soundNames)

@@ -89,7 +89,7 @@ TEST(ImageEncoders, GifMakesClearPixelsTheTransparentIndexAndLaysTheRestOverTheM
     // Half blue over the green matte.
     EXPECT_NEAR(colour(5, 2).Blue, 128, 2);
     EXPECT_NEAR(colour(5, 2).Green, 127, 2);
-    EXPECT_TRUE(ImageInfo::of(gif).transparentIndex);
+    EXPECT_TRUE(ImageInfo::of(gif).alpha);
     DGifCloseFile(file, &error);
 }
 
