@@ -15,6 +15,19 @@ elseif(NOT SPRONGLE_SANITIZE STREQUAL "")
   message(FATAL_ERROR "SPRONGLE_SANITIZE must be empty, 'address' or 'thread', not '${SPRONGLE_SANITIZE}'")
 endif()
 
+# Fuzz builds: every library carries coverage for libFuzzer and the address and
+# undefined-behaviour checks; the fuzz targets add the libFuzzer driver itself.
+if(SPRONGLE_BUILD_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "SPRONGLE_BUILD_FUZZ needs clang (libFuzzer); configure with CXX=clang++ (see fuzz/run.sh)")
+  endif()
+  if(NOT SPRONGLE_SANITIZE STREQUAL "")
+    message(FATAL_ERROR "SPRONGLE_BUILD_FUZZ brings its own sanitizers; leave SPRONGLE_SANITIZE empty")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 # sprongle_library(NAME [DEPS target...] [EXCLUDE file.cpp...])
 # Builds every .cpp of src/NAME (but the excluded ones) into the static library sprongle_NAME.
 # Headers are included from src/, as "NAME/Header.h".

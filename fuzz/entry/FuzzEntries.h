@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// One function for each reader of bytes that come from outside the program. The
+// fuzz targets and the regression suite both call these, so that an input found
+// by the fuzzer is replayed through exactly the same code by the normal tests.
+//
+// None of them may throw, crash or leak, whatever the bytes: that is the property
+// being checked. Anything a reader reports as a failure is the expected outcome.
+namespace fuzzentry {
+
+// Image(const uint8_t*, int): GIF, PNG or JPEG by signature.
+void image(const uint8_t* data, size_t size);
+// The data file's four lists, read from a file, and the tokenizer over the same bytes.
+void dataFile(const uint8_t* data, size_t size);
+// A ".bin" image pack as the loader reads it.
+void imagePack(const uint8_t* data, size_t size);
+// The bytes as the game's resource archive: every entry read, the texts parsed.
+void archive(const uint8_t* data, size_t size);
+// The bytes as the player's settings store, user.db: opened, read and written to.
+void userStore(const uint8_t* data, size_t size);
+
+}  // namespace fuzzentry

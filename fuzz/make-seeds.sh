@@ -1,0 +1,82 @@
+#!/bin/sh
+# Writes the small seed inputs of every fuzz target into fuzz/corpus/<target>/.
+# Needs ImageMagick (convert), sqlite3, zip and python3; the game's own archive,
+# when given as the first argument (a build folder's SprongleRes.zip), adds a few
+# real entries that are small enough to keep.
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+out=$here/corpus
+archive=${1:-}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$out/gif" "$out/png" "$out/jpeg" "$out/datafile" "$out/imagepack" "$out/archive" "$out/userstore"
+
+# Pictures: each kind in the variants its decoder handles differently. No dates or
+# comments, so that a second run writes the same bytes.
+convert() { command convert "$@" 2>/dev/null; }
+strip='-strip -define png:exclude-chunks=date,time'
+convert -size 1x1 xc:red $strip "$out/gif/one-pixel.gif"
+convert -size 9x7 gradient:blue-yellow -colors 5 -interlace GIF $strip "$out/gif/interlaced.gif"
+convert -size 6x6 xc:none -fill green -draw 'rectangle 1,1 4,4' $strip "$out/gif/transparent.gif"
+convert -size 5x4 xc:white -size 5x4 xc:black -delay 10 -loop 0 $strip "$out/gif/two-frames.gif"
+convert -size 8x3 gradient:red-blue -colors 16 $strip "GIF87:$out/gif/gif87a.gif"
+convert -size 2x2 xc:red $strip PNG24:"$out/png/rgb.png"
+convert -size 4x3 gradient:white-black -depth 16 $strip PNG48:"$out/png/sixteen-bit.png"
+convert -size 5x5 xc:none -fill '#f008' -draw 'point 2,2' $strip PNG32:"$out/png/alpha.png"
+convert -size 7x5 gradient:red-green -colors 4 $strip PNG8:"$out/png/palette.png"
+convert -size 9x9 gradient: -colorspace Gray -interlace PNG $strip PNG8:"$out/png/gray-adam7.png"
+convert -size 8x8 gradient:red-blue -quality 60 $strip "$out/jpeg/baseline.jpg"
+convert -size 17x9 gradient:green-white -interlace JPEG -quality 50 $strip "$out/jpeg/progressive.jpg"
+convert -size 6x6 gradient: -colorspace Gray -quality 40 $strip "$out/jpeg/gray.jpg"
+convert -size 5x5 xc:cyan -colorspace CMYK -quality 40 $strip "$out/jpeg/cmyk.jpg"
+convert -size 11x7 plasma:fractal -seed 3 -sampling-factor 2x2 -quality 30 $strip "$out/jpeg/subsampled.jpg"
+
+if [ -n "$archive" ]; then
+  unzip -q -o -d "$work/game" "$archive" options-knob.png options-check.gif
+  cp "$work/game/options-knob.png" "$out/png/game-knob.png"
+  cp "$work/game/options-check.gif" "$out/gif/game-check.gif"
+fi
+
+# The data file: the four counted lists with comments, quotes, numbers and line ends of each kind.
+printf '2\r\n"+a.png" ; first\r\n"b.bin"\r\n1 "*music.xm"\r\n4 10 -3 2.75 1e3\r\n2 "Top scores" "Enter your name"\r\n' \
+  >"$out/datafile/crlf.dat"
+printf '; lists end before they are full\n3 "one" "two"\n' >"$out/datafile/short.dat"
+printf '1 "x" 0 3 -2147483649 99999999999 .5 2 "q"\r; trailing\r"\377after end"' >"$out/datafile/limits.dat"
+printf '0\r0\r0\r0\r' >"$out/datafile/empty-lists.dat"
+printf '1 "quote closed \x27 by the other\" 1 word-with.dots 1 - 1 "t"' >"$out/datafile/words.dat"
+
+# Image packs: big-endian count and total size, then length-prefixed scrambled entries.
+python3 - "$out" <<'PY'
+import struct, sys, pathlib
+out = pathlib.Path(sys.argv[1]) / "imagepack"
+gif = (pathlib.Path(sys.argv[1]) / "gif" / "one-pixel.gif").read_bytes()
+png = (pathlib.Path(sys.argv[1]) / "png" / "palette.png").read_bytes()
+def pack(entries, count=None, size=None):
+    body = b"".join(struct.pack(">i", len(e)) + bytes(b ^ 0xA7 for b in e) for e in entries)
+    return struct.pack(">ii", len(entries) if count is None else count, 8 + len(body) if size is None else size) + body
+(out / "two.bin").write_bytes(pack([gif, png]))
+(out / "with-empty.bin").write_bytes(pack([gif, b"", png]))
+(out / "count-too-large.bin").write_bytes(pack([gif], count=3))
+(out / "short-entry.bin").write_bytes(pack([png])[:-9])
+PY
+
+# Archives: stored and deflated entries, the texts, a data file, a picture.
+mkdir -p "$work/zip"
+printf '101\tClear the table?\n102\tSprongle\n' >"$work/zip/strings.txt"
+cp "$out/datafile/crlf.dat" "$work/zip/datfile"
+cp "$out/gif/one-pixel.gif" "$work/zip/logo"
+touch -d 2026-01-01 "$work/zip/"*
+(cd "$work/zip" && zip -q -X -0 "$out/archive/stored.zip" strings.txt logo && zip -q -X -9 "$out/archive/deflated.zip" strings.txt datfile)
+printf 'x\ty\n101\n\t\n999999999999\tbig\n102\t\n' >"$work/zip/strings.txt"
+touch -d 2026-01-01 "$work/zip/"*
+(cd "$work/zip" && zip -q -X "$out/archive/odd-strings.zip" strings.txt)
+
+# Settings stores: the game's own table, and the things a foreign file may hold.
+schema="CREATE TABLE entries(key TEXT NOT NULL COLLATE NOCASE, name TEXT NOT NULL COLLATE NOCASE, kind INTEGER NOT NULL, data, PRIMARY KEY (key, name)) WITHOUT ROWID;"
+root='Software\Orvantile\Sprongle'
+store() { rm -f "$work/s.db"; sqlite3 "$work/s.db" "PRAGMA page_size=512; $1"; cp "$work/s.db" "$out/userstore/$2"; }
+store "$schema" empty.db
+store "$schema INSERT INTO entries VALUES('$root','SCORE0',1,900),('$root','SCORENAME0',2,'ann'),('$root','SCOREMODE0',2,''),('$root','LEVEL0',1,3),('$root','SCORE1',1,800),('$root','SCORENAME1',2,'bo'),('$root','SCOREMODE1',2,'easy'),('$root','CREDITS',1,12),('$root','VOLUMEFX',1,80),('$root\\Images','balls',2,'b.png');" scores.db
+store "$schema INSERT INTO entries VALUES('$root','SCORE0',2,'900'),('$root','SCORENAME0',1,7),('$root','EASY',3,x'0102'),('$root','VISITURL',2,zeroblob(2000)),('$root','FULLSCREEN',1,99999999999);" wrong-kinds.db
+store "CREATE TABLE entries(a, b); INSERT INTO entries VALUES(1,2);" foreign-table.db
+printf 'not a database at all\n' >"$out/userstore/text.db"

@@ -1,0 +1,95 @@
+#!/bin/sh
+# Builds the libFuzzer targets with clang in BUILD_DIR and runs each for a short
+# while on its committed corpus (fuzz/corpus/<target>) and past findings
+# (tests/data/fuzz/<target>). Exits non-zero when any target finds a crash, a
+# sanitizer report, a leak, a timeout or runs out of memory; the input is then
+# kept in BUILD_DIR/fuzz-findings/<target>/ and the log's end is printed.
+#
+#   fuzz/run.sh BUILD_DIR [SECONDS] [TARGET...]
+#
+# SECONDS is each target's time (default 30); the targets run side by side.
+# Without TARGETs every one runs: gif png jpeg datafile imagepack archive userstore.
+# CC and CXX choose the compiler (default clang-14, else clang).
+set -eu
+
+usage() {
+    echo "usage: $0 BUILD_DIR [SECONDS] [TARGET...]" >&2
+    exit 2
+}
+
+[ $# -ge 1 ] || usage
+build=$1
+shift
+seconds=30
+if [ $# -ge 1 ]; then
+    case $1 in
+    '' | *[!0-9]*) ;;
+    *) seconds=$1; shift ;;
+    esac
+fi
+all="gif png jpeg datafile imagepack archive userstore"
+targets=${*:-$all}
+for t in $targets; do
+    case " $all " in
+    *" $t "*) ;;
+    *) echo "$0: no fuzz target '$t' (known: $all)" >&2; exit 2 ;;
+    esac
+done
+
+source=$(cd "$(dirname "$0")/.." && pwd)
+if [ -z "${CXX:-}" ]; then
+    if command -v clang++-14 >/dev/null 2>&1; then CC=clang-14 CXX=clang++-14; else CC=clang CXX=clang++; fi
+fi
+export CC CXX
+
+mkdir -p "$build"
+build=$(cd "$build" && pwd)
+cmake -S "$source" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSPRONGLE_BUILD_FUZZ=ON \
+    -DSPRONGLE_BUILD_TESTS=OFF -DSPRONGLE_BUILD_BENCH=OFF >"$build/fuzz-configure.log" 2>&1 || {
+    cat "$build/fuzz-configure.log" >&2
+    exit 1
+}
+set --
+for t in $targets; do set -- "$@" "fuzz_$t"; done
+cmake --build "$build" --target "$@"
+
+# The readers that take only file names write each input to a file, and the
+# settings store writes a database per input: a memory-backed folder keeps that
+# fast, and whatever a killed run leaves behind goes with it.
+scratchBase=/dev/shm
+[ -d "$scratchBase" ] && [ -w "$scratchBase" ] || scratchBase=${TMPDIR:-/tmp}
+scratch=$(mktemp -d "$scratchBase/sprongle-fuzz-run.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT INT TERM
+
+logs=$build/fuzz-logs
+findings=$build/fuzz-findings
+mkdir -p "$logs"
+for t in $targets; do
+    mkdir -p "$scratch/$t/corpus" "$scratch/$t/tmp" "$findings/$t"
+    corpora="$source/fuzz/corpus/$t"
+    [ -d "$source/tests/data/fuzz/$t" ] && corpora="$corpora $source/tests/data/fuzz/$t"
+    # New inputs go into the first folder, a scratch copy: the committed corpus
+    # stays as it is.
+    # shellcheck disable=SC2086
+    TMPDIR=$scratch/$t/tmp "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=25 \
+        -print_final_stats=1 -artifact_prefix="$findings/$t/" "$scratch/$t/corpus" $corpora \
+        >"$logs/$t.log" 2>&1 &
+    echo "$!" >"$scratch/$t/pid"
+done
+
+failed=
+for t in $targets; do
+    if wait "$(cat "$scratch/$t/pid")"; then
+        runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$logs/$t.log" | tail -n 1)
+        echo "fuzz_$t: clean after ${runs:-?} inputs in ${seconds}s"
+    else
+        failed="$failed $t"
+        echo "fuzz_$t: FOUND A PROBLEM (log $logs/$t.log, input in $findings/$t/):" >&2
+        grep -E 'ERROR|SUMMARY|Test unit written|#[0-9]+ 0x' "$logs/$t.log" | head -n 25 >&2 || true
+    fi
+done
+if [ -n "$failed" ]; then
+    echo "fuzz: findings in:$failed" >&2
+    exit 1
+fi
+echo "fuzz: every target clean"
