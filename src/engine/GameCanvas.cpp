@@ -7,7 +7,6 @@
 #include "engine/RenderThread.h"
 #include "engine/Sprite.h"
 #include "engine/SteadyFrameClock.h"
-#include "window/StepHook.h"
 #include "graphics/Graphics.h"
 #include "graphics/GraphicsI.h"
 #include "graphics/Image.h"
@@ -18,6 +17,7 @@
 #include "runtime/Synchronized.h"
 #include "window/Event.h"
 #include "window/Frame.h"
+#include "window/StepHook.h"
 
 namespace {
 

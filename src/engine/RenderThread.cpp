@@ -2,8 +2,8 @@
 
 #include "engine/FrameClock.h"
 #include "engine/GameCanvas.h"
-#include "window/StepHook.h"
 #include "runtime/Exception.h"
+#include "window/StepHook.h"
 
 RenderThread::RenderThread(GameCanvas* owner) : canvas(owner)
 {

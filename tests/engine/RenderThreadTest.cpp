@@ -9,9 +9,9 @@
 #include "FakeFrameClock.h"
 #include "engine/GameCanvas.h"
 #include "engine/RenderThread.h"
-#include "window/StepHook.h"
 #include "runtime/Exception.h"
 #include "window/Event.h"
+#include "window/StepHook.h"
 
 namespace {
 
