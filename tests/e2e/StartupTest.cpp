@@ -155,6 +155,10 @@ TEST(StartupTest, ClosingDuringTheLoadingScreenEndsWithoutLoading)
     Seen seen;
     std::string dataArg = data.string();
     // Not headless: the loading screen waits its six seconds, unless the window closes.
+    // (SDL's software renderer, as headless runs have: the GL stack it would load keeps
+    // allocations the address sanitizer reports.)
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
     const char* argv[] = {"sprongle", "--windowed", "--data", dataArg.c_str()};
     int status = Program::main(4, argv, [&](const std::optional<int>&) {
         auto canvas = lang::make<ProbeCanvas>(seen);
