@@ -68,11 +68,13 @@ for t in $targets; do
     mkdir -p "$scratch/$t/corpus" "$scratch/$t/tmp" "$findings/$t"
     corpora="$source/fuzz/corpus/$t"
     [ -d "$source/tests/data/fuzz/$t" ] && corpora="$corpora $source/tests/data/fuzz/$t"
+    dict=
+    [ -f "$source/fuzz/dict/$t.dict" ] && dict=-dict=$source/fuzz/dict/$t.dict
     # New inputs go into the first folder, a scratch copy: the committed corpus
     # stays as it is.
     # shellcheck disable=SC2086
     TMPDIR=$scratch/$t/tmp "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=25 \
-        -print_final_stats=1 -artifact_prefix="$findings/$t/" "$scratch/$t/corpus" $corpora \
+        -print_final_stats=1 -artifact_prefix="$findings/$t/" $dict "$scratch/$t/corpus" $corpora \
         >"$logs/$t.log" 2>&1 &
     echo "$!" >"$scratch/$t/pid"
 done
