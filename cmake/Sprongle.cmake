@@ -28,6 +28,13 @@ if(SPRONGLE_BUILD_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# What every test runs with: SDL's headless drivers, and under the address
+# sanitizer the list of outside libraries' allocations that are not ours to free.
+set(SPRONGLE_TEST_ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+if(SPRONGLE_SANITIZE STREQUAL "address")
+  list(APPEND SPRONGLE_TEST_ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0")
+endif()
+
 # sprongle_library(NAME [DEPS target...] [EXCLUDE file.cpp...])
 # Builds every .cpp of src/NAME (but the excluded ones) into the static library sprongle_NAME.
 # Headers are included from src/, as "NAME/Header.h".
@@ -58,5 +65,5 @@ function(sprongle_tests name)
   gtest_discover_tests(test_${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+    PROPERTIES ENVIRONMENT "${SPRONGLE_TEST_ENVIRONMENT}")
 endfunction()
