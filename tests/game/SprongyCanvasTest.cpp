@@ -452,6 +452,16 @@ TEST_F(Play, TheDemoIgnoresTheBoardAndPlaysItsHint) {
     EXPECT_EQ(canvas->score, 0);
     EXPECT_LT(canvas->ballsToClear, 5000);
     EXPECT_TRUE(canvas->sounds.empty());
+    // the menu freezes a demo, and "return" brings it back as it was
+    ButtonSprite* menu = canvas->button(33);
+    canvas->pressAt(menu->getX() + 5, menu->getY() + 5);
+    EXPECT_EQ(canvas->state, SprongyCanvas::kMenu);
+    EXPECT_EQ(canvas->button(43)->getState(), ButtonSprite::kDisabled);
+    canvas->step(60);
+    EXPECT_EQ(canvas->state, SprongyCanvas::kMenu);
+    ButtonSprite* back = canvas->button(42);
+    canvas->pressAt(back->getX() + 5, back->getY() + 5);
+    EXPECT_EQ(canvas->state, SprongyCanvas::kDemoWait);
     // the new-game button takes over from a demo at once
     ButtonSprite* newGame = canvas->button(28);
     canvas->pressAt(newGame->getX() + 5, newGame->getY() + 5);
