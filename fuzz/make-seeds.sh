@@ -9,7 +9,7 @@ out=$here/corpus
 archive=${1:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$out/gif" "$out/png" "$out/jpeg" "$out/datafile" "$out/imagepack" "$out/archive" "$out/userstore"
+mkdir -p "$out/gif" "$out/png" "$out/jpeg" "$out/datafile" "$out/strings" "$out/imagepack" "$out/archive" "$out/userstore"
 
 # Pictures: each kind in the variants its decoder handles differently. No dates or
 # comments, so that a second run writes the same bytes.
@@ -29,7 +29,7 @@ convert -size 8x8 gradient:red-blue -quality 60 $strip "$out/jpeg/baseline.jpg"
 convert -size 17x9 gradient:green-white -interlace JPEG -quality 50 $strip "$out/jpeg/progressive.jpg"
 convert -size 6x6 gradient: -colorspace Gray -quality 40 $strip "$out/jpeg/gray.jpg"
 convert -size 5x5 xc:cyan -colorspace CMYK -quality 40 $strip "$out/jpeg/cmyk.jpg"
-convert -size 11x7 plasma:fractal -seed 3 -sampling-factor 2x2 -quality 30 $strip "$out/jpeg/subsampled.jpg"
+convert -size 11x7 radial-gradient:yellow-purple -sampling-factor 2x2 -quality 30 $strip "$out/jpeg/subsampled.jpg"
 
 if [ -n "$archive" ]; then
   unzip -q -o -d "$work/game" "$archive" options-knob.png options-check.gif
@@ -44,6 +44,11 @@ printf '; lists end before they are full\n3 "one" "two"\n' >"$out/datafile/short
 printf '1 "x" 0 3 -2147483649 99999999999 .5 2 "q"\r; trailing\r"\377after end"' >"$out/datafile/limits.dat"
 printf '0\r0\r0\r0\r' >"$out/datafile/empty-lists.dat"
 printf '1 "quote closed \x27 by the other\" 1 word-with.dots 1 - 1 "t"' >"$out/datafile/words.dat"
+
+# Numbered texts: escapes, carriage returns, repeats, ids at the ends of the range.
+printf '101\tDo you really want to clear the high-score table?\n102\tSprongle\n' >"$out/strings/game.txt"
+printf '101\tline\\none\\ttab\\\\back\\\r\n\r\n101\tagain\n-2147483648\tlow\n2147483648\ttoo big\n\tno id\nx\n' \
+  >"$out/strings/odd.txt"
 
 # Image packs: big-endian count and total size, then length-prefixed scrambled entries.
 python3 - "$out" <<'PY'

@@ -8,7 +8,7 @@
 #   fuzz/run.sh BUILD_DIR [SECONDS] [TARGET...]
 #
 # SECONDS is each target's time (default 30); the targets run side by side.
-# Without TARGETs every one runs: gif png jpeg datafile imagepack archive userstore.
+# Without TARGETs every one runs: gif png jpeg datafile strings imagepack archive userstore.
 # CC and CXX choose the compiler (default clang-14, else clang).
 set -eu
 
@@ -27,7 +27,7 @@ if [ $# -ge 1 ]; then
     *) seconds=$1; shift ;;
     esac
 fi
-all="gif png jpeg datafile imagepack archive userstore"
+all="gif png jpeg datafile strings imagepack archive userstore"
 targets=${*:-$all}
 for t in $targets; do
     case " $all " in

@@ -8,8 +8,10 @@
 #include "runtime/IntArray.h"
 #include "runtime/Ref.h"
 #include "runtime/StringArray.h"
+#include "window/DataCheck.h"
 
 #include <climits>
+#include <cstdio>
 
 namespace fuzzentry {
 
@@ -71,6 +73,11 @@ void dataFile(const uint8_t* data, size_t size)
     releaseAll(imageNames);
     releaseAll(soundNames);
     releaseAll(texts);
+
+    // --check-data prints every list back as JSON, escaping whatever bytes the texts hold.
+    static std::FILE* const sink = std::fopen("/dev/null", "w");
+    if (sink != nullptr)
+        (void)DataCheck::run(folder + "/" + DataFile::kDefaultName, sink, sink);
 
     tokenize(data, size);
 }

@@ -13,8 +13,11 @@ namespace fuzzentry {
 
 // Image(const uint8_t*, int): GIF, PNG or JPEG by signature.
 void image(const uint8_t* data, size_t size);
-// The data file's four lists, read from a file, and the tokenizer over the same bytes.
+// The data file's four lists, read from a file as the game and --check-data read it,
+// and the tokenizer over the same bytes.
 void dataFile(const uint8_t* data, size_t size);
+// The archive's numbered texts, strings.txt.
+void stringTable(const uint8_t* data, size_t size);
 // A ".bin" image pack as the loader reads it.
 void imagePack(const uint8_t* data, size_t size);
 // The bytes as the game's resource archive: every entry read, the texts parsed.

@@ -24,8 +24,8 @@ struct Target {
 // The fuzz targets, by the name of their corpus folder.
 const Target kTargets[] = {
     {"gif", fuzzentry::image},          {"png", fuzzentry::image},         {"jpeg", fuzzentry::image},
-    {"datafile", fuzzentry::dataFile},  {"imagepack", fuzzentry::imagePack}, {"archive", fuzzentry::archive},
-    {"userstore", fuzzentry::userStore},
+    {"datafile", fuzzentry::dataFile},  {"strings", fuzzentry::stringTable}, {"imagepack", fuzzentry::imagePack},
+    {"archive", fuzzentry::archive},    {"userstore", fuzzentry::userStore},
 };
 
 // Findings whose fix is not in yet, as "<target>/<file>": replaying them would stop

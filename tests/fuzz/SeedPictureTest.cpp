@@ -30,7 +30,7 @@ const Picture kPictures[] = {
     {"jpeg/cmyk.jpg", 5, 5, 0xff02fffd, 0xff02fffd},
     {"jpeg/gray.jpg", 6, 6, 0xff696969, 0xff060606},
     {"jpeg/progressive.jpg", 17, 9, 0xff81c27e, 0xfff8fffa},
-    {"jpeg/subsampled.jpg", 11, 7, 0xff84217c, 0xffff34d9},
+    {"jpeg/subsampled.jpg", 11, 7, 0xffffc47a, 0xff70006d},
     {"png/alpha.png", 5, 5, 0x88ff0000, 0x00000000},
     {"png/game-knob.png", 20, 28, 0xffa67f30, 0x00000000},
     {"png/gray-adam7.png", 9, 9, 0xff7f7f7f, 0xff000000},
