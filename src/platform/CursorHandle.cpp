@@ -54,7 +54,7 @@ SDL_Cursor* makeHand()
 
 } // namespace
 
-CursorHandle::CursorHandle(Shape shape) : shape_(shape), cursor_(nullptr)
+CursorHandle::CursorHandle(Shape shape) : cursor_(nullptr)
 {
     switch (shape) {
     case Shape::Arrow: cursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW); break;

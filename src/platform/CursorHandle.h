@@ -17,7 +17,6 @@ public:
     CursorHandle(const CursorHandle&) = delete;
     CursorHandle& operator=(const CursorHandle&) = delete;
 
-    Shape shape() const { return shape_; }
     void show() const;
 
     // The hand picture in a 32 x 32 cursor: one character per pixel ('X' black,
@@ -30,7 +29,6 @@ public:
     static const char* const kHandPicture[kHandRows];
 
 private:
-    Shape shape_;
     SDL_Cursor* cursor_;
 };
 

@@ -547,12 +547,6 @@ void WindowSystem::destroy(WindowId id)
     gone->handler->handleMessage(make(MessageId::FinalDestroy, id));
 }
 
-bool WindowSystem::exists(WindowId id)
-{
-    std::lock_guard<std::mutex> hold(gState.mutex);
-    return find(id) != nullptr;
-}
-
 void WindowSystem::move(WindowId id, int x, int y)
 {
     if (!onMainThread())

@@ -52,7 +52,6 @@ public:
     static const std::string& lastError();
     // Main thread. Destroy, then FinalDestroy, to the window and all its children.
     static void destroy(WindowId window);
-    static bool exists(WindowId window);
 
     // Main thread.
     static void move(WindowId window, int x, int y);

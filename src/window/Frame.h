@@ -29,7 +29,6 @@ public:
     // needs windowedAllowed or force.
     void setFullScreen(bool on, bool force);
     bool isFullScreen() const { return fullScreen; }
-    bool isWindowedAllowed() const { return windowedAllowed; }
 
 protected:
     // Where the window goes: centred in the work area, or over the whole screen.

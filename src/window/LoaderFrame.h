@@ -56,8 +56,6 @@ public:
     void setCloseUnlessStarted(bool on) { closeUnlessStarted = on; }
     // The loader handed everything over and started the game.
     bool hasStarted() const { return gameStarted; }
-    User* getUserStore() const { return userStore.get(); }
-    LoaderCanvas* getCanvas() const { return canvas.get(); }
 
     // Whether the game starts full screen: on a screen without a windowed mode
     // always, else as chosen for this run or as stored (by default only on a
