@@ -83,17 +83,33 @@ int SdlKeys::pressCode(SDL_Keycode sym, Uint16 mod, int textChar)
     return virtualKey(sym);
 }
 
-int SdlKeys::latin1(const char* utf8)
+namespace {
+
+// One Latin-1 character from UTF-8: its code and its length, or -1.
+int latin1(const unsigned char* b, int& length)
 {
-    auto b = reinterpret_cast<const unsigned char*>(utf8);
-    if (b[0] == 0)
-        return -1;
-    if (b[0] < 0x80)
+    length = 1;
+    if (b[0] != 0 && b[0] < 0x80)
         return b[0];
     // Two-byte sequences starting C2 or C3 are exactly the code points 0x80-0xFF.
-    if ((b[0] == 0xC2 || b[0] == 0xC3) && (b[1] & 0xC0) == 0x80)
+    if ((b[0] == 0xC2 || b[0] == 0xC3) && (b[1] & 0xC0) == 0x80) {
+        length = 2;
         return ((b[0] & 0x1F) << 6) | (b[1] & 0x3F);
+    }
     return -1;
+}
+
+} // namespace
+
+int SdlKeys::textCode(const char* utf8)
+{
+    auto b = reinterpret_cast<const unsigned char*>(utf8);
+    int length = 0;
+    int first = latin1(b, length);
+    if (first < 0)
+        return -1;
+    int second = latin1(b + length, length);
+    return second < 0 ? first : first | second << 8;
 }
 
 bool SdlKeys::keyForChar(int ch, SDL_Keycode& sym, Uint16& mod)

@@ -25,9 +25,10 @@ public:
     // that followed the press, or -1 when none came.
     static int pressCode(SDL_Keycode sym, Uint16 mod, int textChar);
 
-    // The first character of UTF-8 text as an 8-bit (Latin-1) code, or -1 when
-    // it has none in that range.
-    static int latin1(const char* utf8);
+    // The character of a text event as an 8-bit (Latin-1) code, or -1 when it
+    // has none in that range. When a key gives two characters (a dead key
+    // before one it does not combine with), the second goes in the high byte.
+    static int textCode(const char* utf8);
 
     // The key and modifiers that type a character on a US layout, for scripted
     // input; false for characters no key gives.

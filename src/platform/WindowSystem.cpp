@@ -236,7 +236,7 @@ void translateKey(const SDL_KeyboardEvent& e)
         if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
             next.type == SDL_TEXTINPUT) {
             SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
-            text = SdlKeys::latin1(next.text.text);
+            text = SdlKeys::textCode(next.text.text);
         }
     }
     Message m = make(MessageId::KeyDown, keyTarget(top));

@@ -54,9 +54,10 @@ TEST(KeyTranslationTest, ReleasesCarryTheKeyNumber)
 
 TEST(KeyTranslationTest, TextIsTakenAsLatin1)
 {
-    EXPECT_EQ(SdlKeys::latin1("a"), 'a');
-    EXPECT_EQ(SdlKeys::latin1("\xC3\xA9"), 0xE9);
-    EXPECT_EQ(SdlKeys::latin1("\xC2\xA0"), 0xA0);
-    EXPECT_EQ(SdlKeys::latin1("\xE2\x82\xAC"), -1) << "the euro sign has no 8-bit code here";
-    EXPECT_EQ(SdlKeys::latin1(""), -1);
+    EXPECT_EQ(SdlKeys::textCode("a"), 'a');
+    EXPECT_EQ(SdlKeys::textCode("\xC3\xA9"), 0xE9);
+    EXPECT_EQ(SdlKeys::textCode("\xC2\xA0"), 0xA0);
+    EXPECT_EQ(SdlKeys::textCode("\xC2\xB4" "a"), 0xB4 | 'a' << 8) << "two characters: the second in the high byte";
+    EXPECT_EQ(SdlKeys::textCode("\xE2\x82\xAC"), -1) << "the euro sign has no 8-bit code here";
+    EXPECT_EQ(SdlKeys::textCode(""), -1);
 }
