@@ -3,6 +3,7 @@
 #include "Art.h"
 #include "BallArt.h"
 #include "ImageEncoders.h"
+#include "Instruments.h"
 #include "Music.h"
 #include "SoundEffects.h"
 #include "WavWriter.h"
@@ -113,7 +114,7 @@ Bytes AssetCatalog::make(const std::string& entry, const Layout& layout, const s
     if (auto e = effects().find(entry); e != effects().end())
         return WavWriter::write(e->second());
     if (endsWith(entry, ".xm"))
-        return Music::build(contentDir + "/music/" + entry.substr(0, entry.size() - 3) + ".txt");
+        return Music::build(contentDir + "/music/" + entry.substr(0, entry.size() - 3) + ".txt", Instruments::make);
     if (entry == "difficulty.bin")
         throw BuildError("difficulty.bin is a pack: list it without \"+\"");
     throw BuildError("nothing in the builder makes \"" + entry + "\"");

@@ -1,7 +1,5 @@
 #include "Music.h"
 
-#include "Instruments.h"
-
 #include <algorithm>
 #include <fstream>
 #include <map>
@@ -94,7 +92,7 @@ std::string quoted(const std::string& line)
 
 } // namespace
 
-XmSong Music::parse(const std::string& text, const std::string& source)
+XmSong Music::parse(const std::string& text, const std::string& source, const InstrumentMaker& makeInstrument)
 {
     XmSong song;
     std::map<std::string, int> instruments; // name -> 1-based number
@@ -135,7 +133,7 @@ XmSong Music::parse(const std::string& text, const std::string& source)
         else if (!pattern && key == "channels" && w.size() == 2)
             song.channels = integer(w[1]);
         else if (!pattern && key == "instrument" && w.size() == 5) {
-            XmInstrument in = Instruments::make(w[2]);
+            XmInstrument in = makeInstrument(w[2]);
             in.name = w[1];
             in.sample.volume = std::min(64, in.sample.volume * integer(w[3]) / 64);
             in.sample.panning = integer(w[4]);
@@ -280,12 +278,12 @@ XmSong Music::parse(const std::string& text, const std::string& source)
     return song;
 }
 
-Bytes Music::build(const std::string& path)
+Bytes Music::build(const std::string& path, const InstrumentMaker& makeInstrument)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw BuildError("cannot read the score " + path);
     std::ostringstream text;
     text << in.rdbuf();
-    return XmWriter::write(parse(text.str(), path));
+    return XmWriter::write(parse(text.str(), path, makeInstrument));
 }

@@ -3,6 +3,7 @@
 #include "Bytes.h"
 #include "XmWriter.h"
 
+#include <functional>
 #include <string>
 
 // Turns a score written as text (content/music/*.txt) into a looping module.
@@ -22,7 +23,10 @@
 // of the order jumps back to the start, so the tune loops by itself.
 namespace Music {
 
-XmSong parse(const std::string& text, const std::string& sourceName);
-Bytes build(const std::string& path);
+// Makes the instrument of a preset name ("bass", "kick"...); throws BuildError for an unknown one.
+using InstrumentMaker = std::function<XmInstrument(const std::string& preset)>;
+
+XmSong parse(const std::string& text, const std::string& sourceName, const InstrumentMaker& makeInstrument);
+Bytes build(const std::string& path, const InstrumentMaker& makeInstrument);
 
 } // namespace Music

@@ -7,7 +7,16 @@ namespace {
 const char* kHead = "song \"t\"\nspeed 6\nbpm 120\nchannels 4\n"
                     "instrument lead lead 64 128\ninstrument kick kick 64 128\ndrum k kick C4 20\n";
 
-XmSong parse(const std::string& body) { return Music::parse(std::string(kHead) + body, "test.txt"); }
+// A stand-in for the synthesised instruments: the score's handling does not depend on them.
+XmInstrument instrument(const std::string& preset)
+{
+    XmInstrument in;
+    in.name = preset;
+    in.sample.data = {0, 1000, 0, -1000};
+    return in;
+}
+
+XmSong parse(const std::string& body) { return Music::parse(std::string(kHead) + body, "test.txt", instrument); }
 
 const XmCell& cell(const XmSong& s, int pattern, int row, int channel)
 {
