@@ -186,8 +186,11 @@ void translateWindowEvent(const SDL_WindowEvent& e)
         break;
     case SDL_WINDOWEVENT_MAXIMIZED:
         // The game has no bigger windowed size: the request is the frame's to answer.
-        top->presenter->restore();
-        gState.pending.push_back(make(MessageId::Maximize, top->id));
+        // (Some window managers call a full-screen window maximised; that one is left alone.)
+        if (!top->fullScreen) {
+            top->presenter->restore();
+            gState.pending.push_back(make(MessageId::Maximize, top->id));
+        }
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED: {
         Message m = make(MessageId::Activate, top->id);
