@@ -126,6 +126,8 @@ void MyFrame::update(Graphics* g)
     if (loadingImage && loadingImage->isLoaded()) {
         screen->getHelper()->opacity = loadingOpacity(ticks);
         screen->drawImage(loadingImage.get(), kLoadingX, kLoadingY);
+        // Only the sign pulses: the logo after it is drawn as it is.
+        screen->getHelper()->opacity = 128;
     }
     if (logo && logo->isLoaded())
         screen->drawImage(logo.get(), (640 - logo->getWidth()) / 2, kLogoY);
