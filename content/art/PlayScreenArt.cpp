@@ -136,8 +136,10 @@ Raster background(const Layout& L)
     text(cr, "Press New Game to play", Font{14, true, true}, cx, cy + 150, Align::Centre, Colour::gold);
     cairo_restore(cr);
 
-    // The time bar's groove under the board, with a small clock at its end.
-    const double gx = px + 4, gy = L.barY() - 4, gw = pw - 8, gh = Size::barH + 8;
+    // The time bar's groove along the bottom, as long as the bar at its fullest, with
+    // a small clock at its end and the two keys to remember beside it.
+    const double gx = L.barX() - 4, gy = L.barY() - 4, gh = Size::barH + 8;
+    const double gw = 2 * L.timeLimit() + Size::capW / 2.0 + 8 + gh;
     well(cr, gx, gy, gw, gh, gh / 2);
     const double clockX = gx + gw - gh / 2 - 1, clockY = gy + gh / 2;
     cairo_arc(cr, clockX, clockY, 6.5, 0, 2 * M_PI);
@@ -157,10 +159,8 @@ Raster background(const Layout& L)
         well(cr, colX + 8, y, colW - 16, Size::digitH + 10, 6);
         text(cr, d.label, Font{13, true, true}, colX + 18, y + 22, Align::Left, Colour::mist);
     }
-    text(cr, "P  pause", Font{13, true, true}, colX + 8, 456, Align::Left, Colour::mist);
-    text(cr, "S  sound on / off", Font{13, true, true}, colX + colW - 8, 456, Align::Right, Colour::mist);
-    text(cr, "swap neighbours  \xc2\xb7  make lines", Font{11, false, true}, colX + colW / 2, 472, Align::Centre,
-         0x6F80A0);
+    const double keysX = (gx + gw + colX + colW) / 2, keysY = gy + gh / 2 + 5;
+    text(cr, "P  pause     S  sound", Font{13, true, true}, keysX, keysY, Align::Centre, Colour::mist);
     return out;
 }
 
