@@ -67,8 +67,10 @@ Raster newGamePauseResume()
                   {Hue::resume, "Resume", Icon::Play, true}});
 }
 
-Raster autoMoveButton() { return pair(Size::wideButtonW, Size::wideButtonH, 14, Hue::magic, "Auto move", Icon::Magic); }
-Raster webButton() { return pair(Size::wideButtonW, Size::wideButtonH, 14, Hue::link, "Website", Icon::Globe); }
+Raster autoMoveButton() { return pair(Size::autoMoveW, Size::autoMoveH, 15, Hue::magic, "Auto move", Icon::Magic); }
+// The web-link button lies over the reminder of the keys, which shows only while the
+// link is off.
+Raster webButton() { return pair(Size::webW, Size::webH, 13, Hue::link, "Visit the website", Icon::Globe); }
 Raster optionsButton() { return pair(Size::smallButtonW, Size::smallButtonH, 14, Hue::tool, "Options", Icon::None); }
 Raster helpButton() { return pair(Size::smallButtonW, Size::smallButtonH, 14, Hue::tool, "Help", Icon::Help); }
 Raster menuButton() { return pair(Size::smallButtonW, Size::smallButtonH, 14, Hue::tool, "Menu", Icon::Menu); }
