@@ -21,6 +21,7 @@ TEST(GameRules, PointsForLinesCascadesAndLevels) {
         {"eight of one kind", GameRules::linePoints(8, 1, 1, false), 5 * 2 * 2920},
         {"eight of three kinds", GameRules::linePoints(8, 3, 1, false), 5 * 2 * 520},
         {"four of two kinds (a cross)", GameRules::linePoints(4, 2, 1, false), 5 * 180},
+        {"five of two kinds", GameRules::linePoints(5, 2, 1, false), 5 * 320},
         // easy mode halves with integer division
         {"easy three in level 1", GameRules::linePoints(3, 1, 1, true), 15},
         {"easy five in level 2", GameRules::linePoints(5, 1, 2, true), 6 * 320 / 2},
