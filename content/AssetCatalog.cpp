@@ -28,7 +28,7 @@ const std::map<std::string, Draw>& pictures()
         {"background.jpg", Art::background},
         {"banner-gameover.png", plain<Art::gameOverBanner>},
         {"banner-level.png", plain<Art::levelBanner>},
-        {"popup-bonus.png", plain<Art::bonusRibbon>},
+        {"popup-bonus.png", plain<Art::popupBubble>},
         {"banner-nomoves.png", plain<Art::noMovesBanner>},
         {"timebar.png", Art::timeBar},
         {"banner-timeup.png", plain<Art::timeUpBanner>},

@@ -227,8 +227,8 @@ private:
         inside(at(11, 2), panel.w, panel.h, "the game-over banner", board);
         inside(at(13, 3), panel.w, panel.h, "the level banner", board);
         inside(at(47, 5), panel.w, panel.h, "the no-move banner", board);
-        inside(at(17, 4), kScreenW, kScreenH, "the bonus ribbon", screen);
-        inside(at(29, 4), kScreenW, kScreenH, "the bonus ribbon's first place", screen);
+        inside(at(17, 4), kScreenW, kScreenH, "the popup bubble", screen);
+        inside(at(29, 4), kScreenW, kScreenH, "the popup bubble's first place", screen);
         inside(at(35, 7), kScreenW, kScreenH, "the time-up banner", screen);
         inside(at(51, 14), kScreenW, kScreenH, "the pause picture", screen);
 

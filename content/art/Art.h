@@ -12,7 +12,9 @@ constexpr int sidebarLogoW = 256, sidebarLogoH = 100;
 constexpr int bannerW = 320, bannerH = 110;
 constexpr int noMovesW = 320, noMovesH = 80;
 constexpr int timeUpW = 300, timeUpH = 80;
-constexpr int bonusW = 200, bonusH = 36;
+// The popup's bubble is about a ball wide: the game puts the floating points at the
+// bubble's centre below a ball's corner, so its size sets where they appear.
+constexpr int bonusW = 48, bonusH = 40;
 constexpr int barH = 14;
 constexpr int capW = 20, capH = 24;
 constexpr int markerW = 54, markerH = 52;
@@ -48,7 +50,7 @@ Raster gameOverBanner();
 Raster levelBanner();
 Raster noMovesBanner();
 Raster timeUpBanner();
-Raster bonusRibbon();
+Raster popupBubble();
 Raster timeBar(const Layout& layout);
 // The bar's colours from red (time nearly gone) to green, over x0 .. x1; shared with
 // the instructions, which show a bar.

@@ -177,9 +177,31 @@ Raster sidebarLogo()
 }
 
 Raster gameOverBanner() { return banner(Size::bannerW, Size::bannerH, 0xA8262A, "GAME OVER", 40, "The time has run out"); }
-Raster levelBanner() { return banner(Size::bannerW, Size::bannerH, 0x1F8A5A, "LEVEL CLEARED", 34, "Well done! On to the next level"); }
+Raster levelBanner() { return banner(Size::bannerW, Size::bannerH, 0x1F8A5A, "LEVEL CLEARED", 34, "Well done! Your level bonus:"); }
 Raster noMovesBanner() { return banner(Size::noMovesW, Size::noMovesH, 0xB0701A, "NO MOVES LEFT", 28, "Clearing the way..."); }
-Raster bonusRibbon() { return banner(Size::bonusW, Size::bonusH, 0x7A3FB0, "LEVEL BONUS", 18, ""); }
+Raster popupBubble()
+{
+    // A gold star: the level bonus stands under it, and floating points rise from
+    // where it would be.
+    Raster out(Size::bonusW, Size::bonusH);
+    cairo_t* cr = out.cr();
+    const double cx = Size::bonusW / 2.0, cy = Size::bonusH / 2.0 + 1, outer = 19, inner = 8.5;
+    for (int i = 0; i < 10; ++i) {
+        const double a = -M_PI / 2 + i * M_PI / 5, r = i % 2 ? inner : outer;
+        if (i == 0)
+            cairo_move_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+        else
+            cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+    }
+    cairo_close_path(cr);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    rgb(cr, 0x2A1600);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke_preserve(cr);
+    radial(cr, cx - 4, cy - 6, 1, cx, cy, outer, {{0, 0xFFF8D0}, {0.5, 0xF7C648}, {1, 0xC07A10}});
+    cairo_fill(cr);
+    return out;
+}
 
 Raster timeUpBanner()
 {
