@@ -32,6 +32,8 @@ std::string CommandLine::usage()
            "  --headless             no window and no sound, no loading-screen wait\n"
            "  --script FILE          run an automation script (implies --headless)\n"
            "  --window               with --script: show the window all the same\n"
+           "  --timedemo N           let the game play by itself for N frames as fast as it\n"
+           "                         can and print what the frames cost\n"
            "  --check-data FILE      read a data file, print its lists as JSON and\n"
            "                         name what the resource archive lacks\n"
            "  --convert-image IN OUT decode IN (GIF, PNG or JPEG) and write OUT as PNG\n"
@@ -56,7 +58,17 @@ bool CommandLine::parse(int argc, const char* const* argv, std::string& error)
             out = argv[++i];
             return true;
         };
-        std::string text;
+        auto number = [&](long low, long high, int& out, const char* wanted) {
+            std::string text;
+            if (!value(text))
+                return false;
+            if (!toInt(text, low, high, out)) {
+                error = arg + " wants " + wanted + ", not '" + text + "'";
+                return false;
+            }
+            return true;
+        };
+        int seedValue = 0;
         if (arg == "--help" || arg == "-h") {
             help = true;
         } else if (arg == "--version") {
@@ -70,21 +82,15 @@ bool CommandLine::parse(int argc, const char* const* argv, std::string& error)
         } else if (arg == "--window") {
             window = true;
         } else if (arg == "--scale") {
-            if (!value(text))
+            if (!number(1, 16, scale, "a whole number from 1 to 16"))
                 return false;
-            if (!toInt(text, 1, 16, scale)) {
-                error = "--scale wants a whole number from 1 to 16, not '" + text + "'";
-                return false;
-            }
         } else if (arg == "--seed") {
-            int s = 0;
-            if (!value(text))
+            if (!number(INT_MIN, INT_MAX, seedValue, "a whole number"))
                 return false;
-            if (!toInt(text, INT_MIN, INT_MAX, s)) {
-                error = "--seed wants a whole number, not '" + text + "'";
+            seed = seedValue;
+        } else if (arg == "--timedemo") {
+            if (!number(1, 10000000, timedemoFrames, "a number of frames from 1 to 10000000"))
                 return false;
-            }
-            seed = s;
         } else if (arg == "--data") {
             if (!value(dataDirectory))
                 return false;
@@ -104,6 +110,10 @@ bool CommandLine::parse(int argc, const char* const* argv, std::string& error)
     }
     if (windowed && fullScreen) {
         error = "--windowed and --fullscreen cannot both be given";
+        return false;
+    }
+    if (timedemoFrames > 0 && !scriptFile.empty()) {
+        error = "--timedemo and --script cannot both be given";
         return false;
     }
     if (window && scriptFile.empty()) {

@@ -22,10 +22,11 @@ public:
     bool headless = false;
     bool window = false;
     std::string scriptFile;
+    int timedemoFrames = 0;
     std::string checkDataFile;
     std::string convertIn;
     std::string convertOut;
 
-    // Scripts run without a window unless --window asks for one.
-    bool runsHeadless() const { return headless || (!scriptFile.empty() && !window); }
+    // Scripts run without a window unless --window asks for one; timing runs always do.
+    bool runsHeadless() const { return headless || timedemoFrames > 0 || (!scriptFile.empty() && !window); }
 };

@@ -13,6 +13,7 @@
 #include "window/MyFrame.h"
 #include "window/Script.h"
 #include "window/ScriptRunner.h"
+#include "window/TimeDemo.h"
 
 #include <cstdio>
 #include <memory>
@@ -67,7 +68,8 @@ int Program::main(int argc, const char* const* argv, const CanvasMaker& makeCanv
     if (!options.convertIn.empty())
         return ImageFile::convert(options.convertIn, options.convertOut, stderr);
 
-    std::unique_ptr<ScriptRunner> runner;
+    // A script or a timing run drives the game instead of a person.
+    std::unique_ptr<AutomationHook> runner;
     if (!options.scriptFile.empty()) {
         Script script;
         if (!script.load(options.scriptFile, error)) {
@@ -75,6 +77,8 @@ int Program::main(int argc, const char* const* argv, const CanvasMaker& makeCanv
             return kUsageError;
         }
         runner = std::make_unique<ScriptRunner>(std::move(script), options.scriptFile, stdout);
+    } else if (options.timedemoFrames > 0) {
+        runner = std::make_unique<TimeDemo>(options.timedemoFrames, stdout);
     }
 
     WindowSystem::Options windowOptions;
@@ -111,7 +115,7 @@ int Program::main(int argc, const char* const* argv, const CanvasMaker& makeCanv
                 WindowSystem::dispatch(m);
             exitCode = m.key;
             if (runner && !frame->hasStarted()) {
-                std::fprintf(stderr, "sprongle: the game did not start, so the script did not run\n");
+                std::fprintf(stderr, "sprongle: the game did not start, so nothing was run\n");
                 exitCode = 1;
             }
         } else if (!WindowSystem::lastError().empty()) {

@@ -28,11 +28,6 @@ ScriptRunner::ScriptRunner(Script script, std::string sourceName, std::FILE* out
 {
 }
 
-void ScriptRunner::attach(LoaderCanvas* c)
-{
-    canvas = c;
-}
-
 void ScriptRunner::beforeLogicStep(int frame)
 {
     if (!canvas || closing)
@@ -121,15 +116,4 @@ void ScriptRunner::fail(const Script::Command& c, const std::string& what)
 {
     std::fprintf(stderr, "%s:%d: %s\n", sourceName.c_str(), c.line, what.c_str());
     failed_ = true;
-}
-
-void ScriptRunner::requestClose()
-{
-    if (closing)
-        return;
-    closing = true;
-    platform::Message m;
-    m.id = platform::MessageId::CloseRequest;
-    m.window = canvas->canvasComponent()->getWindowHandle();
-    WindowSystem::post(m);
 }

@@ -85,11 +85,18 @@ protected:
     int run(const std::string& script, std::string& out, std::string& err)
     {
         std::ofstream(dir / "run.txt") << script;
-        std::string data = dir.string(), file = (dir / "run.txt").string();
-        const char* argv[] = {"sprongle", "--data", data.c_str(), "--script", file.c_str()};
+        return runWith({"--script", (dir / "run.txt").string()}, out, err);
+    }
+
+    int runWith(const std::vector<std::string>& options, std::string& out, std::string& err)
+    {
+        std::string data = dir.string();
+        std::vector<const char*> argv = {"sprongle", "--data", data.c_str()};
+        for (const std::string& o : options)
+            argv.push_back(o.c_str());
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
-        int status = Program::main(5, argv, [&](const std::optional<int>&) {
+        int status = Program::main(int(argv.size()), argv.data(), [&](const std::optional<int>&) {
             canvas = lang::make<ScriptCanvas>();
             return lang::Ref<LoaderCanvas>(canvas);
         });
@@ -159,4 +166,12 @@ TEST_F(ScriptRunTest, WithoutAnArchiveTheRunSaysSoOnceAndEnds)
     EXPECT_EQ(err.find("SprongleRes.zip was not found", first + 1), std::string::npos) << "told once: " << err;
     EXPECT_NE(err.find("the game did not start"), std::string::npos) << err;
     EXPECT_EQ(out, "");
+}
+
+TEST_F(ScriptRunTest, ATimingRunPrintsWhatItsFramesCost)
+{
+    std::string out, err;
+    EXPECT_EQ(runWith({"--timedemo", "20"}, out, err), 0) << err;
+    EXPECT_EQ(out.rfind("timedemo: 20 frames in ", 0), 0u) << out;
+    EXPECT_GE(canvas->getFrameCount(), 20);
 }

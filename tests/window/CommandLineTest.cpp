@@ -38,6 +38,11 @@ TEST(CommandLineTest, OptionsAreRead)
     ASSERT_TRUE(parse({"--script", "s.txt"}, scripted, error));
     EXPECT_TRUE(scripted.runsHeadless());
 
+    CommandLine timing;
+    ASSERT_TRUE(parse({"--timedemo", "500"}, timing, error));
+    EXPECT_EQ(timing.timedemoFrames, 500);
+    EXPECT_TRUE(timing.runsHeadless());
+
     CommandLine convert;
     ASSERT_TRUE(parse({"--convert-image", "in.gif", "out.png"}, convert, error));
     EXPECT_EQ(convert.convertIn, "in.gif");
@@ -59,6 +64,8 @@ TEST(CommandLineTest, WrongArgumentsAreNamed)
         {{"--convert-image", "in.gif"}, "option --convert-image needs a value"},
         {{"--windowed", "--fullscreen"}, "--windowed and --fullscreen cannot both be given"},
         {{"--window"}, "--window only goes with --script"},
+        {{"--timedemo", "0"}, "--timedemo wants a number of frames from 1 to 10000000, not '0'"},
+        {{"--timedemo", "5", "--script", "s.txt"}, "--timedemo and --script cannot both be given"},
     };
     for (const Case& c : cases) {
         CommandLine out;
