@@ -21,7 +21,6 @@
 #include "graphics/Rectangle.h"
 #include "platform/Clock.h"
 #include "platform/Url.h"
-#include "runtime/Exception.h"
 #include "runtime/String.h"
 #include "runtime/Synchronized.h"
 #include "screens/HighScoreSprite.h"

@@ -74,9 +74,7 @@ public:
     int getState() const { return state; }
     int getScore() const { return score; }
     int getLevel() const { return level; }
-    int getTimeLeft() const { return timeLeft; }
     int getBallsToClear() const { return ballsToClear; }
-    int getChain() const { return chain; }
     // Null until the data file has been read with a usable board size.
     Board* getBoard() { return board.get(); }
 
