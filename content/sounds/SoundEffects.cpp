@@ -75,6 +75,11 @@ Sound lineFliesOut()
         [](double p, double) { return sine(p) + 0.3 * sine(2 * p) + 0.1 * sine(3 * p); },
         [](double t) { return strike(t, 0.006, 0.16); });
     s.mix(sweptNoise(0.45, 700, 5200, 1.8, 0.05, 0.12, 7), 0, 0.9);
+    // A pop at the start: the line lets go of the board.
+    s.mix(tone(
+              0.05, [](double t) { return 300 + 700 * std::exp(-t / 0.008); }, [](double p, double) { return sine(p); },
+              [](double t) { return strike(t, 0.0005, 0.012); }),
+          0, 0.9);
     const double pings[5][2] = {{0.07, 2637}, {0.13, 3136}, {0.2, 3951}, {0.27, 3520}, {0.34, 4186}};
     for (const auto& p : pings)
         s.mix(bell(p[1], 0.15, 0.04), p[0], 0.18);
