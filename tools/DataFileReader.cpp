@@ -22,13 +22,15 @@ std::vector<std::string> take(lang::StringArray& array)
 }
 
 // A folder of its own for the one file the game's reader opens; gone again afterwards.
+// It is made in the working folder (the build's, or a test's), so nothing is written
+// outside the build tree.
 class ScratchFolder {
 public:
     ScratchFolder()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "sprongle-content-XXXXXX").string();
+        std::string pattern = (std::filesystem::current_path() / "sprongle-content-XXXXXX").string();
         if (!mkdtemp(pattern.data()))
-            throw BuildError("cannot make a scratch folder in " + std::filesystem::temp_directory_path().string());
+            throw BuildError("cannot make a scratch folder in " + std::filesystem::current_path().string());
         path_ = pattern;
     }
     ~ScratchFolder()
