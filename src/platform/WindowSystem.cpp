@@ -421,6 +421,9 @@ void WindowSystem::stop()
         return;
     while (!gState.windows.empty())
         destroy(gState.windows.begin()->first);
+    // Nothing is posted from here on; the timer thread is gone once its subsystem is.
+    gState.started = false;
+    SDL_QuitSubSystem(SDL_INIT_TIMER);
     // Free what posted events still carry.
     SDL_Event e;
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, gState.eventType, gState.eventType) == 1) {
@@ -429,13 +432,12 @@ void WindowSystem::stop()
         else if (e.user.code == kPostCall)
             delete static_cast<std::function<void()>*>(e.user.data1);
     }
-    gState.started = false;
     gState.pending.clear();
     gState.arrow.reset();
     gState.focus = gState.capture = 0;
     gState.leftDown = gState.rightDown = false;
     gState.wakePosted = false;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 const std::string& WindowSystem::lastError()
