@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/FrameClock.h"
-#include "engine/FrameStats.h"
 #include "engine/SpriteArray.h"
 #include "graphics/Rectangle.h"
 #include "graphics/Region.h"
@@ -15,6 +14,7 @@
 #include "runtime/StringArray.h"
 #include "runtime/Vector.h"
 #include "window/Component.h"
+#include "window/FrameStats.h"
 #include "window/LoaderCanvas.h"
 
 class AudioClip;
