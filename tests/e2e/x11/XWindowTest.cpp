@@ -59,15 +59,21 @@ public:
     int pressY = -1;
 };
 
-void pumpFor(int ms)
+// Handles the window's messages until the condition holds or the time is up
+// (a loaded machine may take a while to show a window).
+template <class Condition>
+bool pumpUntil(Condition done, int timeoutMs)
 {
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     platform::Message m;
-    while (std::chrono::steady_clock::now() < until) {
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
         while (WindowSystem::peekMessage(m))
             WindowSystem::dispatch(m);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    return true;
 }
 
 std::string run(const std::string& command)
@@ -102,10 +108,18 @@ protected:
         ASSERT_TRUE(frame->create(nullptr, &bounds));
         WindowSystem::setTitle(frame->getWindow(), kTitle);
         frame->setVisible(true);
-        pumpFor(700);
-        report = run(std::string("xwininfo -name ") + kTitle);
+        ASSERT_TRUE(pumpUntil(
+            [&] {
+                report = run(std::string("xwininfo -name ") + kTitle + " 2>/dev/null");
+                return report.find("Map State: IsViewable") != std::string::npos;
+            },
+            10000))
+            << report;
         xid = field(report, "Window id: ");
         ASSERT_GT(xid, 0) << report;
+        // A few more rounds, so that the first picture is on the screen.
+        auto settle = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+        pumpUntil([&] { return std::chrono::steady_clock::now() > settle; }, 1000);
     }
 
     void TearDown() override
@@ -134,7 +148,7 @@ TEST_F(XWindowTest, AClickLandsOnTheClientPixelUnderThePointer)
 {
     const int cx = 123, cy = 321;
     ASSERT_TRUE(sendXClick(static_cast<unsigned long>(xid), cx * kScale + 1, cy * kScale + 1));
-    pumpFor(300);
+    EXPECT_TRUE(pumpUntil([&] { return frame->presses > 0; }, 10000));
     EXPECT_EQ(frame->presses, 1);
     EXPECT_EQ(frame->pressX, cx);
     EXPECT_EQ(frame->pressY, cy);
