@@ -132,6 +132,10 @@ public:
         return flying;
     }
 
+    // Keys are taken only once the canvas runs; its threads are not needed here.
+    void markStarted() { started = true; }
+    bool key(int k) { return keyDown(nullptr, k); }
+
     using SprongyCanvas::ballsToClear;
     using SprongyCanvas::moved;
     using SprongyCanvas::score;
@@ -494,4 +498,29 @@ TEST(PlaySetUp, BoardsThatCannotBePlayedAreRefusedClearly) {
     EXPECT_EQ(canvas->getState(), SprongyCanvas::kTitle);
     canvas->step(10);
     EXPECT_EQ(canvas->getState(), SprongyCanvas::kTitle);
+}
+
+TEST_F(Play, KeysPauseResumeAndSwitchTheSound) {
+    EXPECT_FALSE(canvas->key('p'));  // not started yet
+    canvas->markStarted();
+    startSettledGame();
+    EXPECT_TRUE(canvas->key('P'));
+    EXPECT_EQ(canvas->state, SprongyCanvas::kPaused);
+    EXPECT_FALSE(canvas->key(27));  // Escape is left to the frame
+    EXPECT_EQ(canvas->state, SprongyCanvas::kPaused);
+    EXPECT_TRUE(canvas->key('x'));
+    EXPECT_EQ(canvas->state, SprongyCanvas::kWaiting);
+    EXPECT_TRUE(canvas->key('s'));
+    EXPECT_FALSE(canvas->isSoundEnabled());
+    EXPECT_TRUE(canvas->key('S'));
+    EXPECT_TRUE(canvas->isSoundEnabled());
+    EXPECT_FALSE(canvas->key('q'));
+
+    // in a demo 'P' is taken but does nothing
+    canvas->endGame(false);
+    canvas->startGame(true);
+    canvas->action("AUTOMOVE");
+    ASSERT_TRUE(canvas->stepUntil([&] { return canvas->state == SprongyCanvas::kCascading; }));
+    EXPECT_TRUE(canvas->key('p'));
+    EXPECT_EQ(canvas->state, SprongyCanvas::kCascading);
 }
