@@ -6,7 +6,11 @@ if(SPRONGLE_WERROR)
 endif()
 
 if(SPRONGLE_SANITIZE STREQUAL "address")
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # g++ 12 reports uninitialised values inside the standard library's own code
+  # (std::regex, std::function) once the sanitizer's instrumentation is inlined
+  # there; the normal build keeps the warning.
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
+                      -Wno-maybe-uninitialized)
   add_link_options(-fsanitize=address,undefined)
 elseif(SPRONGLE_SANITIZE STREQUAL "thread")
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
