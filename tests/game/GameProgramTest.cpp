@@ -200,9 +200,9 @@ TEST_F(GameProgram, AGameThatRunsOutOfTimeEndsAtTheHighScores) {
     std::vector<int> hint = started(script).list("hint");
     ASSERT_EQ(hint.size(), 4u);
     // one move, so that the score enters the table
-    script.clickCell(10, hint[0], hint[1]).clickCell(12, hint[2], hint[3]).dumpEvery(300, 9000, 300).at(9001, "quit");
+    script.clickCell(10, hint[0], hint[1]).clickCell(12, hint[2], hint[3]).dumpEvery(100, 9000, 100).at(9001, "quit");
     std::vector<Dump> dumps = run(script);
-    ASSERT_EQ(dumps.size(), 30u);
+    ASSERT_EQ(dumps.size(), 90u);
     bool sawGameOver = false;
     size_t title = 0;
     for (size_t i = 0; i < dumps.size() && !title; ++i) {
