@@ -15,6 +15,15 @@ bool InputThread::instanceOf(const char* className) const
     return isClassName(className, "InputThread") || Thread::instanceOf(className);
 }
 
+// Without the wake-up the thread would sleep out its wait for events, so every stop of
+// the canvas (and so every exit of the game) took up to three seconds.
+void InputThread::requestStop()
+{
+    stopRequested = true;
+    lang::Synchronized guard(&canvas->inputQueue, true);
+    canvas->inputQueue.notifyAll();
+}
+
 // The queue's monitor is never held while handleEvent runs, so the window thread can keep
 // queueing and the game can post events of its own from inside handleEvent.
 void InputThread::run()

@@ -8,7 +8,8 @@ class GameCanvas;
 
 // Hands the canvas's queued mouse events to handleEvent one at a time, in arrival order,
 // so game logic never runs on the window thread. The first pass calls handleEvent once with
-// no event. A stop request is seen when the current wait for events ends (at most 3 s).
+// no event. A stop request wakes a wait for events at once; a handleEvent in progress
+// finishes first.
 class InputThread : public lang::Thread {
 public:
     // Starts the thread at once. The canvas is not counted: it joins the thread in stop().
@@ -16,9 +17,9 @@ public:
 
     bool instanceOf(const char* className) const override;
     void run() override;
-    void requestStop() { stopRequested = true; }
+    void requestStop();
 
-    // Longest wait for an event before the stop request is looked at again (ms).
+    // Longest wait for an event before the queue is looked at again (ms).
     static constexpr int kQueueWait = 3000;
 
 private:
