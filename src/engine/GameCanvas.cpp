@@ -27,6 +27,14 @@ int64_t microsSince(std::chrono::steady_clock::time_point begin)
     return duration_cast<microseconds>(steady_clock::now() - begin).count();
 }
 
+// A cleared region has no handle and stands for everything when it clips; as the area
+// changed since the last paint it means nothing.
+bool hasDirtyPixels(const Region& region)
+{
+    const platform::PixmanRegion* handle = region.getHandle();
+    return handle && !handle->isEmpty();
+}
+
 int64_t pixelsOf(const Region& region)
 {
     const platform::PixmanRegion* handle = region.getHandle();
@@ -358,24 +366,29 @@ void GameCanvas::paintSprites()
         return;
     stats.lastDirtyPixels = pixelsOf(dirtyRegion);
     stats.totalDirtyPixels += stats.lastDirtyPixels;
-    lang::Ref<Graphics> g = backGraphics->create();
-    g->setColor(&getBackground());
-    if (dirtyRect.width > 0) {
+    // The region, not the rectangle, says what is to be painted: a hidden panel whose
+    // children move adds their areas to the region but nothing to the rectangle, and a
+    // paint without a clip would then cover every sprite that is not repainted.
+    if (hasDirtyPixels(dirtyRegion)) {
+        lang::Ref<Graphics> g = backGraphics->create();
+        g->setColor(&getBackground());
         g->setClip(&dirtyRegion);
-        if (clearDirtyArea)
-            g->fillRect(dirtyRect.x, dirtyRect.y, dirtyRect.width, dirtyRect.height);
-    }
-    for (int i = 0; i < sprites.length(); i++) {
-        SpriteBase* sprite = sprites.get(i);
-        if (!sprite)
-            continue;
-        Rectangle area = sprite->getBounds();
-        if (dirtyRegion.intersects(&area))
-            sprite->paint(g.get());
+        if (clearDirtyArea) {
+            platform::SurfaceRect all = dirtyRegion.getHandle()->extents();
+            g->fillRect(all.x, all.y, all.width, all.height);
+        }
+        for (int i = 0; i < sprites.length(); i++) {
+            SpriteBase* sprite = sprites.get(i);
+            if (!sprite)
+                continue;
+            Rectangle area = sprite->getBounds();
+            if (dirtyRegion.intersects(&area))
+                sprite->paint(g.get());
+        }
+        g->dispose();
     }
     dirtyRect = Rectangle();
     dirtyRegion.clear();
-    g->dispose();
 }
 
 void GameCanvas::readResourceList(const lang::String& dir)
@@ -406,11 +419,16 @@ void GameCanvas::present()
         lang::Synchronized guard(this, true);
         if (!windowGraphics)
             return;
-        g = windowGraphics->create();
-        g->setClip(&dirtyRegion);
+        // Nothing to copy when the frame changed nothing visible (see paintSprites).
+        if (hasDirtyPixels(dirtyRegion)) {
+            g = windowGraphics->create();
+            g->setClip(&dirtyRegion);
+            picture = backBuffer;
+        }
         paintSprites();
-        picture = backBuffer;
     }
+    if (!g)
+        return;
     if (picture)
         g->drawImage(picture.get(), 0, 0);
     g->dispose();

@@ -78,7 +78,10 @@ TEST(CanvasStress, SpritesChangeWhileFramesRun)
     });
 
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    for (int i = 0; canvas->getFrameCount() < 3000 && std::chrono::steady_clock::now() < deadline; i++) {
+    // Unpaced frames can outrun the input thread on a busy machine, so the run goes on until
+    // both have done their share.
+    auto enough = [&] { return canvas->getFrameCount() >= 3000 && canvas->handled.load() > 10; };
+    for (int i = 0; !enough() && std::chrono::steady_clock::now() < deadline; i++) {
         auto e = lang::make<Event>(canvas.get(), i % 2 ? Event::MOUSE_MOVE : Event::MOUSE_DOWN, canvas.get());
         e->x = i;
         e->y = 2 * i;

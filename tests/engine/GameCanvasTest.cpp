@@ -143,6 +143,72 @@ TEST_F(GameCanvasTest, OnlyTheChangedAreaIsPaintedAndCopied)
     EXPECT_EQ(canvas->getFrameStats().lastDirtyPixels, 35 * 10);
 }
 
+// Reports an area to the dirty region only, leaving the changed rectangle empty, as a
+// hidden panel does while its children move.
+class RegionOnlySprite : public Sprite {
+public:
+    bool update(int, Rectangle*, Region* dirty) override
+    {
+        if (area.width == 0)
+            return false;
+        dirty->add(&area);
+        area = Rectangle();
+        return true;
+    }
+    Rectangle area;
+};
+
+TEST_F(GameCanvasTest, AChangeReportedOnlyToTheRegionIsPaintedInsideIt)
+{
+    auto background = lang::make<Sprite>();
+    background->setImage(solidImage(64, 48, kRed).get());
+    auto reporter = lang::make<RegionOnlySprite>();
+    canvas->setSpriteCount(2);
+    canvas->setSprite(0, background.get());
+    canvas->setSprite(1, reporter.get());
+    canvas->markDirty(nullptr);
+    frame();
+
+    lang::Ref<Image> back = canvas->getBackBuffer();
+    fillImage(*back, 0, 0, 64, 48, kGreen);
+    window.fillWindow(kGreen);
+    reporter->area = Rectangle(20, 20, 4, 4);
+    frame();
+    Picture expected(64, 48, kGreen);
+    expected.fill(20, 20, 4, 4, kRed);
+    EXPECT_EQ(expected.differences(*back), 0) << "the paint stays inside the region";
+    EXPECT_EQ(expected.differences(window.windowPicture().pixels.data(), 64), 0);
+    EXPECT_EQ(canvas->getFrameStats().lastDirtyPixels, 16);
+}
+
+// A sprite that answers a change without saying where changes nothing on screen.
+class SilentChangeSprite : public Sprite {
+public:
+    bool update(int, Rectangle*, Region*) override { return true; }
+};
+
+TEST_F(GameCanvasTest, AChangeWithoutAnAreaPaintsAndCopiesNothing)
+{
+    auto background = lang::make<Sprite>();
+    background->setImage(solidImage(64, 48, kRed).get());
+    auto silent = lang::make<SilentChangeSprite>();
+    canvas->setSpriteCount(2);
+    canvas->setSprite(0, background.get());
+    canvas->setSprite(1, silent.get());
+    canvas->markDirty(nullptr);
+    frame();
+
+    lang::Ref<Image> back = canvas->getBackBuffer();
+    fillImage(*back, 0, 0, 64, 48, kGreen);
+    window.fillWindow(kGreen);
+    const int64_t paints = canvas->getFrameStats().paints;
+    frame();
+    EXPECT_EQ(Picture(64, 48, kGreen).differences(*back), 0);
+    EXPECT_EQ(Picture(64, 48, kGreen).differences(window.windowPicture().pixels.data(), 64), 0);
+    EXPECT_EQ(canvas->getFrameStats().paints, paints);
+    EXPECT_FALSE(canvas->isDirty());
+}
+
 TEST_F(GameCanvasTest, SpritesOutsideTheDirtyRegionAreNotPainted)
 {
     auto mover = redSquare(0, 0);
