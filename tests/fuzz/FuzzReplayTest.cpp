@@ -31,6 +31,7 @@ const Target kTargets[] = {
 // Findings whose fix is not in yet, as "<target>/<file>": replaying them would stop
 // the whole suite. Whoever fixes one removes its line, and the case then runs.
 const std::set<std::string> kKnownOpen = {
+    "datafile/hostile-name-too-long.dat",  // --check-data: an uncaught filesystem error ends the program
 };
 
 const fs::path kSeeds = fs::path(SPRONGLE_TEST_DATA) / ".." / ".." / "fuzz" / "corpus";
