@@ -54,6 +54,8 @@ struct Launch {
     std::map<std::string, std::string> set;     // variables to set
     std::vector<std::string> unset;             // variables to remove
     int timeoutMs = 60000;
+    // When not negative: SIGTERM this long after the start, as a session's end sends it.
+    int terminateAfterMs = -1;
     // Called in the parent with the child's pid and each piece of standard output as
     // it comes; answering true kills the child with SIGKILL at once.
     std::function<bool(pid_t, const std::string& newOutput)> watch;
@@ -94,7 +96,10 @@ inline Outcome run(const Launch& launch)
     }
     setpgid(pid, pid);
 
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(launch.timeoutMs);
+    const auto begun = std::chrono::steady_clock::now();
+    const auto deadline = begun + std::chrono::milliseconds(launch.timeoutMs);
+    const auto terminateAt = begun + std::chrono::milliseconds(launch.terminateAfterMs);
+    bool terminated = launch.terminateAfterMs < 0;
     bool killed = false;
     pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
     int open = 2;
@@ -106,7 +111,11 @@ inline Outcome run(const Launch& launch)
             kill(-pid, SIGKILL);
             killed = true;
         }
-        const int ready = poll(fds, 2, killed ? 1000 : static_cast<int>(std::min<long>(left.count() + 1, 1000)));
+        if (!terminated && std::chrono::steady_clock::now() >= terminateAt) {
+            kill(pid, SIGTERM);
+            terminated = true;
+        }
+        const int ready = poll(fds, 2, killed ? 1000 : terminated ? static_cast<int>(std::min<long>(left.count() + 1, 1000)) : 5);
         if (ready < 0 && errno != EINTR)
             break;
         for (int i = 0; i < 2; ++i) {

@@ -1,0 +1,175 @@
+// Homes the store cannot write to: a read-only folder and a full disk. The game still
+// runs, with its defaults, says so once on standard error, and what was saved before
+// is still there afterwards.
+//
+// Root ignores file permissions, and the tests run as root in CI, so the folders are
+// made read-only or small by mounting; without the right to mount the tests skip.
+
+#include "GameRun.h"
+
+#include "platform/SqliteDatabase.h"
+#include "platform/SqliteError.h"
+#include "store/User.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+
+using namespace reliability;
+
+namespace {
+
+// A mount on `where` that is taken down again however the test ends.
+class Mount {
+public:
+    bool tmpfs(const fs::path& where, const std::string& options)
+    {
+        if (mount("tmpfs", where.c_str(), "tmpfs", 0, options.c_str()) != 0)
+            return fail(where);
+        mounted = where;
+        return true;
+    }
+    // The folder itself, from now on read-only.
+    bool readOnly(const fs::path& where)
+    {
+        if (mount(where.c_str(), where.c_str(), nullptr, MS_BIND, nullptr) != 0)
+            return fail(where);
+        mounted = where;
+        if (mount(nullptr, where.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+            return fail(where);
+        return true;
+    }
+    ~Mount()
+    {
+        if (!mounted.empty() && umount2(mounted.c_str(), MNT_DETACH) != 0)
+            ADD_FAILURE() << "cannot unmount " << mounted << ": " << std::strerror(errno);
+    }
+    std::string why;
+
+private:
+    bool fail(const fs::path& where)
+    {
+        why = "cannot mount on " + where.string() + " (" + std::strerror(errno) + "); this test needs to run as root";
+        return false;
+    }
+    fs::path mounted;
+};
+
+void fillUp(const fs::path& folder)
+{
+    std::ofstream filler(folder / "filler", std::ios::binary);
+    const std::string block(4096, 'x');
+    while (filler.write(block.data(), block.size()))
+        ;
+}
+
+void expectIntact(const fs::path& home)
+{
+    for (const auto& entry : fs::directory_iterator(home))
+        EXPECT_EQ(entry.path().filename().string().find(".damaged-"), std::string::npos) << entry.path();
+    try {
+        platform::SqliteDatabase raw((home / "user.db").string());
+        raw.checkIntegrity();
+    } catch (const platform::SqliteError& e) {
+        ADD_FAILURE() << e.what();
+    }
+}
+
+// A store holding a score and an easy game, as a player left it.
+void savePlayersStore(const fs::path& home)
+{
+    setenv("SPRONGLE_HOME", home.c_str(), 1);
+    auto store = lang::make<User>();
+    store->open("Sprongle");
+    store->setInt("EASY", 1);
+    store->addScore("Kept", 2, 999, 1);
+}
+
+void expectPlayersStore(const fs::path& home)
+{
+    expectIntact(home);
+    setenv("SPRONGLE_HOME", home.c_str(), 1);
+    auto store = lang::make<User>();
+    store->open("Sprongle");
+    EXPECT_EQ(store->getInt("EASY", 0), 1);
+    EXPECT_EQ(store->getScore(0), 999);
+    EXPECT_STREQ(store->getScoreName(0).c_str(), "Kept");
+    unsetenv("SPRONGLE_HOME");
+}
+
+// The game on that home: it plays its title for a moment and ends with 0, saying
+// once that the store is not kept.
+void expectGameRunsWithDefaults(const fs::path& home)
+{
+    GameLaunch game;
+    game.home = home;
+    game.script = "1 dump\n60 dump\n61 quit\n";
+    Outcome outcome = runGame(game);
+    EXPECT_TRUE(outcome.exitedWith(0)) << outcome;
+    EXPECT_EQ(storeComplaints(outcome.err), 1) << outcome.err;
+    EXPECT_NE(outcome.out.find("\"frame\":60"), std::string::npos) << outcome.out.substr(0, 300);
+    EXPECT_NE(outcome.out.find("\"easy\":false"), std::string::npos) << "the defaults, not the saved easy game";
+}
+
+}  // namespace
+
+TEST(Home, ReadOnlyFolderGivesDefaultsAndKeepsTheSavedStore)
+{
+    SKIP_WITHOUT_GAME();
+    const fs::path home = freshFolder("read-only") / "home";
+    savePlayersStore(home);
+    {
+        Mount mount;
+        if (!mount.readOnly(home))
+            GTEST_SKIP() << mount.why;
+        expectGameRunsWithDefaults(home);
+    }
+    expectPlayersStore(home);
+}
+
+TEST(Home, ReadOnlyEmptyFolderGivesDefaults)
+{
+    SKIP_WITHOUT_GAME();
+    const fs::path home = freshFolder("read-only-empty") / "home";
+    fs::create_directories(home);
+    Mount mount;
+    if (!mount.readOnly(home))
+        GTEST_SKIP() << mount.why;
+    expectGameRunsWithDefaults(home);
+    EXPECT_FALSE(fs::exists(home / "user.db"));
+}
+
+TEST(Home, FullDiskFromTheStartGivesDefaults)
+{
+    SKIP_WITHOUT_GAME();
+    const fs::path home = freshFolder("full-disk") / "home";
+    fs::create_directories(home);
+    Mount mount;
+    if (!mount.tmpfs(home, "size=64k"))
+        GTEST_SKIP() << mount.why;
+    fillUp(home);
+    expectGameRunsWithDefaults(home);
+}
+
+// The disk fills up under a store in use: writes are lost (said once), the program
+// goes on, and once there is room again the store opens with what it held.
+TEST(Home, DiskFillingUpWhileWritingNeverDamagesTheStore)
+{
+    const fs::path home = freshFolder("filling-disk") / "home";
+    fs::create_directories(home);
+    Mount mount;
+    if (!mount.tmpfs(home, "size=256k"))
+        GTEST_SKIP() << mount.why;
+    savePlayersStore(home);
+    fillUp(home);
+    Launch writer;
+    writer.args = {SPRONGLE_STORE_WRITER};
+    writer.set["SPRONGLE_HOME"] = home.string();
+    writer.timeoutMs = 400;
+    Outcome outcome = run(writer);
+    EXPECT_TRUE(outcome.timedOut) << "the writer goes on writing, and is killed at the time limit: " << outcome;
+    EXPECT_FALSE(outcome.out.empty()) << "its calls return";
+    EXPECT_EQ(storeComplaints(outcome.err), 1) << outcome.err;
+    fs::remove(home / "filler");
+    expectPlayersStore(home);
+}
