@@ -403,6 +403,19 @@ bool WindowSystem::start(const Options& options, std::string& error)
         error = std::string("cannot open the display (") + SDL_GetError() + "); --headless runs without one";
         return false;
     }
+    if (!options.headless) {
+        // Without a display SDL falls back to drawing nowhere; a player would
+        // see nothing at all. Only a driver asked for by name may do that.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        bool invisible = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+        if (invisible && !(asked && SDL_strcasecmp(asked, driver) == 0)) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+            error = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set); --headless runs "
+                    "without one";
+            return false;
+        }
+    }
     gState.eventType = SDL_RegisterEvents(1);
     gState.mainThread = std::this_thread::get_id();
     gState.arrow = std::make_unique<CursorHandle>(CursorHandle::Shape::Arrow);
