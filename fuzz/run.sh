@@ -1,7 +1,7 @@
 #!/bin/sh
 # Builds the libFuzzer targets with clang in BUILD_DIR and runs each for a short
 # while on its committed corpus (fuzz/corpus/<target>) and past findings
-# (tests/data/fuzz/<target>). Exits non-zero when any target finds a crash, a
+# (tests/data/fuzz/<target>, but for those in tests/data/fuzz/known-open.txt). Exits non-zero when any target finds a crash, a
 # sanitizer report, a leak, a timeout or runs out of memory; the input is then
 # kept in BUILD_DIR/fuzz-findings/<target>/ and the log's end is printed.
 #
@@ -64,10 +64,22 @@ trap 'rm -rf "$scratch"' EXIT INT TERM
 logs=$build/fuzz-logs
 findings=$build/fuzz-findings
 mkdir -p "$logs"
+known=$source/tests/data/fuzz/known-open.txt
 for t in $targets; do
     mkdir -p "$scratch/$t/corpus" "$scratch/$t/tmp" "$findings/$t"
+    # Past findings start the run, but for those still open (known-open.txt), which
+    # would only report again what is already known.
+    if [ -d "$source/tests/data/fuzz/$t" ]; then
+        for f in "$source/tests/data/fuzz/$t"/*; do
+            [ -f "$f" ] || continue
+            if [ -f "$known" ] && awk -v k="$t/$(basename "$f")" '$1 == k { found = 1 } END { exit !found }' "$known"; then
+                echo "fuzz_$t: known open, left out: $(basename "$f")"
+                continue
+            fi
+            cp "$f" "$scratch/$t/corpus/"
+        done
+    fi
     corpora="$source/fuzz/corpus/$t"
-    [ -d "$source/tests/data/fuzz/$t" ] && corpora="$corpora $source/tests/data/fuzz/$t"
     dict=
     [ -f "$source/fuzz/dict/$t.dict" ] && dict=-dict=$source/fuzz/dict/$t.dict
     # New inputs go into the first folder, a scratch copy: the committed corpus

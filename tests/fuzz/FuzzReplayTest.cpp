@@ -28,14 +28,23 @@ const Target kTargets[] = {
     {"archive", fuzzentry::archive},    {"userstore", fuzzentry::userStore},
 };
 
-// Findings whose fix is not in yet, as "<target>/<file>": replaying them would stop
-// the whole suite. Whoever fixes one removes its line, and the case then runs.
-const std::set<std::string> kKnownOpen = {
-    "datafile/hostile-name-too-long.dat",  // --check-data: an uncaught filesystem error ends the program
-};
-
 const fs::path kSeeds = fs::path(SPRONGLE_TEST_DATA) / ".." / ".." / "fuzz" / "corpus";
 const fs::path kFindings = fs::path(SPRONGLE_TEST_DATA) / "fuzz";
+
+// Findings whose fix is not in yet, as "<target>/<file>" at the start of a line of
+// known-open.txt (fuzz/run.sh reads the same list): replaying them would stop the
+// whole suite.
+std::set<std::string> knownOpen()
+{
+    std::set<std::string> open;
+    std::ifstream in(kFindings / "known-open.txt");
+    for (std::string line; std::getline(in, line);) {
+        const std::string key = line.substr(0, line.find_first_of(" \t"));
+        if (!key.empty() && key[0] != '#')
+            open.insert(key);
+    }
+    return open;
+}
 
 std::vector<fs::path> filesIn(const fs::path& folder)
 {
@@ -66,9 +75,10 @@ TEST_P(FuzzReplay, EveryCommittedInputIsReadSafely)
     const std::vector<fs::path> findings = filesIn(kFindings / target.name);
     files.insert(files.end(), findings.begin(), findings.end());
 
+    const std::set<std::string> open = knownOpen();
     for (const fs::path& file : files) {
         const std::string key = std::string(target.name) + "/" + file.filename().string();
-        if (kKnownOpen.count(key) != 0) {
+        if (open.count(key) != 0) {
             std::printf("known open, not replayed: %s\n", file.c_str());
             continue;
         }
