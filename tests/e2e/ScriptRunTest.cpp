@@ -75,7 +75,9 @@ class ScriptRunTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = fs::path(SPRONGLE_BUILD_DIR) / "tests/e2e/script-run";
+        // One folder a test: CTest runs them side by side.
+        dir = fs::path(SPRONGLE_BUILD_DIR) / "tests/e2e/script-run" /
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(dir);
         fs::create_directories(dir / "home");
         setenv("SPRONGLE_HOME", (dir / "home").c_str(), 1);

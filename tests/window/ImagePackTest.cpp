@@ -50,7 +50,9 @@ Bytes pack(std::int64_t count, std::int64_t size, const std::vector<std::pair<st
 // What the reader made of each entry: 'i' a loaded image, 'e' an empty image, '-' no image.
 std::string readAs(const Bytes& file, bool stop = false)
 {
-    std::filesystem::path path = std::filesystem::path(SPRONGLE_BUILD_DIR) / "tests/window/pack-test.bin";
+    // One file a test: CTest runs them side by side.
+    std::filesystem::path path = std::filesystem::path(SPRONGLE_BUILD_DIR) / "tests/window" /
+                                 (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".bin");
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
     std::vector<lang::Ref<Image>> images;
     std::atomic<bool> stopFlag{stop};
