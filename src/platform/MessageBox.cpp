@@ -1,5 +1,7 @@
 #include "platform/MessageBox.h"
 
+#include "platform/SdlText.h"
+
 #include <SDL.h>
 
 #include <atomic>
@@ -25,10 +27,11 @@ MessageBox::Answer MessageBox::show(const std::string& title, const std::string&
         const SDL_MessageBoxButtonData yesNo[] = {
             {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, int(Answer::No), "No"},
             {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, int(Answer::Yes), "Yes"}};
+        std::string utf8Title = SdlText::toUtf8(title), utf8Text = SdlText::toUtf8(text);
         SDL_MessageBoxData data{};
         data.flags = SDL_MESSAGEBOX_INFORMATION;
-        data.title = title.c_str();
-        data.message = text.c_str();
+        data.title = utf8Title.c_str();
+        data.message = utf8Text.c_str();
         data.numbuttons = buttons == Buttons::YesNo ? 2 : 1;
         data.buttons = buttons == Buttons::YesNo ? yesNo : ok;
         int hit = -1;
@@ -36,7 +39,8 @@ MessageBox::Answer MessageBox::show(const std::string& title, const std::string&
             return hit < 0 ? fallback : Answer(hit);
         // No way to show a box (no display): say it on the terminal instead.
     }
-    std::fprintf(stderr, "%s: %s\n", title.empty() ? "sprongle" : title.c_str(), text.c_str());
+    std::fprintf(stderr, "%s: %s\n", title.empty() ? "sprongle" : SdlText::toUtf8(title).c_str(),
+                 SdlText::toUtf8(text).c_str());
     return fallback;
 }
 

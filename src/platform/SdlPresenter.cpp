@@ -1,5 +1,7 @@
 #include "platform/SdlPresenter.h"
 
+#include "platform/SdlText.h"
+
 #include <SDL.h>
 
 namespace platform {
@@ -55,7 +57,7 @@ void SdlPresenter::show(bool visible)
 
 void SdlPresenter::setTitle(const std::string& title)
 {
-    SDL_SetWindowTitle(window_, title.c_str());
+    SDL_SetWindowTitle(window_, SdlText::toUtf8(title).c_str());
 }
 
 void SdlPresenter::setIcon(const Surface& icon)
