@@ -31,3 +31,14 @@ bool sendXClick(unsigned long window, int x, int y)
     XCloseDisplay(display);
     return sent;
 }
+
+bool resizeXWindow(unsigned long window, int width, int height)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    XResizeWindow(display, window, unsigned(width), unsigned(height));
+    XSync(display, False);
+    XCloseDisplay(display);
+    return true;
+}

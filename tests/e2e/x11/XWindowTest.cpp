@@ -154,6 +154,24 @@ TEST_F(XWindowTest, AClickLandsOnTheClientPixelUnderThePointer)
     EXPECT_EQ(frame->pressY, cy);
 }
 
+TEST_F(XWindowTest, AResizedWindowLetterboxesThePictureAndStillMapsClicks)
+{
+    // 1000 x 900 holds the picture once: 640 x 480 at (180, 210).
+    ASSERT_TRUE(resizeXWindow(static_cast<unsigned long>(xid), 1000, 900));
+    ASSERT_TRUE(pumpUntil([&] { return field(run("xwininfo -id " + std::to_string(xid)), "Width: ") == 1000; }, 10000));
+    auto settle = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    pumpUntil([&] { return std::chrono::steady_clock::now() > settle; }, 1000);
+    ASSERT_TRUE(sendXClick(static_cast<unsigned long>(xid), 180 + 123, 210 + 321));
+    EXPECT_TRUE(pumpUntil([&] { return frame->presses > 0; }, 10000));
+    EXPECT_EQ(frame->pressX, 123);
+    EXPECT_EQ(frame->pressY, 321);
+    // Outside the picture, in the bar on the left: a position left of the client area.
+    ASSERT_TRUE(sendXClick(static_cast<unsigned long>(xid), 90, 210));
+    EXPECT_TRUE(pumpUntil([&] { return frame->presses > 1; }, 10000));
+    EXPECT_EQ(frame->pressX, -90);
+    EXPECT_EQ(frame->pressY, 0);
+}
+
 TEST_F(XWindowTest, AScreenshotOfTheWindowShowsTheClientBuffer)
 {
     std::filesystem::path shot = std::filesystem::path(SPRONGLE_BUILD_DIR) / "tests/e2e/xwindow-shot.png";
