@@ -1,0 +1,155 @@
+#pragma once
+
+// Damaged copies of the game's real content: archives with entries removed or
+// replaced, and pictures cut short, bit-flipped or claiming absurd sizes.
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace reliability {
+
+using Bytes = std::vector<unsigned char>;
+
+inline Bytes bytesOf(const std::string& text)
+{
+    return Bytes(text.begin(), text.end());
+}
+
+// Every entry of an archive, in its order.
+inline std::vector<std::pair<std::string, Bytes>> readArchive(const std::filesystem::path& path)
+{
+    std::vector<std::pair<std::string, Bytes>> entries;
+    int error = 0;
+    zip_t* zip = zip_open(path.c_str(), ZIP_RDONLY, &error);
+    if (!zip) {
+        ADD_FAILURE() << "cannot open " << path;
+        return entries;
+    }
+    for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
+        zip_stat_t info;
+        zip_stat_index(zip, i, 0, &info);
+        Bytes data(info.size);
+        zip_file_t* file = zip_fopen_index(zip, i, 0);
+        if (!file || zip_fread(file, data.data(), data.size()) != zip_int64_t(data.size()))
+            ADD_FAILURE() << "cannot read " << info.name << " of " << path;
+        if (file)
+            zip_fclose(file);
+        entries.emplace_back(info.name, std::move(data));
+    }
+    zip_close(zip);
+    return entries;
+}
+
+// A copy of `entries` in which each named entry is replaced, or left out when its
+// replacement is empty; names not in the archive are added.
+inline void writeArchive(const std::filesystem::path& path, const std::vector<std::pair<std::string, Bytes>>& entries,
+                         const std::map<std::string, std::optional<Bytes>>& edits = {})
+{
+    std::vector<std::pair<std::string, Bytes>> out;
+    for (const auto& [name, data] : entries) {
+        auto edit = edits.find(name);
+        if (edit == edits.end())
+            out.emplace_back(name, data);
+        else if (edit->second)
+            out.emplace_back(name, *edit->second);
+    }
+    for (const auto& [name, data] : edits)
+        if (data && std::none_of(entries.begin(), entries.end(), [&](const auto& e) { return e.first == name; }))
+            out.emplace_back(name, *data);
+    int error = 0;
+    zip_t* zip = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(zip, nullptr);
+    for (const auto& [name, data] : out) {
+        zip_source_t* source = zip_source_buffer(zip, data.data(), data.size(), 0);
+        ASSERT_GE(zip_file_add(zip, name.c_str(), source, ZIP_FL_OVERWRITE), 0);
+    }
+    ASSERT_EQ(zip_close(zip), 0);
+}
+
+inline Bytes cut(const Bytes& data, std::size_t keep)
+{
+    return Bytes(data.begin(), data.begin() + std::min(keep, data.size()));
+}
+
+// Every step-th byte from the start onwards, inverted in four bits.
+inline Bytes flipBits(Bytes data, std::size_t from, std::size_t step)
+{
+    for (std::size_t i = from; i < data.size(); i += step)
+        data[i] ^= 0x5A;
+    return data;
+}
+
+inline void putBig32(Bytes& data, std::size_t at, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        data[at + i] = static_cast<unsigned char>(value >> (24 - 8 * i));
+}
+
+inline std::uint32_t big32(const Bytes& data, std::size_t at)
+{
+    return std::uint32_t(data[at]) << 24 | std::uint32_t(data[at + 1]) << 16 | std::uint32_t(data[at + 2]) << 8 |
+           data[at + 3];
+}
+
+inline std::uint32_t crc32(const unsigned char* data, std::size_t size)
+{
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < size; ++i) {
+        crc ^= data[i];
+        for (int k = 0; k < 8; ++k)
+            crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+    }
+    return ~crc;
+}
+
+// The real PNG with its header claiming another size (its checksum made right, so
+// that only the size is wrong).
+inline Bytes pngClaiming(Bytes png, std::uint32_t width, std::uint32_t height)
+{
+    // Signature (8), then the IHDR chunk: length (4), type (4), width, height.
+    putBig32(png, 16, width);
+    putBig32(png, 20, height);
+    putBig32(png, 29, crc32(png.data() + 12, 17));
+    return png;
+}
+
+// The real JPEG with its frame header claiming another size.
+inline Bytes jpegClaiming(Bytes jpeg, std::uint16_t width, std::uint16_t height)
+{
+    for (std::size_t at = 2; at + 9 < jpeg.size();) {
+        if (jpeg[at] != 0xFF) {
+            ADD_FAILURE() << "no frame header found";
+            break;
+        }
+        const unsigned marker = jpeg[at + 1];
+        if (marker >= 0xC0 && marker <= 0xC2) {
+            jpeg[at + 5] = static_cast<unsigned char>(height >> 8);
+            jpeg[at + 6] = static_cast<unsigned char>(height);
+            jpeg[at + 7] = static_cast<unsigned char>(width >> 8);
+            jpeg[at + 8] = static_cast<unsigned char>(width);
+            break;
+        }
+        at += 2 + (std::size_t(jpeg[at + 2]) << 8 | jpeg[at + 3]);
+    }
+    return jpeg;
+}
+
+// A GIF of one colour table and one pixel's worth of data whose screen and image
+// claim the size given.
+inline Bytes gifClaiming(std::uint16_t width, std::uint16_t height)
+{
+    const unsigned char w0 = width & 0xFF, w1 = width >> 8, h0 = height & 0xFF, h1 = height >> 8;
+    return {'G', 'I', 'F', '8', '9', 'a', w0, w1, h0, h1, 0x80, 0, 0, 255, 0, 0, 0, 0, 0,
+            ',', 0, 0, 0, 0, w0, w1, h0, h1, 0, 2, 2, 'D', 1, 0, ';'};
+}
+
+}  // namespace reliability
