@@ -52,9 +52,9 @@ int reportMissing(const lang::StringArray& list, const char* kind, const std::st
             continue;
         std::string name = s->startsWith("*") ? s->c_str() + 1 : s->c_str();
         if (!present(name, directory, library)) {
+            bool archived = name[0] == '+' || name[0] == '@';
             std::fprintf(err, "%s %d \"%s\": not in %s%s\n", kind, i, name.c_str(),
-                         name[0] == '+' || name[0] == '@' ? "the resource archive" : "the data file's folder ",
-                         name[0] == '+' || name[0] == '@' ? "" : directory.c_str());
+                         archived ? "the resource archive" : "the folder ", archived ? "" : directory.c_str());
             ++missing;
         }
     }
@@ -86,7 +86,9 @@ std::string DataCheck::quote(const char* text)
 
 int DataCheck::run(const std::string& file, std::FILE* out, std::FILE* err)
 {
-    std::string directory, name = file;
+    // The game reads the files a data file names from its own folder; a data file
+    // given as a file names files beside it.
+    std::string directory = ResourceLibrary::programDirectory(), name = file;
     if (file.rfind('+', 0) != 0) {
         std::filesystem::path p(file);
         directory = p.parent_path().string();

@@ -4,8 +4,9 @@
 #include <string>
 
 // --check-data: reads a data file as the game does, prints its four lists as
-// one line of JSON and names every image and sound it refers to that is
-// neither in the resource archive nor beside the file.
+// one line of JSON and names every image and sound it refers to that is not
+// there: "+" names in the resource archive, others beside the file (or, for
+// the archive's own data file, beside the program).
 class DataCheck {
 public:
     // The exit code: 0 when the file reads and nothing is missing, 1 otherwise.
