@@ -136,6 +136,14 @@ void SdlPresenter::resized()
         placement_.place(w, h);
 }
 
+void SdlPresenter::pointer(int& clientX, int& clientY) const
+{
+    int gx = 0, gy = 0, wx = 0, wy = 0;
+    SDL_GetGlobalMouseState(&gx, &gy);
+    SDL_GetWindowPosition(window_, &wx, &wy);
+    toClient(gx - wx, gy - wy, clientX, clientY);
+}
+
 void SdlPresenter::toClient(int windowX, int windowY, int& clientX, int& clientY) const
 {
     placement_.toClient(windowX, windowY, clientX, clientY);

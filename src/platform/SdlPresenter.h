@@ -49,6 +49,9 @@ public:
     // The window's size changed: place the picture again.
     void resized();
 
+    // Where the pointer is now, in client coordinates, wherever it is on the screen.
+    void pointer(int& clientX, int& clientY) const;
+
     // Window coordinates to client coordinates and back.
     void toClient(int windowX, int windowY, int& clientX, int& clientY) const;
     void toWindow(int clientX, int clientY, int& windowX, int& windowY) const;

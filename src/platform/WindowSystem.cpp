@@ -209,6 +209,13 @@ void translateWindowEvent(const SDL_WindowEvent& e)
     case SDL_WINDOWEVENT_CLOSE:
         gState.pending.push_back(make(MessageId::CloseRequest, top->id));
         break;
+    case SDL_WINDOWEVENT_ENTER:
+    case SDL_WINDOWEVENT_LEAVE: {
+        // No motion comes while the pointer is elsewhere: ask where it went.
+        std::lock_guard<std::mutex> hold(gState.mutex);
+        top->presenter->pointer(top->mouseX, top->mouseY);
+        break;
+    }
     default:
         break;
     }
@@ -515,6 +522,7 @@ WindowId WindowSystem::create(WindowHandler* handler, WindowId parent, const Sur
         }
         w->buffer->setTrackDamage(true);
         w->buffer->setDamageListener(&WindowSystem::bufferChanged);
+        w->presenter->pointer(w->mouseX, w->mouseY);
     }
     WindowId id = gState.nextId++;
     {
