@@ -502,6 +502,7 @@ WindowId WindowSystem::create(WindowHandler* handler, WindowId parent, const Sur
 {
     if (!onMainThread() || bounds.empty())
         return 0;
+    gState.lastError.clear();
     auto w = std::make_unique<Window>(gState.nextId, parent, handler, bounds);
     if (parent) {
         Window* p = find(parent);
