@@ -6,6 +6,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__SSE2__) && defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 #include "graphics/Image.h"
 
@@ -215,6 +218,94 @@ inline void blend4(const uint32_t* src, uint32_t* dst, const Factors&, const Lan
     result = pick(clear, d, pick(solid, top, result));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), result);
 }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define SPRONGLE_BLIT_AVX2 1
+// blend4 on eight pixels at once, for processors that have AVX2 (checked when
+// the program runs). Every step works inside each 128-bit half, where the
+// unpacks and packs pair up exactly as in blend4, so each pixel gets the same
+// bits as there.
+struct WideLanes {
+    __m256i opacity;
+    __m256i factors;
+};
+
+__attribute__((target("avx2"))) inline WideLanes wideLanesOf(const Lanes& l) {
+    return {_mm256_broadcastsi128_si256(l.opacity), _mm256_broadcastsi128_si256(l.factors)};
+}
+
+__attribute__((target("avx2"))) inline __m256i scaleLanes8(__m256i v, __m256i factors, int16_t limit) {
+    __m256i low = _mm256_srli_epi16(_mm256_mullo_epi16(v, factors), 7);
+    __m256i high = _mm256_mulhi_epu16(v, factors);
+    __m256i big = _mm256_cmpgt_epi16(high, _mm256_setzero_si256());
+    __m256i lim = _mm256_set1_epi16(limit);
+    return _mm256_or_si256(_mm256_min_epi16(_mm256_or_si256(low, _mm256_slli_epi16(high, 9)), lim),
+                           _mm256_and_si256(big, lim));
+}
+
+__attribute__((target("avx2"))) inline __m256i pick8(__m256i mask, __m256i yes, __m256i no) {
+    return _mm256_or_si256(_mm256_and_si256(mask, yes), _mm256_andnot_si256(mask, no));
+}
+
+// The blend of mix in blend4, sixteen channels at once.
+template <bool Tinted>
+__attribute__((target("avx2"))) inline __m256i mix8(__m256i sv, __m256i dv, __m256i av, __m256i factors) {
+    __m256i x = _mm256_add_epi16(_mm256_sub_epi16(_mm256_slli_epi16(dv, 5), dv),
+                                 _mm256_mullo_epi16(_mm256_sub_epi16(sv, dv), av));
+    __m256i q = _mm256_mulhi_epu16(x, _mm256_set1_epi16(16914));
+    if constexpr (Tinted) q = scaleLanes8(q, factors, 255);
+    return q;
+}
+
+template <bool Tinted, bool Faded, bool DstAlpha>
+__attribute__((target("avx2"))) inline void blend8(const uint32_t* src, uint32_t* dst, const WideLanes& lanes) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src));
+    __m256i a = _mm256_srli_epi32(s, 27);
+    if constexpr (Faded) a = _mm256_srli_epi32(_mm256_madd_epi16(a, lanes.opacity), 7);
+    const __m256i clear = _mm256_cmpeq_epi32(a, zero);
+    if (static_cast<uint32_t>(_mm256_movemask_epi8(clear)) == 0xFFFFFFFFu) return;
+    const __m256i solid = _mm256_cmpgt_epi32(a, _mm256_set1_epi32(30));
+    if constexpr (!Tinted) {
+        if (static_cast<uint32_t>(_mm256_movemask_epi8(solid)) == 0xFFFFFFFFu) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), s);
+            return;
+        }
+    }
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst));
+    if constexpr (Faded) a = pick8(solid, _mm256_set1_epi32(31), a);
+
+    const __m256i fives = _mm256_set1_epi8(0x1F);
+    const __m256i s5 = _mm256_and_si256(_mm256_srli_epi32(s, 3), fives);
+    const __m256i d5 = _mm256_and_si256(_mm256_srli_epi32(d, 3), fives);
+    __m256i aLow, aHigh;
+    if constexpr (Faded) {
+        __m256i a16 = _mm256_packs_epi32(a, a);
+        a16 = _mm256_unpacklo_epi16(a16, a16);
+        aLow = _mm256_unpacklo_epi32(a16, a16);
+        aHigh = _mm256_unpackhi_epi32(a16, a16);
+    }
+    const __m256i sLow = _mm256_unpacklo_epi8(s5, zero), sHigh = _mm256_unpackhi_epi8(s5, zero);
+    if constexpr (!Faded) {
+        aLow = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sLow, 0xFF), 0xFF);
+        aHigh = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sHigh, 0xFF), 0xFF);
+    }
+    const __m256i alphaByte = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    __m256i result =
+        _mm256_or_si256(_mm256_packus_epi16(mix8<Tinted>(sLow, _mm256_unpacklo_epi8(d5, zero), aLow, lanes.factors),
+                                            mix8<Tinted>(sHigh, _mm256_unpackhi_epi8(d5, zero), aHigh, lanes.factors)),
+                        alphaByte);
+    if constexpr (DstAlpha) result = pick8(_mm256_cmpeq_epi32(_mm256_srli_epi32(d, 24), zero), s, result);
+    __m256i top = s;
+    if constexpr (Tinted) {
+        __m256i low = _mm256_slli_epi16(scaleLanes8(sLow, lanes.factors, 31), 3);
+        __m256i high = _mm256_slli_epi16(scaleLanes8(sHigh, lanes.factors, 31), 3);
+        top = _mm256_or_si256(_mm256_packus_epi16(low, high), alphaByte);
+    }
+    result = pick8(clear, d, pick8(solid, top, result));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), result);
+}
+#endif
 #else
 struct Lanes {};
 
@@ -228,9 +319,38 @@ inline void blend4(const uint32_t* src, uint32_t* dst, const Factors& f, const L
 }
 #endif
 
+#if defined(SPRONGLE_BLIT_AVX2)
+template <bool Tinted, bool Faded, bool DstAlpha>
+__attribute__((target("avx2"))) void widePass(const Span& span, const Factors& f, const uint8_t* table) {
+    const Lanes lanes = lanesOf(f);
+    const WideLanes wide = wideLanesOf(lanes);
+    const uint32_t* srcRow = span.src;
+    uint32_t* dstRow = span.dst;
+    for (int row = 0; row < span.rows; ++row, srcRow += span.srcStride, dstRow += span.dstStride) {
+        const uint32_t* s = srcRow;
+        uint32_t* d = dstRow;
+        int i = 0;
+        for (; i + 8 <= span.run; i += 8) blend8<Tinted, Faded, DstAlpha>(s + i, d + i, wide);
+        for (; i + 4 <= span.run; i += 4) blend4<Tinted, Faded, DstAlpha>(s + i, d + i, f, lanes, table);
+        for (; i < span.run; ++i) blendPixel<Tinted, Faded, DstAlpha>(s[i], d[i], f, table);
+    }
+}
+
+bool hasAvx2() {
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes;
+}
+#endif
+
 // One of the four loops; the choices are made once per call, not per pixel.
 template <bool Tinted, bool Faded, bool DstAlpha>
 void mainPass(const Span& span, const Factors& f, const uint8_t* table) {
+#if defined(SPRONGLE_BLIT_AVX2)
+    if (span.run >= 8 && hasAvx2()) {
+        widePass<Tinted, Faded, DstAlpha>(span, f, table);
+        return;
+    }
+#endif
     const Lanes lanes = lanesOf(f);
     const uint32_t* srcRow = span.src;
     uint32_t* dstRow = span.dst;
