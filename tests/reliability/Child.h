@@ -166,13 +166,12 @@ inline fs::path freshFolder(const std::string& name)
     return dir;
 }
 
-// How many times a loop of the long form runs: the CI figure unless
-// SPRONGLE_RELIABILITY_ROUNDS asks for more (or fewer) by hand.
-inline int rounds(int ciFigure)
+// How many times a loop runs: a figure that fits the normal run of the tests, or,
+// with SPRONGLE_RELIABILITY_LONG=1 in the environment, the long form run by hand.
+inline int rounds(int ciFigure, int longFigure)
 {
-    if (const char* asked = std::getenv("SPRONGLE_RELIABILITY_ROUNDS"); asked && std::atoi(asked) > 0)
-        return std::atoi(asked);
-    return ciFigure;
+    const char* asked = std::getenv("SPRONGLE_RELIABILITY_LONG");
+    return asked && std::string(asked) == "1" ? longFigure : ciFigure;
 }
 
 }  // namespace reliability

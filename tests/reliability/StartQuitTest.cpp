@@ -26,8 +26,8 @@ TEST(StartQuit, ManyRunsInARowEndCleanlyAndKeepTheStore)
     game.timeoutMs = 20000;
     // Half the runs quit on the first frame, half once the title has had a moment,
     // and a few by the signal a session sends when it ends.
-    // 100 in the normal run of the tests (half a minute); SPRONGLE_RELIABILITY_ROUNDS=200 by hand.
-    const int runs = rounds(100);
+    // 100 in the normal run of the tests (half a minute), 500 in the long form.
+    const int runs = rounds(100, 500);
     for (int i = 0; i < runs && !testing::Test::HasFailure(); ++i) {
         game.script = i % 2 ? "1 quit\n" : "30 dump\n31 quit\n";
         Outcome outcome;

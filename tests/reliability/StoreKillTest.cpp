@@ -82,7 +82,7 @@ TEST(StoreKill, EveryFinishedWriteSurvivesAKillAtAnyMoment)
     setenv("SPRONGLE_HOME", home.c_str(), 1);
     std::mt19937 random(20261218);
     int acknowledged = -1;
-    const int kills = rounds(200);
+    const int kills = rounds(200, 2000);
     int killedMidway = 0;
     for (int round = 0; round < kills && !testing::Test::HasFailure(); ++round) {
         // Half the kills come at a random moment from the start (opening the store

@@ -1,0 +1,159 @@
+// The real game shot down with SIGKILL while it plays a game to its end and takes the
+// player's name: at a random moment of the run, or just as the name goes in. After
+// every kill the store opens undamaged, every entry in it is whole, and a name whose
+// entry the game had finished (the dump after Enter came out) is there.
+
+#include "GameRun.h"
+
+#include "platform/SqliteDatabase.h"
+#include "platform/SqliteError.h"
+#include "store/User.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <regex>
+#include <thread>
+
+using namespace reliability;
+
+namespace {
+
+int number(const std::string& json, const char* name)
+{
+    std::smatch m;
+    if (!std::regex_search(json, m, std::regex(std::string("\"") + name + "\":(-?\\d+)")))
+        return -1;
+    return std::stoi(m[1]);
+}
+
+std::vector<int> list(const std::string& json, const char* name)
+{
+    std::smatch m;
+    std::vector<int> values;
+    if (!std::regex_search(json, m, std::regex(std::string("\"") + name + "\":\\[(-?\\d+(,-?\\d+)*)\\]")))
+        return values;
+    std::string text = m[1];
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t comma = text.find(',', at);
+        values.push_back(std::stoi(text.substr(at, comma - at)));
+        at = comma == std::string::npos ? text.size() : comma + 1;
+    }
+    return values;
+}
+
+std::string lineOfFrame(const std::string& out, int frame)
+{
+    const std::string start = "{\"frame\":" + std::to_string(frame) + ",";
+    const std::size_t at = out.find(start);
+    return at == std::string::npos ? std::string() : out.substr(at, out.find('\n', at) - at);
+}
+
+constexpr int kNameFrame = 2700;  // the game has ended and asks for a name by then
+constexpr int kSeed = 11;
+
+}  // namespace
+
+TEST(GameKill, AKilledGameNeverLosesOrBreaksAFinishedScore)
+{
+    SKIP_WITHOUT_GAME();
+    const fs::path dir = freshFolder("game-kill");
+    GameLaunch game;
+    game.home = dir / "home";
+    game.options = {"--seed", std::to_string(kSeed)};
+
+    // Where the new-game button is and which move the hint offers at the start.
+    game.script = "1 dump\n";
+    const std::string title = lineOfFrame(runGame(game).out, 1);
+    const std::vector<int> newGame = list(title, "newGame");
+    ASSERT_EQ(newGame.size(), 5u) << title.substr(0, 300);
+    const std::string start = "5 click " + std::to_string(newGame[0] + newGame[2] / 2) + " " +
+                              std::to_string(newGame[1] + newGame[3] / 2) + "\n";
+    game.script = "1 dump\n" + start + "8 dump\n9 quit\n";
+    const std::vector<int> hint = list(lineOfFrame(runGame(game).out, 8), "hint");
+    ASSERT_EQ(hint.size(), 4u);
+    const std::string play = start + "10 clickcell " + std::to_string(hint[0]) + " " + std::to_string(hint[1]) +
+                             "\n12 clickcell " + std::to_string(hint[2]) + " " + std::to_string(hint[3]) + "\n";
+
+    std::mt19937 random(1218);
+    const int kills = rounds(30, 300);
+    int finishedSeen = 0, killedAtTheName = 0;
+    // Of the kills at the name: those that came after the entry was stored, and before.
+    int storedBeforeTheKill = 0, lostWithTheKill = 0;
+    int score = -1;
+    for (int round = 0; round < kills && !testing::Test::HasFailure(); ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::string name = "R" + std::to_string(round);
+        game.script = play + std::to_string(kNameFrame) + " dump\n" + std::to_string(kNameFrame) + " type " + name +
+                      "\n" + std::to_string(kNameFrame + 1) + " key Enter\n" + std::to_string(kNameFrame + 2) +
+                      " dump\n" + std::to_string(kNameFrame + 3) + " quit\n";
+        // The first round runs to its end, to learn the score the game gives.
+        const bool atTheName = round > 0 && random() % 2 == 0;
+        const int delayMicros = static_cast<int>(random() % 20000);
+        game.timeoutMs = 60000;
+        game.watch = nullptr;
+        if (round > 0 && !atTheName) {
+            game.timeoutMs = 5 + static_cast<int>(random() % 700);
+        } else if (atTheName) {
+            const std::string marker = "{\"frame\":" + std::to_string(kNameFrame) + ",";
+            game.watch = [&, seen = std::string()](pid_t, const std::string& piece) mutable {
+                seen += piece;
+                if (seen.find(marker) == std::string::npos)
+                    return false;
+                std::this_thread::sleep_for(std::chrono::microseconds(delayMicros));
+                return true;
+            };
+        }
+        Outcome outcome = runGame(game);
+        const std::string finished = lineOfFrame(outcome.out, kNameFrame + 2);
+        if (round == 0) {
+            ASSERT_TRUE(outcome.exitedWith(0)) << outcome;
+            score = number(finished, "score");
+            ASSERT_GT(score, 0) << "the hinted move scores, so the name is asked for";
+        } else {
+            EXPECT_TRUE(outcome.signal == SIGKILL || outcome.exitedWith(0)) << outcome;
+            killedAtTheName += atTheName && outcome.signal == SIGKILL;
+        }
+        EXPECT_EQ(outcome.err.find("damaged"), std::string::npos) << outcome.err;
+        finishedSeen += !finished.empty();
+
+        for (const auto& entry : fs::directory_iterator(game.home))
+            EXPECT_EQ(entry.path().filename().string().find(".damaged-"), std::string::npos) << entry.path();
+        if (fs::exists(game.home / "user.db")) {
+            try {
+                platform::SqliteDatabase raw((game.home / "user.db").string());
+                raw.checkIntegrity();
+            } catch (const platform::SqliteError& e) {
+                ADD_FAILURE() << e.what();
+            }
+        }
+        setenv("SPRONGLE_HOME", game.home.c_str(), 1);
+        auto store = lang::make<User>();
+        store->open("Sprongle");
+        bool found = false;
+        int entries = 0;
+        for (int i = 0; store->getScore(i) >= 0; ++i, ++entries) {
+            const std::string entryName = store->getScoreName(i).c_str();
+            EXPECT_EQ(store->getScore(i), score) << "entry " << i;
+            EXPECT_EQ(store->getScoreLevel(i), 1) << "entry " << i;
+            EXPECT_EQ(entryName[0], 'R') << "entry " << i;
+            found = found || entryName == name;
+        }
+        if (!finished.empty()) {
+            EXPECT_TRUE(found) << "the game had stored " << name << " before it was killed";
+        }
+        if (atTheName && outcome.signal == SIGKILL)
+            ++(found ? storedBeforeTheKill : lostWithTheKill);
+        // Keep room in the table, so that every round's score enters it.
+        if (entries >= User::kTableSize - 1)
+            store->clearAllScores();
+        store = nullptr;
+        unsetenv("SPRONGLE_HOME");
+    }
+    EXPECT_GT(finishedSeen, 1);
+    EXPECT_GT(killedAtTheName, kills / 5);
+    std::printf("%d kills at the name: %d after the entry was stored, %d before\n", killedAtTheName,
+                storedBeforeTheKill, lostWithTheKill);
+}
