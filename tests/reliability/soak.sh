@@ -1,0 +1,66 @@
+#!/bin/bash
+# Lets the game play its demo by itself for a long time, as fast as it can, and checks
+# that it ends with 0, that nothing was reported on standard error (the sanitizer
+# builds report there), and that its memory does not grow while it plays.
+#
+#   soak.sh PROGRAM [FRAMES] [WORKDIR]
+#
+# The tests run it short (tens of thousands of frames); by hand, run it long, on the
+# sanitizer build for preference:
+#   tests/reliability/soak.sh build-rel-asan/sprongle 3000000 /tmp/soak
+# SOAK_GROWTH_MB is how much the resident memory may grow from the first quarter of
+# the run to the last (default 24).
+set -u
+program=${1:?usage: soak.sh PROGRAM [FRAMES] [WORKDIR]}
+frames=${2:-30000}
+work=${3:-$(mktemp -d)}
+growth_limit_kb=$(( ${SOAK_GROWTH_MB:-24} * 1024 ))
+here=$(cd "$(dirname "$0")" && pwd)
+
+mkdir -p "$work/home"
+export SPRONGLE_HOME="$work/home"
+export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+# Memory the sanitizer holds back after a free would look like growth.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=8"
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$here/../../cmake/lsan.supp:print_suppressions=0}
+
+"$program" --timedemo "$frames" --seed 7 >"$work/out" 2>"$work/err" &
+pid=$!
+samples=()
+while kill -0 "$pid" 2>/dev/null; do
+    rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2>/dev/null)
+    [ -n "$rss" ] && samples+=("$rss")
+    sleep 0.1
+done
+wait "$pid"
+status=$?
+
+failed=0
+if [ "$status" -ne 0 ]; then
+    echo "soak: the game ended with $status"
+    failed=1
+fi
+if ! grep -q "^timedemo: $frames frames" "$work/out"; then
+    echo "soak: no timedemo figures for $frames frames:"; head -c 2000 "$work/out"
+    failed=1
+fi
+if [ -s "$work/err" ]; then
+    echo "soak: the game said on standard error:"; head -c 4000 "$work/err"
+    failed=1
+fi
+count=${#samples[@]}
+if [ "$count" -ge 8 ]; then
+    quarter=$(( count / 4 ))
+    early=0 late=0
+    for ((i = 0; i < quarter; i++)); do (( samples[i] > early )) && early=${samples[i]}; done
+    for ((i = count - quarter; i < count; i++)); do (( samples[i] > late )) && late=${samples[i]}; done
+    echo "soak: $frames frames, $count samples; resident memory ${early} kB in the first quarter, ${late} kB in the last"
+    if (( late - early > growth_limit_kb )); then
+        echo "soak: memory grew by $(( (late - early) / 1024 )) MB while the game played"
+        failed=1
+    fi
+else
+    echo "soak: the run was too short to watch its memory ($count samples)"
+fi
+cat "$work/out"
+exit $failed
