@@ -1,6 +1,9 @@
 // The alpha blitter against pixman's OVER on the same sprites: balls of the
 // board (opaque inside, a soft rim, transparent around) spread over a
-// 640 x 480 back buffer. Prints the time per pixel of each and the ratio.
+// 640 x 480 back buffer, once drawn here and once the game's own ball strip
+// from the built resource archive, each ball a different cell of it, drawn as
+// the game draws an animated sprite (the strip placed so that the cell lands on
+// the ball, clipped to the ball). Prints the time per pixel of each and the ratios.
 
 #include <benchmark/benchmark.h>
 #include <pixman.h>
@@ -14,7 +17,10 @@
 
 #include "graphics/FancyHelper.h"
 #include "graphics/Image.h"
+#include "resources/ImageOpener.h"
+#include "resources/ResourceLibrary.h"
 #include "runtime/Ref.h"
+#include "runtime/String.h"
 
 namespace {
 
@@ -94,6 +100,78 @@ void pixmanOver(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kPixelsPerFrame);
 }
 
+// The game's ball strip: kinds across, the frames of each kind down.
+struct GameScene {
+    lang::Ref<Image> strip;
+    std::vector<uint32_t> back = std::vector<uint32_t>(kWidth * kHeight, 0xFF336699);
+    std::vector<uint32_t> premultiplied;
+    int columns = 0, rows = 0;
+
+    GameScene() {
+        ResourceLibrary::setDataDirectory(SPRONGLE_CONTENT_DIR);
+        ImageOpener::install();
+        ResourceLibrary library;
+        strip = lang::make<Image>(lang::String("+balls.png"));
+        columns = strip->getWidth() / kBall;
+        rows = strip->getHeight() / kBall;
+        const uint32_t* p = strip->getPixels();
+        for (int i = 0; p && i < strip->getWidth() * strip->getHeight(); ++i) {
+            uint32_t v = p[i], a = v >> 24;
+            auto mul = [a](uint32_t c) { return (c * a + 127) / 255; };
+            premultiplied.push_back(a << 24 | mul(v >> 16 & 0xFF) << 16 | mul(v >> 8 & 0xFF) << 8 | mul(v & 0xFF));
+        }
+    }
+    bool ok() const { return columns > 0 && rows > 0 && strip->hasAlpha(); }
+
+    // Each ball of the board with the strip cell it shows.
+    template <class Draw>
+    void everyBall(Draw&& draw) {
+        int n = 0;
+        for (int row = 0; row < kRows; ++row)
+            for (int col = 0; col < kColumns; ++col, ++n)
+                draw(8 + col * (kBall + 4), 4 + row * (kBall + 3) + (col & 1) * 20, (n % columns) * kBall,
+                     (n / columns % rows) * kBall);
+    }
+};
+
+void oursOnGameBalls(benchmark::State& state) {
+    GameScene scene;
+    if (!scene.ok()) {
+        state.SkipWithError("no ball strip in the built SprongleRes.zip");
+        return;
+    }
+    auto helper = lang::make<FancyHelper>();
+    helper->setSource(scene.strip.get());
+    for (auto _ : state) {
+        scene.everyBall([&](int x, int y, int fx, int fy) {
+            Rectangle clip(x, y, kBall, kBall);
+            helper->blit(scene.back.data(), kWidth, kHeight, x - fx, y - fy, &clip, nullptr, false);
+        });
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kPixelsPerFrame);
+}
+
+void pixmanOnGameBalls(benchmark::State& state) {
+    GameScene scene;
+    if (!scene.ok()) {
+        state.SkipWithError("no ball strip in the built SprongleRes.zip");
+        return;
+    }
+    pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, scene.strip->getWidth(), scene.strip->getHeight(),
+                                                   scene.premultiplied.data(), scene.strip->getWidth() * 4);
+    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_x8r8g8b8, kWidth, kHeight, scene.back.data(), kWidth * 4);
+    for (auto _ : state) {
+        scene.everyBall([&](int x, int y, int fx, int fy) {
+            pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, fx, fy, 0, 0, x, y, kBall, kBall);
+        });
+        benchmark::ClobberMemory();
+    }
+    pixman_image_unref(src);
+    pixman_image_unref(dst);
+    state.SetItemsProcessed(state.iterations() * kPixelsPerFrame);
+}
+
 // Other work on the machine only ever slows a repetition down, so the
 // fastest of several is the figure compared.
 double fastest(const std::vector<double>& v) {
@@ -102,6 +180,8 @@ double fastest(const std::vector<double>& v) {
 
 BENCHMARK(ours)->Name("blit/ours")->Repetitions(9)->ReportAggregatesOnly(true)->ComputeStatistics("min", fastest);
 BENCHMARK(pixmanOver)->Name("blit/pixman_over")->Repetitions(9)->ReportAggregatesOnly(true)->ComputeStatistics("min", fastest);
+BENCHMARK(oursOnGameBalls)->Name("blit/ours_game")->Repetitions(9)->ReportAggregatesOnly(true)->ComputeStatistics("min", fastest);
+BENCHMARK(pixmanOnGameBalls)->Name("blit/pixman_game")->Repetitions(9)->ReportAggregatesOnly(true)->ComputeStatistics("min", fastest);
 
 // Keeps the time of each run so that the ratio can be printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -122,10 +202,16 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto o = reporter.nanosPerPixel.find("blit/ours"), p = reporter.nanosPerPixel.find("blit/pixman_over");
-    if (o != reporter.nanosPerPixel.end() && p != reporter.nanosPerPixel.end())
-        std::printf("ours %.3f ns/pixel, pixman OVER %.3f ns/pixel, ratio ours/pixman %.2f\n", o->second, p->second,
-                    o->second / p->second);
+    auto ratio = [&](const char* oursName, const char* pixmanName, const char* what) {
+        auto o = reporter.nanosPerPixel.find(oursName), p = reporter.nanosPerPixel.find(pixmanName);
+        if (o == reporter.nanosPerPixel.end() || p == reporter.nanosPerPixel.end())
+            return;
+        double r = o->second / p->second;
+        std::printf("%s: ours %.3f ns/pixel, pixman OVER %.3f ns/pixel, ratio ours/pixman %.2f (goal <= 1.0) %s\n", what,
+                    o->second, p->second, r, r <= 1.0 ? "met" : "missed");
+    };
+    ratio("blit/ours", "blit/pixman_over", "drawn balls");
+    ratio("blit/ours_game", "blit/pixman_game", "the game's ball strip");
     benchmark::Shutdown();
     return 0;
 }

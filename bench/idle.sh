@@ -1,0 +1,83 @@
+#!/bin/bash
+# What the running game costs the machine: CPU time divided by wall time of the
+# whole process, first on the title screen (nothing changes there until the demo
+# starts itself 100 frames, 4 s, after loading), then for 20 s while the demo plays.
+#
+#   bench/idle.sh [BUILD_DIR]
+#
+# BUILD_DIR holds the built sprongle and SprongleRes.zip (default: build-perf beside
+# this folder). The game runs headless: SDL's offscreen driver and dummy audio.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+build="${1:-$here/../build-perf}"
+game="$build/sprongle"
+[ -x "$game" ] || { echo "idle.sh: no program at $game" >&2; exit 2; }
+
+title_goal=1
+demo_goal=5
+demo_seconds=20
+
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+export SPRONGLE_HOME="$home"
+
+"$game" --data "$build" --headless --seed 1 >/dev/null 2>&1 &
+pid=$!
+trap 'kill $pid 2>/dev/null; rm -rf "$home"' EXIT
+
+# Nanoseconds of CPU used so far by every thread alive now.
+cpu_ns() {
+    cat /proc/$pid/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%d\n", s }'
+}
+now_ns() { date +%s%N; }
+
+# The game has started when the loader has made way for the canvas's two threads:
+# main, SDL's timer and audio threads, the input thread and the render thread.
+started=0
+for _ in $(seq 1 400); do
+    if [ "$(ls /proc/$pid/task 2>/dev/null | wc -l)" -ge 5 ]; then
+        started=1
+        break
+    fi
+    sleep 0.02
+done
+[ "$started" = 1 ] || { echo "idle.sh: the game did not start" >&2; exit 1; }
+start=$(now_ns)
+
+# Title: from 0.3 s after the start to 3.6 s, well before the demo's frame 100.
+sleep 0.3
+c0=$(cpu_ns); t0=$(now_ns)
+sleep 3.3
+c1=$(cpu_ns); t1=$(now_ns)
+
+# Demo: from 5 s after the start, for demo_seconds.
+wait_until=$((start + 5000000000))
+while [ "$(now_ns)" -lt "$wait_until" ]; do sleep 0.05; done
+declare -A before
+for t in /proc/$pid/task/*; do before[$(basename "$t")]=$(awk '{print $1}' "$t/schedstat"); done
+c2=$(cpu_ns); t2=$(now_ns)
+sleep "$demo_seconds"
+c3=$(cpu_ns); t3=$(now_ns)
+threads=""
+for t in /proc/$pid/task/*; do
+    id=$(basename "$t")
+    used=$(( $(awk '{print $1}' "$t/schedstat") - ${before[$id]:-0} ))
+    threads+=$(awk -v n="$(cat "$t/comm")" -v id="$id" -v u="$used" -v w=$((t3 - t2)) \
+        'BEGIN { printf " %s/%s=%.2f%%", n, id, 100 * u / w }')
+done
+kill $pid 2>/dev/null || true
+wait $pid 2>/dev/null || true
+
+awk -v c0=$c0 -v c1=$c1 -v t0=$t0 -v t1=$t1 -v c2=$c2 -v c3=$c3 -v t2=$t2 -v t3=$t3 \
+    -v tg=$title_goal -v dg=$demo_goal -v threads="$threads" -v cores="$(nproc)" \
+    -v load="$(cut -d' ' -f1 /proc/loadavg)" 'BEGIN {
+    title = 100 * (c1 - c0) / (t1 - t0); demo = 100 * (c3 - c2) / (t3 - t2)
+    printf "idle, headless, %d cores, load %s\n", cores, load
+    printf "title screen: %.2f %% of one core over %.1f s (goal <= %d %%) %s\n", title, (t1 - t0) / 1e9, tg,
+        title <= tg ? "met" : "missed"
+    printf "demo playing: %.2f %% of one core over %.1f s (goal <= %d %%) %s\n", demo, (t3 - t2) / 1e9, dg,
+        demo <= dg ? "met" : "missed"
+    printf "demo threads:%s\n", threads
+    printf "idle title_pct=%.2f demo_pct=%.2f title_s=%.1f demo_s=%.1f\n", title, demo, (t1 - t0) / 1e9, (t3 - t2) / 1e9
+}'
