@@ -26,7 +26,8 @@ protected:
             return;
         realEntries = readArchive(kArchive);
         GameLaunch intact;
-        intact.home = freshFolder("bad-input-intact") / "home";
+        // Each test runs in a process of its own, side by side with the others.
+        intact.home = freshFolder("bad-input-intact-" + std::to_string(getpid())) / "home";
         intact.options = {"--seed", "5"};
         intact.script = kDemoScript;
         Outcome outcome = runGame(intact);

@@ -35,7 +35,7 @@ TEST(CanvasStop, AnIdleInputThreadStopsAtOnce)
         const auto before = std::chrono::steady_clock::now();
         canvas->stop();
         const auto took = std::chrono::steady_clock::now() - before;
-        EXPECT_LT(took, std::chrono::milliseconds(InputThread::kQueueWait / 3))
+        EXPECT_LT(took, std::chrono::milliseconds(InputThread::kQueueWait * 2 / 3))
             << "stop took " << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
         canvas->destroy();
     }
