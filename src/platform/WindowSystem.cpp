@@ -9,6 +9,8 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <deque>
 #include <map>
@@ -47,6 +49,13 @@ struct State {
     std::deque<Message> pending;
     std::atomic<bool> wakePosted{false};
     std::string lastError;
+
+    // SDL cannot sleep in its wait without a display (it polls every
+    // millisecond), so then the loop sleeps here until an event is added.
+    bool ownWait = false;
+    std::mutex arrivalLock;
+    std::condition_variable arrival;
+    bool arrived = false;
 };
 
 State gState;
@@ -351,6 +360,26 @@ void presentAll()
     }
 }
 
+// Called by SDL on the adding thread for every event pushed.
+int noteArrival(void*, SDL_Event* e)
+{
+    // SDL marks the end of each polling pass with an event of its own.
+    if (e->type == SDL_POLLSENTINEL)
+        return 1;
+    std::lock_guard<std::mutex> hold(gState.arrivalLock);
+    gState.arrived = true;
+    gState.arrival.notify_one();
+    return 1;
+}
+
+void waitForArrival()
+{
+    // The safety limit covers events SDL adds itself, which pass no watch.
+    std::unique_lock<std::mutex> hold(gState.arrivalLock);
+    gState.arrival.wait_for(hold, std::chrono::milliseconds(100), [] { return gState.arrived; });
+    gState.arrived = false;
+}
+
 bool next(Message& out, bool wait)
 {
     for (;;) {
@@ -372,7 +401,9 @@ bool next(Message& out, bool wait)
         presentAll();
         if (!wait)
             return false;
-        if (SDL_WaitEvent(&e))
+        if (gState.ownWait)
+            waitForArrival();
+        else if (SDL_WaitEvent(&e))
             translate(e);
     }
 }
@@ -410,12 +441,12 @@ bool WindowSystem::start(const Options& options, std::string& error)
         error = std::string("cannot open the display (") + SDL_GetError() + "); --headless runs without one";
         return false;
     }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    bool invisible = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
     if (!options.headless) {
         // Without a display SDL falls back to drawing nowhere; a player would
         // see nothing at all. Only a driver asked for by name may do that.
-        const char* driver = SDL_GetCurrentVideoDriver();
         const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-        bool invisible = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
         if (invisible && !(asked && SDL_strcasecmp(asked, driver) == 0)) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
             error = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set); --headless runs "
@@ -423,6 +454,9 @@ bool WindowSystem::start(const Options& options, std::string& error)
             return false;
         }
     }
+    gState.ownWait = invisible;
+    if (gState.ownWait)
+        SDL_AddEventWatch(&noteArrival, nullptr);
     gState.eventType = SDL_RegisterEvents(1);
     gState.mainThread = std::this_thread::get_id();
     gState.arrow = std::make_unique<CursorHandle>(CursorHandle::Shape::Arrow);
@@ -453,6 +487,8 @@ void WindowSystem::stop()
             delete static_cast<std::function<void()>*>(e.user.data1);
     }
     gState.pending.clear();
+    if (gState.ownWait)
+        SDL_DelEventWatch(&noteArrival, nullptr);
     gState.arrow.reset();
     gState.focus = gState.capture = 0;
     gState.leftDown = gState.rightDown = false;

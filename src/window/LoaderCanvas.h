@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/ObjectI.h"
+#include "window/FrameStats.h"
 #include "runtime/Ref.h"
 
 #include <string>
@@ -46,6 +47,7 @@ public:
     virtual void appendDumpFields(std::string& json) = 0;
     virtual bool cellCenter(int c, int h, Point& out) = 0;
     virtual void setStepHook(StepHook* hook) = 0;
+    virtual FrameStats getFrameStats() = 0;
 
 protected:
     ~LoaderCanvas() override = default;

@@ -59,7 +59,11 @@ inline void writeArchive(const std::filesystem::path& path, const std::vector<st
         zip_source_t* source = zip_source_buffer(zip, data.data(), data.size(), 0);
         ASSERT_GE(zip_file_add(zip, name.c_str(), source, ZIP_FL_OVERWRITE), 0);
     }
-    ASSERT_EQ(zip_close(zip), 0);
+    if (zip_close(zip) != 0) {
+        std::string why = zip_strerror(zip);
+        zip_discard(zip);
+        FAIL() << "cannot write " << path << ": " << why;
+    }
 }
 
 inline std::string text(const Bytes& b)
