@@ -6,8 +6,12 @@
 #include "platform/Clock.h"
 #include "platform/SurfaceContext.h"
 #include "platform/WindowSystem.h"
+#include "runtime/Exception.h"
+#include "runtime/String.h"
 #include "window/Cursor.h"
 #include "window/Event.h"
+
+#include <cstdio>
 
 using platform::Message;
 using platform::MessageId;
@@ -291,6 +295,16 @@ std::intptr_t Component::handleMessage(const Message& m)
         return 0;
     default:
         return 0;
+    }
+}
+
+void Component::dispatch(const Message& message)
+{
+    try {
+        WindowSystem::dispatch(message);
+    } catch (lang::Exception* e) {
+        std::fprintf(stderr, "sprongle: %s\n", e->toString().c_str());
+        e->release();
     }
 }
 

@@ -86,6 +86,11 @@ public:
     // The component's own window, 0 before creation and after destruction.
     platform::WindowId getWindow() const { return window; }
 
+    // Hands a message of the loop to its window. A failure that escapes a
+    // handler is named on standard error and the loop goes on, as the game's
+    // threads do with theirs.
+    static void dispatch(const platform::Message& message);
+
 protected:
     // Mouse and key messages to events (the handlers above).
     void handleInput(const platform::Message& message);

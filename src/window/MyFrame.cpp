@@ -97,7 +97,7 @@ bool MyFrame::waitSplash()
             return false;
         if (m.id == MessageId::Quit)
             return false;
-        WindowSystem::dispatch(m);
+        Component::dispatch(m);
     }
     return true;
 }

@@ -112,7 +112,7 @@ int Program::main(int argc, const char* const* argv, const CanvasMaker& makeCanv
         if (frame->create(nullptr, &bounds)) {
             platform::Message m;
             while (WindowSystem::getMessage(m))
-                WindowSystem::dispatch(m);
+                Component::dispatch(m);
             exitCode = m.key;
             if (runner && !frame->hasStarted()) {
                 std::fprintf(stderr, "sprongle: the game did not start, so nothing was run\n");

@@ -1,6 +1,7 @@
 #include "WindowFixture.h"
 
 #include "platform/SdlInput.h"
+#include "runtime/Exception.h"
 
 #include <SDL.h>
 
@@ -110,4 +111,32 @@ TEST_F(FrameTest, ActivationGivesTheFocusBackToTheLastWindowThatAskedForIt)
     pushWindowEvent(frame->getWindow(), SDL_WINDOWEVENT_FOCUS_GAINED);
     pump();
     EXPECT_EQ(platform::WindowSystem::focus(), child->getWindow());
+}
+
+namespace {
+
+// A component whose paint fails as game code sometimes does.
+class FailingPaint : public Component {
+public:
+    void paint(Graphics*) override { throw new lang::Exception("paint failed: no picture"); }
+};
+
+} // namespace
+
+TEST_F(FrameTest, AFailureInAHandlerIsNamedAndTheLoopGoesOn)
+{
+    auto failing = lang::make<FailingPaint>();
+    Rectangle area(0, 0, 20, 20);
+    ASSERT_TRUE(failing->create(frame.get(), &area));
+    failing->setVisible(true);
+    testing::internal::CaptureStderr();
+    platform::Message m;
+    while (platform::WindowSystem::peekMessage(m))
+        Component::dispatch(m);
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("paint failed: no picture"), std::string::npos) << said;
+    platform::SdlInput::button(child->getWindow(), 5, 5, false, true);
+    pump();
+    ASSERT_FALSE(log.empty()) << "later messages are still handled";
+    EXPECT_EQ(log.back().id, Event::MOUSE_DOWN);
 }
