@@ -9,6 +9,7 @@
 #include "WavWriter.h"
 
 #include <functional>
+#include <iterator>
 #include <map>
 
 namespace {
@@ -65,6 +66,8 @@ const std::map<std::string, Draw>& pictures()
         {"difficulty-easy.png", plain<Art::easyButton>},
         {"logo", plain<Art::splash>},
         {"loading", plain<Art::loadingWord>},
+        {"icon.png", [](const Layout&) { return Art::icon(AssetCatalog::kIconSizes[std::size(AssetCatalog::kIconSizes) - 1]); }},
+        {"cursor.png", plain<Art::keyCursor>},
     };
     return table;
 }
@@ -128,3 +131,7 @@ std::vector<std::string> AssetCatalog::packEntries(const std::string& pack)
 }
 
 std::vector<std::string> AssetCatalog::loadingScreenEntries() { return {"logo", "loading"}; }
+
+std::vector<std::string> AssetCatalog::programEntries() { return {"icon.png", "cursor.png"}; }
+
+Bytes AssetCatalog::icon(int size) { return ImageEncoders::png(Art::icon(size)); }

@@ -16,5 +16,14 @@ Bytes make(const std::string& entry, const Layout& layout, const std::string& co
 std::vector<std::string> packEntries(const std::string& pack);
 // Entries that the data file does not list but the loading screen asks for.
 std::vector<std::string> loadingScreenEntries();
+// Entries the program itself asks for by name: its window icon and the keyboard's
+// cursor on the board.
+std::vector<std::string> programEntries();
+
+// The sizes the desktop's icon theme gets, in pixels; the largest is also the archive's
+// "icon.png".
+constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
+// The icon as a PNG file of `size` x `size` pixels.
+Bytes icon(int size);
 
 } // namespace AssetCatalog

@@ -92,6 +92,8 @@ void ContentBuilder::build(const std::string& outDir) const
     }
     for (const std::string& entry : AssetCatalog::loadingScreenEntries())
         add(entry);
+    for (const std::string& entry : AssetCatalog::programEntries())
+        add(entry);
 
     std::filesystem::create_directories(outDir);
     const std::string archive = outDir + "/SprongleRes.zip";
@@ -99,6 +101,10 @@ void ContentBuilder::build(const std::string& outDir) const
     Archive::write(temporary, entries);
     for (const auto& [name, bytes] : packs)
         writeFile(outDir + "/" + name, bytes);
+    // The desktop's icons, one file a size, for the icon theme.
+    std::filesystem::create_directories(outDir + "/icons");
+    for (int size : AssetCatalog::kIconSizes)
+        writeFile(outDir + "/icons/sprongle-" + std::to_string(size) + ".png", AssetCatalog::icon(size));
     // The archive gets its final name only once it has passed its checks, so a broken
     // build never leaves a file the game would load.
     ContentCheck::verify(temporary, outDir);

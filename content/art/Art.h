@@ -91,4 +91,11 @@ Raster helpPage(int page, int pageCount);
 Raster splash();
 Raster loadingWord();
 
+// The program's icon, square, at any size: three balls of the board in their hexagonal
+// packing, or one ball alone where three would be mush (below 32 pixels).
+Raster icon(int size);
+// The keyboard's place on the board: a ring of a marker's size that reads apart from
+// the gold selection marker.
+Raster keyCursor();
+
 } // namespace Art

@@ -12,6 +12,7 @@
 #include "engine/Sprite.h"
 #include "game/Board.h"
 #include "game/GameRules.h"
+#include "game/KeyCursor.h"
 #include "game/SprongySprite.h"
 #include "graphics/Color.h"
 #include "graphics/Dimension.h"
@@ -20,6 +21,7 @@
 #include "graphics/Point.h"
 #include "graphics/Rectangle.h"
 #include "platform/Clock.h"
+#include "platform/GameController.h"
 #include "platform/Url.h"
 #include "runtime/String.h"
 #include "runtime/Synchronized.h"
@@ -190,6 +192,8 @@ void SprongyCanvas::init(const lang::String& dir, lang::Object* storeOwner, cons
                          int unused) {
     lang::Synchronized guard(this, true);
     GameCanvas::init(dir, storeOwner, fileName, unused);
+    // Here because the frame initialises the canvas on the window system's own thread.
+    platform::GameController::start();
     setSpriteCount(kSpriteCount);
     readResourceList(dir);
     board.reset();
@@ -215,6 +219,12 @@ void SprongyCanvas::init(const lang::String& dir, lang::Object* storeOwner, cons
         return;
     }
     board = std::make_unique<Board>(columns, halfRows, kindLimit);
+    keyCursor = std::make_unique<KeyCursor>(columns, halfRows);
+}
+
+void SprongyCanvas::destroy() {
+    GameCanvas::destroy();
+    platform::GameController::stop();
 }
 
 void SprongyCanvas::resourcesLoaded(ImageArray* images, lang::ObjectArray* clips) {
@@ -365,6 +375,11 @@ void SprongyCanvas::resourcesLoaded(ImageArray* images, lang::ObjectArray* clips
     boardPanel->add(levelEndBanner.get());
     boardPanel->add(gameOverBanner.get());
     boardPanel->add(noMoveBanner.get());
+    // Not in the data file's list, whose order the pictures are taken in: without the
+    // picture the keyboard still plays, only its place is not drawn.
+    cursorSprite = makeSprite(lang::make<Image>(lang::String("+cursor.png")).get(), 0, 0);
+    cursorSprite->setVisible(false);
+    boardPanel->add(cursorSprite.get());
     setSprite(kBoardSlot, boardPanel.get());
 
     for (int music : {kMusicFirst, kMusicLater}) {
@@ -698,6 +713,7 @@ void SprongyCanvas::updateSprites() {
         break;
     default: break;
     }
+    syncCursor();
     GameCanvas::updateSprites();
 }
 
@@ -1208,6 +1224,10 @@ void SprongyCanvas::updateButtonHover(ButtonSprite* button, int x, int y, bool& 
 void SprongyCanvas::onMouseMove(Event* e) {
     lang::Synchronized guard(this, true);
     int x = e->x, y = e->y;
+    // The mouse takes over: the keyboard's cursor and focus go until a key brings them back.
+    cursorWanted = false;
+    focused = nullptr;
+    syncCursor();
     bool pointer = false;
     if (panelShown(options.get())) {
         pointer = options->mouseMove(e);
@@ -1308,7 +1328,7 @@ bool SprongyCanvas::keyDown(Event* e, int key) {
         togglePause();
         return true;
     }
-    return false;
+    return navigationKey(key);
 }
 
 void SprongyCanvas::pause() {
@@ -1380,6 +1400,178 @@ void SprongyCanvas::showBoard(bool on) {
     // The background need not be drawn under the board.
     Rectangle panel = boardPanel->getBounds();
     background->setExcludeRect(on ? &panel : nullptr);
+}
+
+// ---------------------------------------------------------------------------------------
+// Play without a mouse
+
+namespace {
+constexpr int kKeyBackspace = 8;
+constexpr int kKeyTab = 9;
+constexpr int kKeyEnter = 13;
+constexpr int kKeySpace = 32;
+constexpr int kKeyLeft = 37;
+constexpr int kKeyUp = 38;
+constexpr int kKeyRight = 39;
+constexpr int kKeyDown = 40;
+}  // namespace
+
+bool SprongyCanvas::navigationKey(int key) {
+    switch (key) {
+    case kKeyLeft:
+    case kKeyUp:
+    case kKeyRight:
+    case kKeyDown:
+        if (!cursorUsable()) return false;
+        // The first key only shows where the cursor is.
+        if (cursorWanted) moveCursor(key);
+        cursorWanted = true;
+        setFocus(nullptr);
+        syncCursor();
+        return true;
+    case kKeyTab:
+        return focusNext();
+    case kKeyEnter:
+        if (pressFocused()) return true;
+        [[fallthrough]];
+    case kKeySpace:
+        if (cursorUsable()) {
+            if (cursorWanted) actOnCursor();
+            cursorWanted = true;
+            syncCursor();
+            return true;
+        }
+        return key == kKeySpace && pressFocused();
+    case kKeyBackspace:
+        return backOut();
+    default:
+        return false;
+    }
+}
+
+// While a game is on and its board shown; the demo plays by itself.
+bool SprongyCanvas::cursorUsable() const {
+    return playReady && keyCursor && !demo && state >= kWaiting && state <= kCascading;
+}
+
+void SprongyCanvas::moveCursor(int key) {
+    switch (key) {
+    case kKeyLeft: keyCursor->left(); break;
+    case kKeyRight: keyCursor->right(); break;
+    case kKeyUp: keyCursor->up(); break;
+    case kKeyDown: keyCursor->down(); break;
+    default: break;
+    }
+}
+
+void SprongyCanvas::syncCursor() {
+    if (!cursorSprite || !keyCursor) return;
+    bool show = cursorWanted && cursorUsable();
+    if (show) {
+        int x, y;
+        cellPosition(keyCursor->halfRow(), keyCursor->column(), x, y);
+        x += kMarkerDx;
+        y += kMarkerDy;
+        if (cursorSprite->getX() != x || cursorSprite->getY() != y) cursorSprite->setLocation(x, y);
+    }
+    if (cursorSprite->isVisible() != show) cursorSprite->setVisible(show);
+}
+
+// A press and a release at the middle of the cursor's cell, queued like the mouse's, so
+// that the board treats it exactly as a click there.
+void SprongyCanvas::actOnCursor() {
+    int c = keyCursor->column(), h = keyCursor->halfRow();
+    SprongySprite* ball = ballSprite(h, c);
+    int x, y;
+    cellPosition(h, c, x, y);
+    pressAt(param(21) + x + ball->getWidth() / 2, param(22) + y + ball->getHeight() / 2);
+}
+
+void SprongyCanvas::pressAt(int x, int y) {
+    for (int id : {Event::MOUSE_DOWN, Event::MOUSE_UP}) {
+        auto e = lang::make<Event>(this, id, this);
+        e->x = x;
+        e->y = y;
+        e->clickCount = id == Event::MOUSE_DOWN ? 1 : 0;
+        postEvent(e.get());
+    }
+}
+
+// The buttons a press would reach now, in the order Tab visits them.
+std::vector<ButtonSprite*> SprongyCanvas::reachableButtons() {
+    std::vector<ButtonSprite*> candidates;
+    if (!playReady || panelShown(options.get()) || panelShown(instructions.get())) return candidates;
+    if (state == kMenu) {
+        candidates = {returnButton.get(), endGameButton.get(), quitButton.get()};
+    } else if (!demo && isRunning(state)) {
+        candidates = {pauseButton.get(), instructionsButton.get(), optionsButton.get(), menuButton.get(),
+                      webLinkButton.get()};
+        if (state == kWaiting) candidates.insert(candidates.begin() + 1, autoMoveButton.get());
+    } else if (demo || state == kTitle) {
+        candidates = {newGameButton.get(), instructionsButton.get(), optionsButton.get(), menuButton.get(),
+                      webLinkButton.get()};
+    }
+    std::vector<ButtonSprite*> reachable;
+    for (ButtonSprite* button : candidates)
+        if (button && button->getState() != ButtonSprite::kDisabled) reachable.push_back(button);
+    return reachable;
+}
+
+void SprongyCanvas::setFocus(ButtonSprite* button) {
+    if (focused && focused != button && focused->getState() == ButtonSprite::kHighlighted)
+        focused->setState(ButtonSprite::kNormal);
+    focused = button;
+    if (focused) focused->setState(ButtonSprite::kHighlighted);
+}
+
+bool SprongyCanvas::focusNext() {
+    std::vector<ButtonSprite*> reachable = reachableButtons();
+    if (reachable.empty()) {
+        setFocus(nullptr);
+        return false;
+    }
+    auto at = std::find(reachable.begin(), reachable.end(), focused);
+    setFocus(at == reachable.end() || at + 1 == reachable.end() ? reachable.front() : *(at + 1));
+    return true;
+}
+
+bool SprongyCanvas::pressFocused() {
+    if (!focused) return false;
+    std::vector<ButtonSprite*> reachable = reachableButtons();
+    if (std::find(reachable.begin(), reachable.end(), focused) == reachable.end()) {
+        setFocus(nullptr);
+        return false;
+    }
+    pressAt(focused->getX() + focused->getWidth() / 2, focused->getY() + focused->getHeight() / 2);
+    return true;
+}
+
+// Closes the panel on top as its own close or return button would.
+bool SprongyCanvas::backOut() {
+    if (!playReady) return false;
+    if (panelShown(instructions.get())) {
+        showInstructions(false);
+        return true;
+    }
+    bool inOptions = panelShown(options.get());
+    if (inOptions || state == kMenu) {
+        // Back to where the panel was opened from; a game that was running runs on.
+        state = panelReturnState;
+        if (inOptions)
+            showOptions(false);
+        else
+            showMenu(false);
+        if (!demo && isRunning(state)) {
+            state = kPaused;
+            togglePause();
+        }
+        return true;
+    }
+    if (panelShown(highScores.get())) {
+        showHighScores(false);
+        return true;
+    }
+    return false;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1472,6 +1664,21 @@ void SprongyCanvas::appendDumpFields(std::string& json) {
         appendButton(buttons, first, "webLink", webLinkButton.get());
     }
     appendField(json, "buttons", buttons + "}");
+    bool cursorShown = cursorSprite && cursorSprite->isVisible();
+    appendField(json, "cursor",
+                cursorShown ? "[" + std::to_string(keyCursor->column()) + "," + std::to_string(keyCursor->halfRow()) + "]"
+                            : std::string("null"));
+    const std::pair<const char*, ButtonSprite*> named[] = {
+        {"newGame", newGameButton.get()},   {"pause", pauseButton.get()},
+        {"resume", resumeButton.get()},     {"autoMove", autoMoveButton.get()},
+        {"instructions", instructionsButton.get()}, {"options", optionsButton.get()},
+        {"menu", menuButton.get()},         {"webLink", webLinkButton.get()},
+        {"quit", quitButton.get()},         {"return", returnButton.get()},
+        {"endGame", endGameButton.get()}};
+    std::string focus = "null";
+    for (const auto& [name, button] : named)
+        if (focused && button == focused) focus = std::string("\"") + name + "\"";
+    appendField(json, "focus", focus);
 }
 
 bool SprongyCanvas::cellCenter(int c, int h, Point& out) {

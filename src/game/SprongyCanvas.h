@@ -15,6 +15,7 @@ class ButtonSprite;
 class FancyContainer;
 class HighScoreSprite;
 class InstructDialog;
+class KeyCursor;
 class NumberSprite;
 class OptionsSprite;
 class Sprite;
@@ -56,6 +57,8 @@ public:
     // Also builds the board from the data file's numbers.
     void init(const lang::String& directory, lang::Object* owner, const lang::String& dataFileName,
               int unused) override;
+    // Also lets go of the game controllers taken at init.
+    void destroy() override;
     bool acceptResources() override;
     // Builds the play screen from the loaded images, in the order the data file lists them.
     void resourcesLoaded(ImageArray* images, lang::ObjectArray* clips) override;
@@ -146,6 +149,20 @@ private:
     void showBoard(bool on);
     void updateButtonHover(ButtonSprite* button, int x, int y, bool& overActive);
 
+    // Play without a mouse: the board's keyboard cursor, the focused button, backing out
+    // of panels. Keys the game has no other use for.
+    bool navigationKey(int key);
+    bool cursorUsable() const;
+    void moveCursor(int key);
+    void syncCursor();
+    void actOnCursor();
+    std::vector<ButtonSprite*> reachableButtons();
+    bool focusNext();
+    bool pressFocused();
+    void setFocus(ButtonSprite* button);
+    bool backOut();
+    void pressAt(int x, int y);
+
     // Demo and automatic moves.
     void postAction(const char* text);
     void showHint();
@@ -200,6 +217,12 @@ protected:
     bool demo = false;
     bool easy = false;
 
+    // The keyboard's place on the board, shown only once a key or a controller moved it
+    // and until the mouse moves; the button Tab has reached (held by its member below).
+    std::unique_ptr<KeyCursor> keyCursor;
+    bool cursorWanted = false;
+    ButtonSprite* focused = nullptr;
+
     // The play screen. Each is also held by the sprite list or the board panel.
     lang::Ref<Sprite> background;
     lang::Ref<FancyContainer> boardPanel;
@@ -230,6 +253,7 @@ protected:
     lang::Ref<ButtonSprite> returnButton;
     lang::Ref<ButtonSprite> endGameButton;
     lang::Ref<AnimateSprite> selectionMarker;
+    lang::Ref<Sprite> cursorSprite;
     lang::Ref<AnimateSprite> hintMarkers[2];
     lang::Ref<AnimateSprite> levelEndBanner;
     lang::Ref<AnimateSprite> gameOverBanner;

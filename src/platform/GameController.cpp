@@ -1,0 +1,200 @@
+#include "platform/GameController.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <map>
+#include <mutex>
+
+namespace platform {
+
+namespace {
+
+struct Stick {
+    SDL_Keycode held[2] = {SDLK_UNKNOWN, SDLK_UNKNOWN};
+};
+
+struct State {
+    // Recursive: opening a controller or pushing a key may queue events, which come back
+    // through the watch on the same thread.
+    std::recursive_mutex mutex;
+    bool started = false;
+    std::map<SDL_JoystickID, SDL_GameController*> open;
+    std::map<SDL_JoystickID, Stick> sticks;
+};
+
+State& state()
+{
+    static State s;
+    return s;
+}
+
+// The window the keys are for: the one with the keyboard focus, else the first there is
+// (headless, nothing has the focus; the window system hands keys to its focus component).
+Uint32 keyWindow()
+{
+    if (SDL_Window* w = SDL_GetKeyboardFocus())
+        return SDL_GetWindowID(w);
+    for (Uint32 id = 1; id < 256; ++id)
+        if (SDL_GetWindowFromID(id))
+            return id;
+    return 0;
+}
+
+void pushKey(SDL_Keycode sym, bool down)
+{
+    if (sym == SDLK_UNKNOWN)
+        return;
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.timestamp = SDL_GetTicks();
+    e.key.windowID = keyWindow();
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = sym;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
+    e.key.keysym.mod = KMOD_NONE;
+    SDL_PushEvent(&e);
+}
+
+void openController(State& s, int deviceIndex)
+{
+    if (!SDL_IsGameController(deviceIndex))
+        return;
+    SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+    if (id < 0 || s.open.count(id))
+        return;
+    if (SDL_GameController* c = SDL_GameControllerOpen(deviceIndex))
+        s.open[id] = c;
+}
+
+void stickMoved(State& s, const SDL_ControllerAxisEvent& e)
+{
+    int axis = e.axis == SDL_CONTROLLER_AXIS_LEFTX ? 0 : e.axis == SDL_CONTROLLER_AXIS_LEFTY ? 1 : -1;
+    if (axis < 0)
+        return;
+    SDL_Keycode& held = s.sticks[e.which].held[axis];
+    SDL_Keycode now = SDL_Keycode(GameController::keyForAxis(e.axis, e.value));
+    if (held != SDLK_UNKNOWN && (now == held || std::abs(int(e.value)) >= GameController::kReleaseAt))
+        return;
+    if (held != SDLK_UNKNOWN)
+        pushKey(held, false);
+    held = now;
+    if (held != SDLK_UNKNOWN)
+        pushKey(held, true);
+}
+
+// Runs for every event SDL queues, on the thread that queues it; controller events come
+// from the event pump on the window system's thread.
+int watch(void*, SDL_Event* e)
+{
+    switch (e->type) {
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+        break;
+    default:
+        return 0;
+    }
+    State& s = state();
+    std::lock_guard<std::recursive_mutex> hold(s.mutex);
+    if (!s.started)
+        return 0;
+    switch (e->type) {
+    case SDL_CONTROLLERDEVICEADDED:
+        openController(s, e->cdevice.which);
+        break;
+    case SDL_CONTROLLERDEVICEREMOVED: {
+        auto it = s.open.find(e->cdevice.which);
+        if (it != s.open.end()) {
+            SDL_GameControllerClose(it->second);
+            s.open.erase(it);
+        }
+        s.sticks.erase(e->cdevice.which);
+        break;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        pushKey(GameController::keyForButton(e->cbutton.button), e->type == SDL_CONTROLLERBUTTONDOWN);
+        break;
+    case SDL_CONTROLLERAXISMOTION:
+        stickMoved(s, e->caxis);
+        break;
+    }
+    return 0;
+}
+
+} // namespace
+
+int GameController::keyForButton(int button)
+{
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return SDLK_LEFT;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return SDLK_RIGHT;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return SDLK_UP;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return SDLK_DOWN;
+    case SDL_CONTROLLER_BUTTON_A: return SDLK_RETURN;
+    case SDL_CONTROLLER_BUTTON_B: return SDLK_BACKSPACE;
+    case SDL_CONTROLLER_BUTTON_X:
+    case SDL_CONTROLLER_BUTTON_BACK: return SDLK_TAB;
+    case SDL_CONTROLLER_BUTTON_START: return SDLK_p;
+    default: return SDLK_UNKNOWN;
+    }
+}
+
+int GameController::keyForAxis(int axis, int value)
+{
+    if (std::abs(value) < kPressAt)
+        return SDLK_UNKNOWN;
+    if (axis == SDL_CONTROLLER_AXIS_LEFTX)
+        return value < 0 ? SDLK_LEFT : SDLK_RIGHT;
+    if (axis == SDL_CONTROLLER_AXIS_LEFTY)
+        return value < 0 ? SDLK_UP : SDLK_DOWN;
+    return SDLK_UNKNOWN;
+}
+
+void GameController::start()
+{
+    State& s = state();
+    {
+        std::lock_guard<std::recursive_mutex> hold(s.mutex);
+        if (s.started || !SDL_WasInit(SDL_INIT_VIDEO))
+            return;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        return;
+    {
+        std::lock_guard<std::recursive_mutex> hold(s.mutex);
+        s.started = true;
+        for (int i = 0; i < SDL_NumJoysticks(); ++i)
+            openController(s, i);
+    }
+    SDL_AddEventWatch(&watch, nullptr);
+}
+
+void GameController::stop()
+{
+    State& s = state();
+    {
+        std::lock_guard<std::recursive_mutex> hold(s.mutex);
+        if (!s.started)
+            return;
+        s.started = false;
+        for (auto& [id, c] : s.open)
+            SDL_GameControllerClose(c);
+        s.open.clear();
+        s.sticks.clear();
+    }
+    SDL_DelEventWatch(&watch, nullptr);
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+bool GameController::isStarted()
+{
+    State& s = state();
+    std::lock_guard<std::recursive_mutex> hold(s.mutex);
+    return s.started;
+}
+
+} // namespace platform
