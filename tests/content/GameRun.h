@@ -70,7 +70,9 @@ struct Dump {
     {
         std::smatch m;
         std::array<int, 5> v{};
-        const std::regex pattern(std::string("\"") + name + "\":\\[(-?[0-9]+),(-?[0-9]+),(-?[0-9]+),(-?[0-9]+),(-?[0-9]+)\\]");
+        const std::string number = "(-?[0-9]+)";
+        const std::regex pattern(std::string("\"") + name + "\":\\[" + number + "," + number + "," + number + "," +
+                                 number + "," + number + "\\]");
         if (!std::regex_search(json, m, pattern)) {
             ADD_FAILURE() << "no button " << name << " in " << json;
             return v;

@@ -133,7 +133,8 @@ ShotRun ScreenshotPlay::takeShots()
     const int helpRows = lists.params[places.helpNextAt - 4], closeRows = lists.params[places.helpCloseAt - 4];
     lang::Ref<Image> optionsPicture = archivePicture(lists.images[places.optionsPicture]);
     // Centred, as the data file gives the options panel no place.
-    const int optionsX = (kWidth - optionsPicture->getWidth()) / 2, optionsY = (kHeight - optionsPicture->getHeight()) / 2;
+    const int optionsX = (kWidth - optionsPicture->getWidth()) / 2;
+    const int optionsY = (kHeight - optionsPicture->getHeight()) / 2;
     Script opening;
     opening.at(3, title.clickCentreOf("instructions"))
         .at(6, clickButton(lists, places.helpNext, helpRows, places.helpNextAt, helpX, helpY))
@@ -176,11 +177,14 @@ ShotRun ScreenshotPlay::takeShots()
         return result;
     }
 
-    // Paused a moment, once the cascade's points have faded, then left to run out of time.
+    // Paused a moment, once the cascade's points have faded; the menu of a game in play
+    // (with its end-game button); then left to run out of time.
     Script game(opening);
     game.at(plan.settled + 45, pause).at(plan.settled + 50, pause);
+    game.at(plan.settled + 55, title.clickCentreOf("menu"))
+        .at(plan.settled + 60, clickButton(lists, places.menuReturn, 2, places.menuReturnAt));
     {
-        RunResult probe = runGame(folder, Script(game).dumpEvery(plan.settled + 51, plan.settled + 8000), plan.seed);
+        RunResult probe = runGame(folder, Script(game).dumpEvery(plan.settled + 61, plan.settled + 8000), plan.seed);
         for (const Dump& d : probe.dumps) {
             const int state = d.number("state");
             if (!plan.gameOver && state == 7)
@@ -203,6 +207,7 @@ ShotRun ScreenshotPlay::takeShots()
     result.shotFrames["play"] = plan.lineFlies + 4;
     result.shotFrames["cascade"] = plan.cascade + 3;
     result.shotFrames["paused"] = plan.settled + 48;
+    result.shotFrames["menu-in-game"] = plan.settled + 58;
     result.shotFrames["time-up"] = plan.gameOver + 5;
     result.shotFrames["game-over"] = plan.gameOver + 60;
     result.shotFrames["name-entry"] = plan.titleAgain + 3;
@@ -230,9 +235,9 @@ TEST_F(ScreenshotPlay, TheRunEndsCleanly)
 TEST_F(ScreenshotPlay, EachShotShowsTheStateItIsNamedAfter)
 {
     const std::map<std::string, int> states = {
-        {"title", 0},   {"help-1", 0},    {"help-2", 0},    {"help-3", 0},         {"options", 10},
-        {"menu", 9},    {"play", 4},      {"cascade", 4},   {"paused", 8},         {"time-up", 7},
-        {"game-over", 7}, {"name-entry", 0}, {"name-typed", 0}, {"scores", 0},
+        {"title", 0},     {"help-1", 0},        {"help-2", 0},     {"help-3", 0},     {"options", 10},
+        {"menu", 9},      {"play", 4},          {"cascade", 4},    {"paused", 8},     {"menu-in-game", 9},
+        {"time-up", 7},   {"game-over", 7},     {"name-entry", 0}, {"name-typed", 0}, {"scores", 0},
     };
     ASSERT_EQ(states.size(), shots.shotFrames.size());
     for (auto& [name, state] : states) {
@@ -264,12 +269,13 @@ TEST_F(ScreenshotPlay, ScreensThatMustDifferDo)
         double least;  // share of the pixels that must change
     };
     const Pair pairs[] = {
-        {"title", "play", 0.2},          {"title", "paused", 0.2},        {"play", "paused", 0.2},
-        {"title", "help-1", 0.2},        {"help-1", "help-2", 0.1},       {"help-2", "help-3", 0.1},
-        {"help-1", "help-3", 0.1},       {"title", "options", 0.2},       {"title", "menu", 0.05},
-        {"options", "menu", 0.2},        {"play", "cascade", 0.02},       {"title", "game-over", 0.2},
-        {"time-up", "game-over", 0.1},   {"title", "name-entry", 0.2},    {"name-entry", "name-typed", 0.002},
-        {"name-typed", "scores", 0.01},  {"title", "scores", 0.2},
+        {"title", "play", 0.2},           {"title", "paused", 0.2},          {"play", "paused", 0.2},
+        {"title", "help-1", 0.2},         {"help-1", "help-2", 0.1},         {"help-2", "help-3", 0.1},
+        {"help-1", "help-3", 0.1},        {"title", "options", 0.2},         {"title", "menu", 0.05},
+        {"options", "menu", 0.2},         {"menu", "menu-in-game", 0.05},    {"paused", "menu-in-game", 0.1},
+        {"play", "cascade", 0.02},        {"title", "game-over", 0.2},       {"time-up", "game-over", 0.1},
+        {"title", "name-entry", 0.2},     {"name-entry", "name-typed", 0.002}, {"name-typed", "scores", 0.01},
+        {"title", "scores", 0.2},
     };
     for (const Pair& pair : pairs) {
         const Shot first = load(pair.a), second = load(pair.b);
