@@ -352,6 +352,12 @@ void presentAll()
     for (auto& [id, w] : gState.windows) {
         if (!w->presenter || !w->buffer)
             continue;
+        if (gState.headless) {
+            // Nobody looks: the buffer is all there is, and its damage is only let go.
+            PixmanRegion seen;
+            w->buffer->takeDamage(seen);
+            continue;
+        }
         bool changed = w->presenter->upload(*w->buffer);
         if ((changed || w->needsPresent) && w->visible) {
             w->presenter->present();
