@@ -1,43 +1,176 @@
 #include "window/TimeDemo.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <numeric>
-#include <string>
+#include "platform/WindowSystem.h"
+#include "window/Component.h"
+#include "window/LoaderCanvas.h"
 
-TimeDemo::TimeDemo(int frames, std::FILE* out) : frames(frames), out(out)
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+constexpr int kShowTimeoutMs = 10000;
+constexpr int kPixelsPerBuffer = 640 * 480;
+
+double percentOfBudget(double micros)
 {
-    micros.reserve(size_t(frames));
+    return 100.0 * micros / double(TimeDemo::kFrameBudgetMicros);
 }
 
-void TimeDemo::beforeLogicStep(int frame)
+// The value that follows "name": in a dump, or an empty text.
+std::string dumpValue(const std::string& json, const char* name)
 {
-    if (closing)
+    std::string key = std::string("\"") + name + "\":";
+    size_t at = json.find(key);
+    if (at == std::string::npos)
+        return {};
+    at += key.size();
+    size_t end = json.find_first_of(",}", at);
+    return json.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
+} // namespace
+
+TimeDemo::TimeDemo(int frames, std::FILE* out)
+    : wanted(frames), out(out), copyFrom(kPixelsPerBuffer, 0x11223344u), copyTo(kPixelsPerBuffer)
+{
+}
+
+void TimeDemo::beforeLogicStep(int)
+{
+    if (!canvas || closing)
         return;
-    auto now = std::chrono::steady_clock::now();
-    if (frame > 0)
-        micros.push_back(std::chrono::duration<double, std::micro>(now - last).count());
-    last = now;
-    if (frame >= frames) {
-        std::fputs(report(micros).c_str(), out);
-        std::fflush(out);
+    waitForCanvas();
+    FrameStats now = canvas->getFrameStats();
+    if (counting) {
+        // The step just run, and its paint when there was one.
+        bool painted = now.paints > previous.paints;
+        int64_t pixels = painted ? now.lastDirtyPixels : 0;
+        tally.addFrame(now.lastLogicMicros, painted ? now.lastPaintMicros : 0, pixels);
+        if (pixels > 0)
+            tally.addCopy(timeCopy(pixels));
+    }
+    previous = now;
+    if (tally.frameCount() >= wanted) {
+        finish();
+        return;
+    }
+    tally.addStep();
+    bool playing = demoPlaying();
+    if (playing && !wasPlaying)
+        tally.addDemo();
+    wasPlaying = playing;
+    counting = playing;
+    idleSteps = playing ? 0 : idleSteps + 1;
+    if (idleSteps > kPatience) {
+        std::fprintf(stderr, "sprongle: --timedemo: no demo played in %d frames\n", kPatience);
+        failed_ = true;
         requestClose();
     }
 }
 
-std::string TimeDemo::report(std::vector<double> micros)
+bool TimeDemo::demoPlaying()
 {
-    if (micros.empty())
-        return "timedemo: no frames\n";
-    std::sort(micros.begin(), micros.end());
-    double total = std::accumulate(micros.begin(), micros.end(), 0.0);
-    double median = micros[micros.size() / 2];
-    double p99 = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
-    char line[256];
-    std::snprintf(line, sizeof line,
-                  "timedemo: %zu frames in %.1f ms; a frame: %.3f ms on average, %.3f median, %.3f at the 99th "
-                  "percentile, %.3f worst; %.0f frames a second\n",
-                  micros.size(), total / 1000, total / 1000 / double(micros.size()), median / 1000, p99 / 1000,
-                  micros.back() / 1000, double(micros.size()) * 1e6 / total);
-    return line;
+    std::string json;
+    canvas->appendDumpFields(json);
+    std::string demo = dumpValue(json, "demo");
+    if (demo.empty())
+        return true;
+    // State 0 is the title screen, where a finished demo waits for the next one.
+    return demo == "true" && dumpValue(json, "state") != "0";
+}
+
+// memcpy of the same number of pixels, as whole rows of a buffer the size of the
+// window, timed the way the canvas times its paints.
+double TimeDemo::timeCopy(int64_t pixels)
+{
+    size_t n = size_t(std::min<int64_t>(pixels, kPixelsPerBuffer));
+    auto begin = std::chrono::steady_clock::now();
+    std::memcpy(copyTo.data(), copyFrom.data(), n * sizeof(uint32_t));
+    // The copy must not be left out as a store that nothing reads.
+    asm volatile("" : : "r"(copyTo.data()) : "memory");
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count();
+}
+
+void TimeDemo::waitForCanvas()
+{
+    // The canvas paints only once its window has been shown and painted.
+    if (canvasShown)
+        return;
+    platform::WindowId w = canvas->canvasComponent()->getWindow();
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kShowTimeoutMs);
+    while (!platform::WindowSystem::visible(w) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    canvasShown = true;
+}
+
+void TimeDemo::finish()
+{
+    std::fputs(report(tally.figures()).c_str(), out);
+    std::fflush(out);
+    completed_ = true;
+    requestClose();
+}
+
+void TimeDemo::Tally::addFrame(int64_t logicMicros, int64_t paintMicros, int64_t dirtyPixels)
+{
+    frames++;
+    logicTotal += logicMicros;
+    logicMax = std::max(logicMax, logicMicros);
+    paintTotal += paintMicros;
+    paintMax = std::max(paintMax, paintMicros);
+    if (dirtyPixels > 0)
+        paintedMicros += paintMicros;
+    dirtyTotal += dirtyPixels;
+    frameMicros.push_back(logicMicros + paintMicros);
+}
+
+TimeDemo::Figures TimeDemo::Tally::figures() const
+{
+    Figures f;
+    f.frames = frames;
+    f.demos = demos;
+    f.steps = steps;
+    if (frames == 0)
+        return f;
+    double n = double(frames);
+    f.logicAvgMicros = double(logicTotal) / n;
+    f.logicMaxMicros = logicMax;
+    f.paintAvgMicros = double(paintTotal) / n;
+    f.paintMaxMicros = paintMax;
+    f.dirtyPixelsAvg = double(dirtyTotal) / n;
+    f.paintVsMemcpy = copyMicros > 0 ? double(paintedMicros) / copyMicros : 0;
+    f.budgetAvgPercent = percentOfBudget(f.logicAvgMicros + f.paintAvgMicros);
+    std::vector<int64_t> sorted = frameMicros;
+    std::sort(sorted.begin(), sorted.end());
+    f.budgetMaxPercent = percentOfBudget(double(sorted.back()));
+    f.budgetP99Percent = percentOfBudget(double(sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)]));
+    return f;
+}
+
+std::string TimeDemo::report(const Figures& f)
+{
+    auto verdict = [](bool met) { return met ? "met" : "missed"; };
+    char text[1024];
+    std::snprintf(
+        text, sizeof text,
+        "timedemo: %lld frames in %lld demo%s, %lld frames stepped in all\n"
+        "logic per frame: %.1f us on average, %lld us worst\n"
+        "paint and copy to the window per frame: %.1f us on average, %lld us worst; %.0f dirty pixels per frame\n"
+        "paint per dirty pixel: %.2f x memcpy of the same pixels (goal <= %.0f) %s\n"
+        "a whole frame: %.3f %% of the %lld ms budget on average (goal < %.0f %%) %s, %.2f %% worst (goal < %.0f %%) %s, "
+        "%.2f %% at the 99th percentile\n"
+        "timedemo frames=%lld logic_avg_us=%.1f logic_max_us=%lld paint_avg_us=%.1f paint_max_us=%lld "
+        "dirty_px_avg=%.0f paint_vs_memcpy=%.2f budget_avg_pct=%.3f budget_max_pct=%.2f\n",
+        static_cast<long long>(f.frames), static_cast<long long>(f.demos), f.demos == 1 ? "" : "s",
+        static_cast<long long>(f.steps), f.logicAvgMicros, static_cast<long long>(f.logicMaxMicros), f.paintAvgMicros,
+        static_cast<long long>(f.paintMaxMicros), f.dirtyPixelsAvg, f.paintVsMemcpy, kPaintGoal,
+        verdict(f.paintVsMemcpy <= kPaintGoal), f.budgetAvgPercent, static_cast<long long>(kFrameBudgetMicros / 1000),
+        kAverageGoalPercent, verdict(f.budgetAvgPercent < kAverageGoalPercent), f.budgetMaxPercent, kWorstGoalPercent,
+        verdict(f.budgetMaxPercent < kWorstGoalPercent), f.budgetP99Percent, static_cast<long long>(f.frames), f.logicAvgMicros,
+        static_cast<long long>(f.logicMaxMicros), f.paintAvgMicros, static_cast<long long>(f.paintMaxMicros),
+        f.dirtyPixelsAvg, f.paintVsMemcpy, f.budgetAvgPercent, f.budgetMaxPercent);
+    return text;
 }

@@ -2,14 +2,91 @@
 
 #include <gtest/gtest.h>
 
-TEST(TimeDemoTest, ReportsAverageMedianTailAndWorst)
+#include <string>
+
+namespace {
+
+// The last line of a report: the figures as key=value pairs.
+std::string lastLine(const std::string& report)
 {
-    // 100 frames: 98 of 1 ms, one of 3 ms, one of 50 ms, in any order.
-    std::vector<double> micros(98, 1000.0);
-    micros.insert(micros.begin() + 10, 50000.0);
-    micros.push_back(3000.0);
-    EXPECT_EQ(TimeDemo::report(micros),
-              "timedemo: 100 frames in 151.0 ms; a frame: 1.510 ms on average, 1.000 median, 50.000 at the 99th "
-              "percentile, 50.000 worst; 662 frames a second\n");
-    EXPECT_EQ(TimeDemo::report({}), "timedemo: no frames\n");
+    EXPECT_FALSE(report.empty());
+    EXPECT_EQ(report.back(), '\n');
+    size_t start = report.rfind('\n', report.size() - 2);
+    return report.substr(start == std::string::npos ? 0 : start + 1);
+}
+
+} // namespace
+
+TEST(TimeDemoTest, TallyAveragesOverEveryFrameAndJudgesPaintOnlyWherePixelsWere)
+{
+    TimeDemo::Tally tally;
+    tally.addDemo();
+    for (int i = 0; i < 4; ++i)
+        tally.addStep();
+    tally.addFrame(100, 300, 1000);
+    tally.addCopy(50);
+    tally.addFrame(300, 0, 0);     // nothing changed: no paint, no copy
+    tally.addFrame(200, 900, 3000);
+    tally.addCopy(100);
+    tally.addFrame(0, 0, 0);
+
+    TimeDemo::Figures f = tally.figures();
+    EXPECT_EQ(f.frames, 4);
+    EXPECT_EQ(f.demos, 1);
+    EXPECT_EQ(f.steps, 4);
+    EXPECT_DOUBLE_EQ(f.logicAvgMicros, 150);
+    EXPECT_EQ(f.logicMaxMicros, 300);
+    EXPECT_DOUBLE_EQ(f.paintAvgMicros, 300);
+    EXPECT_EQ(f.paintMaxMicros, 900);
+    EXPECT_DOUBLE_EQ(f.dirtyPixelsAvg, 1000);
+    // 1200 us of painting where 4000 pixels changed, against 150 us of copying them.
+    EXPECT_DOUBLE_EQ(f.paintVsMemcpy, 8);
+    EXPECT_DOUBLE_EQ(f.budgetAvgPercent, 100.0 * 450 / 40000);
+    // The worst frame is the worst sum of one frame's logic and paint, not the sum of the worsts.
+    EXPECT_DOUBLE_EQ(f.budgetMaxPercent, 100.0 * 1100 / 40000);
+}
+
+TEST(TimeDemoTest, TheNinetyNinthPercentileLeavesOutTheRareSlowFrame)
+{
+    TimeDemo::Tally tally;
+    for (int i = 0; i < 199; ++i)
+        tally.addFrame(100, 100, 10);
+    tally.addFrame(30000, 10000, 10);   // the system took the processor away once
+    TimeDemo::Figures f = tally.figures();
+    EXPECT_DOUBLE_EQ(f.budgetMaxPercent, 100.0);
+    EXPECT_DOUBLE_EQ(f.budgetP99Percent, 100.0 * 200 / 40000);
+}
+
+TEST(TimeDemoTest, NoFramesGiveZerosNotNonsense)
+{
+    TimeDemo::Figures f = TimeDemo::Tally().figures();
+    EXPECT_EQ(f.frames, 0);
+    EXPECT_EQ(f.paintVsMemcpy, 0);
+    EXPECT_EQ(lastLine(TimeDemo::report(f)),
+              "timedemo frames=0 logic_avg_us=0.0 logic_max_us=0 paint_avg_us=0.0 paint_max_us=0 dirty_px_avg=0 "
+              "paint_vs_memcpy=0.00 budget_avg_pct=0.000 budget_max_pct=0.00\n");
+}
+
+TEST(TimeDemoTest, ReportEndsWithOneLineOfEveryFigureAndSaysWhichGoalsWereMet)
+{
+    TimeDemo::Figures f;
+    f.frames = 5000;
+    f.demos = 2;
+    f.steps = 5500;
+    f.logicAvgMicros = 20.5;
+    f.logicMaxMicros = 2013;
+    f.paintAvgMicros = 63.25;
+    f.paintMaxMicros = 4557;
+    f.dirtyPixelsAvg = 8684.4;
+    f.paintVsMemcpy = 3.5;
+    f.budgetAvgPercent = 0.209;
+    f.budgetMaxPercent = 30.5;
+    std::string report = TimeDemo::report(f);
+    EXPECT_EQ(report.rfind("timedemo: 5000 frames in 2 demos, 5500 frames stepped in all\n", 0), 0u) << report;
+    EXPECT_EQ(lastLine(report),
+              "timedemo frames=5000 logic_avg_us=20.5 logic_max_us=2013 paint_avg_us=63.2 paint_max_us=4557 "
+              "dirty_px_avg=8684 paint_vs_memcpy=3.50 budget_avg_pct=0.209 budget_max_pct=30.50\n");
+    EXPECT_NE(report.find("x memcpy of the same pixels (goal <= 4) met"), std::string::npos) << report;
+    EXPECT_NE(report.find("on average (goal < 2 %) met"), std::string::npos) << report;
+    EXPECT_NE(report.find("worst (goal < 25 %) missed"), std::string::npos) << report;
 }
