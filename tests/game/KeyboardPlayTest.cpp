@@ -1,0 +1,157 @@
+// The game played without a mouse, through --script: the keyboard cursor on the board,
+// Tab and Enter on the buttons, Backspace out of a panel.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "game/GameProgram.h"
+#include "game/KeyCursor.h"
+
+namespace {
+
+class KeyboardPlay : public GameProgram {
+protected:
+    static std::string focus(const Dump& dump) {
+        std::smatch m;
+        if (std::regex_search(dump.json, m, std::regex("\"focus\":\"([A-Za-z]+)\""))) return m[1];
+        return dump.json.find("\"focus\":null") != std::string::npos ? "null" : "missing";
+    }
+    static bool cursorShown(const Dump& dump) { return dump.json.find("\"cursor\":null") == std::string::npos; }
+
+    // The arrow keys that take the cursor from where it is to (c, h), worked out with the
+    // game's own cursor so that the zigzag of sideways steps is followed exactly.
+    static std::vector<std::string> keysTo(KeyCursor& cursor, int c, int h) {
+        std::vector<std::string> keys;
+        while ((cursor.column() != c || cursor.halfRow() != h) && keys.size() < 100) {
+            if (cursor.column() < c) {
+                cursor.right();
+                keys.push_back("Right");
+            } else if (cursor.column() > c) {
+                cursor.left();
+                keys.push_back("Left");
+            } else if (cursor.halfRow() < h) {
+                cursor.up();
+                keys.push_back("Up");
+            } else {
+                cursor.down();
+                keys.push_back("Down");
+            }
+        }
+        return keys;
+    }
+
+    // Tab to the new-game button and Enter: a game started with the keys alone.
+    Script startWithKeys() { return Script().at(5, "key Tab").at(6, "key Enter"); }
+};
+
+TEST_F(KeyboardPlay, AMoveMadeWithTheKeysScoresAsTheSameMoveWithTheMouse) {
+    Script mouse = startGame();
+    Dump start = started(mouse);
+    std::vector<int> hint = start.list("hint");
+    ASSERT_EQ(hint.size(), 4u);
+    mouse.clickCell(10, hint[0], hint[1]).clickCell(12, hint[2], hint[3]).at(400, "dump").at(401, "quit");
+    std::vector<Dump> byMouse = run(mouse);
+    ASSERT_EQ(byMouse.size(), 1u);
+    ASSERT_GT(byMouse[0].number("score"), 0);
+
+    // The same seed gives the same board whichever way the game was started.
+    Script keys = startWithKeys().at(8, "dump");
+    int frame = 10;
+    KeyCursor cursor(title.number("columns"), title.number("halfRows"));
+    // The first arrow shows the cursor where it stands.
+    keys.at(frame++, "key Up");
+    for (const std::string& key : keysTo(cursor, hint[0], hint[1])) keys.at(frame++, "key " + key);
+    keys.at(frame++, "key Space");
+    keys.at(frame++, "dump");
+    for (const std::string& key : keysTo(cursor, hint[2], hint[3])) keys.at(frame++, "key " + key);
+    keys.at(frame++, "key Enter");
+    keys.at(frame + 388, "dump");
+    keys.at(frame + 389, "quit");
+    std::vector<Dump> byKeys = run(keys);
+    ASSERT_EQ(byKeys.size(), 3u);
+    EXPECT_EQ(byKeys[0].number("state"), 1);
+    EXPECT_EQ(byKeys[0].list("hint"), hint);
+    EXPECT_FALSE(cursorShown(byKeys[0]));
+    // Space took the ball under the cursor as a click would.
+    EXPECT_EQ(byKeys[1].list("selected"), std::vector<int>({hint[0], hint[1]}));
+    EXPECT_EQ(byKeys[1].list("cursor"), std::vector<int>({hint[0], hint[1]}));
+    EXPECT_EQ(byKeys[2].number("state"), 1);
+    EXPECT_EQ(byKeys[2].number("score"), byMouse[0].number("score"));
+    EXPECT_EQ(byKeys[2].number("ballsToClear"), byMouse[0].number("ballsToClear"));
+}
+
+TEST_F(KeyboardPlay, TabVisitsTheButtonsAPressWouldReachAndEnterPressesTheFocusedOne) {
+    Script script;
+    // The title screen: new game, instructions, options, menu (the web link is off in
+    // this build unless it names an address), then round again.
+    for (int i = 0; i < 6; ++i) script.at(5 + 2 * i, "key Tab").at(6 + 2 * i, "dump");
+    std::vector<Dump> dumps = run(script.at(20, "quit"));
+    ASSERT_EQ(dumps.size(), 6u);
+    EXPECT_EQ(focus(dumps[0]), "newGame");
+    EXPECT_EQ(dumps[0].button("newGame").state, 2);
+    EXPECT_EQ(focus(dumps[1]), "instructions");
+    EXPECT_EQ(dumps[1].button("newGame").state, 1);
+    EXPECT_EQ(dumps[1].button("instructions").state, 2);
+    EXPECT_EQ(focus(dumps[2]), "options");
+    EXPECT_EQ(focus(dumps[3]), "menu");
+    std::vector<std::string> cycle;
+    for (const Dump& d : dumps) cycle.push_back(focus(d));
+    // However many buttons there are, the cycle comes back to the first.
+    auto again = std::find(cycle.begin() + 1, cycle.end(), "newGame");
+    ASSERT_NE(again, cycle.end());
+    size_t period = again - cycle.begin();
+    for (size_t i = period; i < 6; ++i) EXPECT_EQ(cycle[i], cycle[i - period]);
+
+    // In a game: Tab reaches the pause button first; Enter pauses; the paused screen's
+    // any key, an arrow here, resumes as it always has.
+    Script game = startWithKeys();
+    game.at(10, "key Tab").at(11, "dump").at(12, "key Enter").at(13, "dump").at(14, "key Left").at(15, "dump");
+    std::vector<Dump> play = run(game.at(16, "quit"));
+    ASSERT_EQ(play.size(), 3u);
+    EXPECT_EQ(focus(play[0]), "pause");
+    EXPECT_EQ(play[1].number("state"), 8);
+    EXPECT_EQ(play[2].number("state"), 1);
+    EXPECT_FALSE(cursorShown(play[2])) << "the key that resumed did not also move the cursor";
+}
+
+TEST_F(KeyboardPlay, BackspaceLeavesTheMenuAndThePlayGoesOn) {
+    Script script = startWithKeys();
+    // pause, auto move, instructions, options, menu
+    for (int i = 0; i < 5; ++i) script.at(10 + i, "key Tab");
+    script.at(15, "dump").at(16, "key Enter").at(17, "dump").at(18, "key Backspace").at(19, "dump");
+    std::vector<Dump> dumps = run(script.at(20, "quit"));
+    ASSERT_EQ(dumps.size(), 3u);
+    EXPECT_EQ(focus(dumps[0]), "menu");
+    EXPECT_EQ(dumps[1].number("state"), 9);
+    EXPECT_EQ(dumps[2].number("state"), 1);
+}
+
+TEST_F(KeyboardPlay, TheCursorShowsOnTheFirstArrowAndHidesWhenTheMouseMoves) {
+    Script script = startWithKeys();
+    script.at(10, "dump").at(11, "key Right").at(12, "dump").at(13, "key Right").at(14, "dump");
+    script.at(15, "move 100 100").at(16, "dump").at(17, "key Down").at(18, "dump");
+    std::vector<Dump> dumps = run(script.at(19, "quit"));
+    ASSERT_EQ(dumps.size(), 5u);
+    KeyCursor cursor(title.number("columns"), title.number("halfRows"));
+    EXPECT_FALSE(cursorShown(dumps[0]));
+    EXPECT_EQ(dumps[1].list("cursor"), std::vector<int>({cursor.column(), cursor.halfRow()}));
+    cursor.right();
+    EXPECT_EQ(dumps[2].list("cursor"), std::vector<int>({cursor.column(), cursor.halfRow()}));
+    EXPECT_FALSE(cursorShown(dumps[3]));
+    // Shown again where it was left, not moved.
+    EXPECT_EQ(dumps[4].list("cursor"), std::vector<int>({cursor.column(), cursor.halfRow()}));
+}
+
+TEST_F(KeyboardPlay, TheDemoIgnoresTheArrows) {
+    // Left alone, the title turns into the demo after 100 frames.
+    std::vector<Dump> dumps = run(Script().at(150, "key Left").at(151, "dump").at(152, "quit"));
+    ASSERT_EQ(dumps.size(), 1u);
+    EXPECT_TRUE(dumps[0].flag("demo"));
+    EXPECT_FALSE(cursorShown(dumps[0]));
+}
+
+}  // namespace
