@@ -83,6 +83,10 @@ protected:
         canvas->render();
     }
 
+    // Set by a clip's destructor. Declared first so that it outlives the
+    // canvas, which may drop its last reference to a clip only when the
+    // fixture goes.
+    bool clipDestroyed = false;
     lang::Ref<ProbeCanvas> canvas;
     CanvasWindow window;
 };
@@ -265,8 +269,7 @@ TEST_F(GameCanvasTest, InputBeforeTheStartIsRefused)
 
 TEST_F(GameCanvasTest, SoundSwitchAndStopReachEveryClip)
 {
-    bool destroyed = false;
-    auto a = lang::make<CountingClip>(&destroyed);
+    auto a = lang::make<CountingClip>(&clipDestroyed);
     auto b = lang::make<CountingClip>();
     lang::ObjectArray clips(3);
     clips.set(0, a.get());
@@ -274,7 +277,7 @@ TEST_F(GameCanvasTest, SoundSwitchAndStopReachEveryClip)
     canvas->resourcesLoaded(nullptr, &clips);
     CountingClip* first = a.get();
     a = nullptr;
-    EXPECT_FALSE(destroyed) << "the canvas keeps its own reference";
+    EXPECT_FALSE(clipDestroyed) << "the canvas keeps its own reference";
 
     canvas->playSound(0);
     canvas->loopSound(2);
