@@ -46,31 +46,41 @@ done
 start=$(now_ns)
 
 # Title: from 0.3 s after the start to 3.6 s, well before the demo's frame 100.
+# Per thread: "name/id=percent" over the time since snapshot was last called.
+declare -A before
+snapshot() {
+    for t in /proc/$pid/task/*; do before[$(basename "$t")]=$(awk '{print $1}' "$t/schedstat" 2>/dev/null || echo 0); done
+}
+per_thread() {
+    local out="" id used
+    for t in /proc/$pid/task/*; do
+        id=$(basename "$t")
+        used=$(( $(awk '{print $1}' "$t/schedstat") - ${before[$id]:-0} ))
+        out+=$(awk -v n="$(cat "$t/comm")" -v id="$id" -v u="$used" -v w="$1" 'BEGIN { printf " %s/%s=%.2f%%", n, id, 100 * u / w }')
+    done
+    echo "$out"
+}
+
 sleep 0.3
+snapshot
 c0=$(cpu_ns); t0=$(now_ns)
 sleep 3.3
 c1=$(cpu_ns); t1=$(now_ns)
+title_threads=$(per_thread $((t1 - t0)))
 
 # Demo: from 5 s after the start, for demo_seconds.
 wait_until=$((start + 5000000000))
 while [ "$(now_ns)" -lt "$wait_until" ]; do sleep 0.05; done
-declare -A before
-for t in /proc/$pid/task/*; do before[$(basename "$t")]=$(awk '{print $1}' "$t/schedstat"); done
+snapshot
 c2=$(cpu_ns); t2=$(now_ns)
 sleep "$demo_seconds"
 c3=$(cpu_ns); t3=$(now_ns)
-threads=""
-for t in /proc/$pid/task/*; do
-    id=$(basename "$t")
-    used=$(( $(awk '{print $1}' "$t/schedstat") - ${before[$id]:-0} ))
-    threads+=$(awk -v n="$(cat "$t/comm")" -v id="$id" -v u="$used" -v w=$((t3 - t2)) \
-        'BEGIN { printf " %s/%s=%.2f%%", n, id, 100 * u / w }')
-done
+threads=$(per_thread $((t3 - t2)))
 kill $pid 2>/dev/null || true
 wait $pid 2>/dev/null || true
 
 awk -v c0=$c0 -v c1=$c1 -v t0=$t0 -v t1=$t1 -v c2=$c2 -v c3=$c3 -v t2=$t2 -v t3=$t3 \
-    -v tg=$title_goal -v dg=$demo_goal -v threads="$threads" -v cores="$(nproc)" \
+    -v tg=$title_goal -v dg=$demo_goal -v threads="$threads" -v title_threads="$title_threads" -v cores="$(nproc)" \
     -v load="$(cut -d' ' -f1 /proc/loadavg)" 'BEGIN {
     title = 100 * (c1 - c0) / (t1 - t0); demo = 100 * (c3 - c2) / (t3 - t2)
     printf "idle, headless, %d cores, load %s\n", cores, load
@@ -78,6 +88,7 @@ awk -v c0=$c0 -v c1=$c1 -v t0=$t0 -v t1=$t1 -v c2=$c2 -v c3=$c3 -v t2=$t2 -v t3=
         title <= tg ? "met" : "missed"
     printf "demo playing: %.2f %% of one core over %.1f s (goal <= %d %%) %s\n", demo, (t3 - t2) / 1e9, dg,
         demo <= dg ? "met" : "missed"
+    printf "title threads:%s\n", title_threads
     printf "demo threads:%s\n", threads
     printf "idle title_pct=%.2f demo_pct=%.2f title_s=%.1f demo_s=%.1f\n", title, demo, (t1 - t0) / 1e9, (t3 - t2) / 1e9
 }'
