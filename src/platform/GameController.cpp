@@ -162,6 +162,11 @@ void GameController::start()
         if (s.started || !SDL_WasInit(SDL_INIT_VIDEO))
             return;
     }
+    // SDL drops controller presses while none of the program's windows has the keyboard
+    // focus, which a window nobody sees never gets.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0))
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         return;
     {
