@@ -1,6 +1,7 @@
 #include "engine/GameCanvas.h"
 
 #include <chrono>
+#include <ctime>
 
 #include "audio/AudioClip.h"
 #include "engine/InputThread.h"
@@ -20,6 +21,14 @@
 #include "window/StepHook.h"
 
 namespace {
+
+// Processor time used by the calling thread so far.
+int64_t threadCpuMicros()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return int64_t(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
+}
 
 int64_t microsSince(std::chrono::steady_clock::time_point begin)
 {
@@ -308,6 +317,7 @@ void GameCanvas::updateSprites()
 {
     lang::Synchronized guard(this, true);
     auto begin = std::chrono::steady_clock::now();
+    const int64_t cpuBegin = threadCpuMicros();
     for (int i = 0; i < sprites.length(); i++) {
         SpriteBase* sprite = sprites.get(i);
         if (!sprite)
@@ -320,6 +330,7 @@ void GameCanvas::updateSprites()
     }
     frameCount++;
     stats.lastLogicMicros = microsSince(begin);
+    stats.lastLogicCpuMicros = threadCpuMicros() - cpuBegin;
     stats.totalLogicMicros += stats.lastLogicMicros;
 }
 
@@ -413,6 +424,7 @@ void GameCanvas::present()
     if (!dirty)
         return;
     auto begin = std::chrono::steady_clock::now();
+    const int64_t cpuBegin = threadCpuMicros();
     lang::Ref<Graphics> g;
     lang::Ref<Image> picture;
     {
@@ -434,6 +446,7 @@ void GameCanvas::present()
     g->dispose();
     lang::Synchronized guard(this, true);
     stats.lastPaintMicros = microsSince(begin);
+    stats.lastPaintCpuMicros = threadCpuMicros() - cpuBegin;
     stats.totalPaintMicros += stats.lastPaintMicros;
     stats.paints++;
 }

@@ -14,4 +14,8 @@ struct FrameStats {
     int64_t paints = 0;            // frames put on screen
     int64_t skippedPaints = 0;     // paints the frame loop left out because it ran late
     int64_t lastLateness = 0;      // ms before (positive) or behind (negative) schedule
+    // The same two steps in processor time of the thread that ran them: what they cost
+    // the machine, without the time the system gave the processor to someone else.
+    int64_t lastLogicCpuMicros = 0;
+    int64_t lastPaintCpuMicros = 0;
 };

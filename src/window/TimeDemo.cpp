@@ -49,6 +49,7 @@ void TimeDemo::beforeLogicStep(int)
         bool painted = now.paints > previous.paints;
         int64_t pixels = painted ? now.lastDirtyPixels : 0;
         tally.addFrame(now.lastLogicMicros, painted ? now.lastPaintMicros : 0, pixels);
+        tally.addCpu(now.lastLogicCpuMicros, painted ? now.lastPaintCpuMicros : 0);
         if (pixels > 0)
             tally.addCopy(timeCopy(pixels));
     }
@@ -147,6 +148,7 @@ TimeDemo::Figures TimeDemo::Tally::figures() const
     std::sort(sorted.begin(), sorted.end());
     f.budgetMaxPercent = percentOfBudget(double(sorted.back()));
     f.budgetP99Percent = percentOfBudget(double(sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)]));
+    f.cpuMaxPercent = percentOfBudget(double(cpuMax));
     return f;
 }
 
@@ -161,7 +163,7 @@ std::string TimeDemo::report(const Figures& f)
         "paint and copy to the window per frame: %.1f us on average, %lld us worst; %.0f dirty pixels per frame\n"
         "paint per dirty pixel: %.2f x memcpy of the same pixels (goal <= %.0f) %s\n"
         "a whole frame: %.3f %% of the %lld ms budget on average (goal < %.0f %%) %s, %.2f %% worst (goal < %.0f %%) %s, "
-        "%.2f %% at the 99th percentile\n"
+        "%.2f %% at the 99th percentile, %.2f %% worst in processor time\n"
         "timedemo frames=%lld logic_avg_us=%.1f logic_max_us=%lld paint_avg_us=%.1f paint_max_us=%lld "
         "dirty_px_avg=%.0f paint_vs_memcpy=%.2f budget_avg_pct=%.3f budget_max_pct=%.2f\n",
         static_cast<long long>(f.frames), static_cast<long long>(f.demos), f.demos == 1 ? "" : "s",
@@ -169,7 +171,8 @@ std::string TimeDemo::report(const Figures& f)
         static_cast<long long>(f.paintMaxMicros), f.dirtyPixelsAvg, f.paintVsMemcpy, kPaintGoal,
         verdict(f.paintVsMemcpy <= kPaintGoal), f.budgetAvgPercent, static_cast<long long>(kFrameBudgetMicros / 1000),
         kAverageGoalPercent, verdict(f.budgetAvgPercent < kAverageGoalPercent), f.budgetMaxPercent, kWorstGoalPercent,
-        verdict(f.budgetMaxPercent < kWorstGoalPercent), f.budgetP99Percent, static_cast<long long>(f.frames), f.logicAvgMicros,
+        verdict(f.budgetMaxPercent < kWorstGoalPercent), f.budgetP99Percent, f.cpuMaxPercent,
+        static_cast<long long>(f.frames), f.logicAvgMicros,
         static_cast<long long>(f.logicMaxMicros), f.paintAvgMicros, static_cast<long long>(f.paintMaxMicros),
         f.dirtyPixelsAvg, f.paintVsMemcpy, f.budgetAvgPercent, f.budgetMaxPercent);
     return text;

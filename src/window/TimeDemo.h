@@ -3,6 +3,7 @@
 #include "window/AutomationHook.h"
 #include "window/FrameStats.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -53,6 +54,8 @@ public:
         // The frame (logic and paint) that 99 in 100 frames do not exceed: on a busy
         // machine the worst frame is often one the system took the processor from.
         double budgetP99Percent = 0;
+        // The worst frame in processor time of the thread that ran it.
+        double cpuMaxPercent = 0;
     };
 
     // The accounting, kept apart from the canvas so that it can be checked on its own.
@@ -62,6 +65,8 @@ public:
         void addFrame(int64_t logicMicros, int64_t paintMicros, int64_t dirtyPixels);
         // How long memcpy of the last frame's dirty pixels took.
         void addCopy(double micros) { copyMicros += micros; }
+        // The processor time the last frame's logic and paint took.
+        void addCpu(int64_t logicMicros, int64_t paintMicros) { cpuMax = std::max(cpuMax, logicMicros + paintMicros); }
         void addDemo() { demos++; }
         void addStep() { steps++; }
         int64_t frameCount() const { return frames; }
@@ -74,6 +79,7 @@ public:
         int64_t paintedMicros = 0;   // paint time of the frames that repainted something
         int64_t dirtyTotal = 0;
         std::vector<int64_t> frameMicros;
+        int64_t cpuMax = 0;
         double copyMicros = 0;
     };
 

@@ -52,9 +52,12 @@ TEST(TimeDemoTest, TheNinetyNinthPercentileLeavesOutTheRareSlowFrame)
     for (int i = 0; i < 199; ++i)
         tally.addFrame(100, 100, 10);
     tally.addFrame(30000, 10000, 10);   // the system took the processor away once
+    tally.addCpu(150, 250);
+    tally.addCpu(100, 200);
     TimeDemo::Figures f = tally.figures();
     EXPECT_DOUBLE_EQ(f.budgetMaxPercent, 100.0);
     EXPECT_DOUBLE_EQ(f.budgetP99Percent, 100.0 * 200 / 40000);
+    EXPECT_DOUBLE_EQ(f.cpuMaxPercent, 100.0 * 400 / 40000);
 }
 
 TEST(TimeDemoTest, NoFramesGiveZerosNotNonsense)
