@@ -125,7 +125,9 @@ void TimeDemo::Tally::addFrame(int64_t logicMicros, int64_t paintMicros, int64_t
     if (dirtyPixels > 0)
         paintedMicros += paintMicros;
     dirtyTotal += dirtyPixels;
-    frameMicros.push_back(logicMicros + paintMicros);
+    int64_t cost = std::max<int64_t>(0, logicMicros + paintMicros);
+    frameMax = std::max(frameMax, cost);
+    costCounts[size_t(std::min<int64_t>(cost, kFrameBudgetMicros + 1))]++;
 }
 
 TimeDemo::Figures TimeDemo::Tally::figures() const
@@ -144,10 +146,17 @@ TimeDemo::Figures TimeDemo::Tally::figures() const
     f.dirtyPixelsAvg = double(dirtyTotal) / n;
     f.paintVsMemcpy = copyMicros > 0 ? double(paintedMicros) / copyMicros : 0;
     f.budgetAvgPercent = percentOfBudget(f.logicAvgMicros + f.paintAvgMicros);
-    std::vector<int64_t> sorted = frameMicros;
-    std::sort(sorted.begin(), sorted.end());
-    f.budgetMaxPercent = percentOfBudget(double(sorted.back()));
-    f.budgetP99Percent = percentOfBudget(double(sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)]));
+    f.budgetMaxPercent = percentOfBudget(double(frameMax));
+    // The cost of the frame at index frames * 99 / 100 in order of cost.
+    const int64_t rank = frames * 99 / 100;
+    int64_t seen = 0;
+    for (size_t micros = 0; micros < costCounts.size(); ++micros) {
+        seen += costCounts[micros];
+        if (seen > rank) {
+            f.budgetP99Percent = percentOfBudget(micros <= size_t(kFrameBudgetMicros) ? double(micros) : double(frameMax));
+            break;
+        }
+    }
     f.cpuMaxPercent = percentOfBudget(double(cpuMax));
     return f;
 }

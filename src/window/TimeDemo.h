@@ -78,7 +78,10 @@ public:
         int64_t paintTotal = 0, paintMax = 0;
         int64_t paintedMicros = 0;   // paint time of the frames that repainted something
         int64_t dirtyTotal = 0;
-        std::vector<int64_t> frameMicros;
+        // Frames by their cost in whole microseconds, the last slot for every frame
+        // over the budget: a long run keeps no list of its frames.
+        std::vector<int64_t> costCounts = std::vector<int64_t>(kFrameBudgetMicros + 2);
+        int64_t frameMax = 0;
         int64_t cpuMax = 0;
         double copyMicros = 0;
     };

@@ -60,6 +60,19 @@ TEST(TimeDemoTest, TheNinetyNinthPercentileLeavesOutTheRareSlowFrame)
     EXPECT_DOUBLE_EQ(f.cpuMaxPercent, 100.0 * 400 / 40000);
 }
 
+TEST(TimeDemoTest, FramesOverTheBudgetStillCountForTheNinetyNinthPercentile)
+{
+    TimeDemo::Tally tally;
+    for (int i = 0; i < 98; ++i)
+        tally.addFrame(10, 10, 1);
+    tally.addFrame(50000, 0, 1);
+    tally.addFrame(60000, 20000, 1);
+    TimeDemo::Figures f = tally.figures();
+    EXPECT_DOUBLE_EQ(f.budgetMaxPercent, 200.0);
+    // In order of cost the frame at index 99 is the worst, over the budget: its cost is reported.
+    EXPECT_DOUBLE_EQ(f.budgetP99Percent, 200.0);
+}
+
 TEST(TimeDemoTest, NoFramesGiveZerosNotNonsense)
 {
     TimeDemo::Figures f = TimeDemo::Tally().figures();
