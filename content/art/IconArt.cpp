@@ -34,7 +34,8 @@ Raster icon(int size)
     Raster out(size, size);
     cairo_t* cr = out.cr();
     if (size < 32) {
-        const double r = size / 2.0 - 1.0;
+        // The one-pixel rim runs along pixel centres, so it lands on whole pixels.
+        const double r = size / 2.0 - 1.5;
         smallBall(cr, size / 2.0, size / 2.0, r, BallArt::colour(1));
         return out;
     }

@@ -1,0 +1,81 @@
+#include "BuiltContent.h"
+
+#include "graphics/Image.h"
+#include "runtime/Ref.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+lang::Ref<Image> decode(const Bytes& bytes)
+{
+    return lang::make<Image>(bytes.data(), int(bytes.size()));
+}
+
+Bytes readFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::uint32_t alphaAt(const Image& image, int x, int y)
+{
+    return image.getPixels()[y * image.getWidth() + x] >> 24;
+}
+
+// The icon theme's pictures: square, of their size, a round shape on a clear ground,
+// with a rim dark enough to stand out on a light panel even at 16 pixels.
+TEST(DesktopIcons, EverySizeIsARoundPictureOnAClearGround)
+{
+    for (int size : {16, 32, 48, 64, 128, 256}) {
+        const auto path = std::filesystem::path(BuiltContent::packDir()) / "icons" /
+                          ("sprongle-" + std::to_string(size) + ".png");
+        lang::Ref<Image> icon = decode(readFile(path));
+        ASSERT_TRUE(icon->isLoaded()) << path;
+        ASSERT_EQ(icon->getWidth(), size);
+        ASSERT_EQ(icon->getHeight(), size);
+        EXPECT_EQ(alphaAt(*icon, 0, 0), 0u) << size;
+        EXPECT_EQ(alphaAt(*icon, size - 1, 0), 0u) << size;
+        int opaque = 0;
+        for (int i = 0; i < size * size; ++i) opaque += (icon->getPixels()[i] >> 24) == 0xFF;
+        // Round things fill between a third and nine tenths of their square.
+        EXPECT_GT(opaque, size * size / 3) << size;
+        EXPECT_LT(opaque, size * size * 9 / 10) << size;
+    }
+    lang::Ref<Image> small = decode(readFile(std::filesystem::path(BuiltContent::packDir()) / "icons/sprongle-16.png"));
+    // Crisp: the rim's pixels are whole, not smeared over two.
+    int darkRim = 0;
+    for (int x = 0; x < 16; ++x) {
+        std::uint32_t p = small->getPixels()[8 * 16 + x];
+        int brightness = int((p >> 16) & 0xFF) + int((p >> 8) & 0xFF) + int(p & 0xFF);
+        darkRim += (p >> 24) > 0xC0 && brightness < 150;
+    }
+    EXPECT_GE(darkRim, 2) << "no dark rim across the middle row of the 16-pixel icon";
+}
+
+// The pictures the program asks for by name: its window icon, the largest icon again,
+// and the keyboard's cursor, which must leave the ball under it to be seen.
+TEST(DesktopIcons, TheProgramsOwnPicturesAreInTheArchive)
+{
+    const auto& entries = BuiltContent::get().entries;
+    ASSERT_TRUE(entries.count("icon.png"));
+    ASSERT_TRUE(entries.count("cursor.png"));
+    EXPECT_TRUE(entries.at("icon.png") ==
+                readFile(std::filesystem::path(BuiltContent::packDir()) / "icons/sprongle-256.png"));
+
+    lang::Ref<Image> cursor = decode(entries.at("cursor.png"));
+    ASSERT_TRUE(cursor->isLoaded());
+    lang::Ref<Image> marker = decode(entries.at("marker.png"));
+    ASSERT_TRUE(marker->isLoaded());
+    // Placed like the selection marker, so it has the size of one of its frames.
+    EXPECT_EQ(cursor->getWidth(), marker->getWidth());
+    EXPECT_EQ(cursor->getHeight(), marker->getHeight() / 6);
+    EXPECT_EQ(alphaAt(*cursor, cursor->getWidth() / 2, cursor->getHeight() / 2), 0u);
+    EXPECT_GT(alphaAt(*cursor, 5, 5), 0xC0u) << "a corner of the frame";
+}
+
+} // namespace
