@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -58,12 +59,16 @@ struct Dump {
 
     int number(const char* name) const
     {
-        std::smatch m;
-        if (!std::regex_search(json, m, std::regex(std::string("\"") + name + "\":(-?[0-9]+)"))) {
+        // Plain search, not a regex: a whole game's dumps, one a frame, are read.
+        const std::string key = std::string("\"") + name + "\":";
+        const size_t at = json.find(key);
+        char* end = nullptr;
+        const long value = at == std::string::npos ? 0 : std::strtol(json.c_str() + at + key.size(), &end, 10);
+        if (!end || end == json.c_str() + at + key.size()) {
             ADD_FAILURE() << "no " << name << " in " << json;
             return 0;
         }
-        return std::stoi(m[1]);
+        return int(value);
     }
     // [x, y, width, height, state] of a button of the dump's "buttons".
     std::array<int, 5> button(const char* name) const

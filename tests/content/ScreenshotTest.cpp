@@ -135,30 +135,34 @@ ShotRun ScreenshotPlay::takeShots()
     // Centred, as the data file gives the options panel no place.
     const int optionsX = (kWidth - optionsPicture->getWidth()) / 2;
     const int optionsY = (kHeight - optionsPicture->getHeight()) / 2;
+    // The game's picture stays black until the window's first paint, which a shot of frame 1
+    // can beat; so the run first waits for a mouse move (off every button) to pass through
+    // the window and shoots the title a few frames later.
     Script opening;
-    opening.at(3, title.clickCentreOf("instructions"))
-        .at(6, clickButton(lists, places.helpNext, helpRows, places.helpNextAt, helpX, helpY))
-        .at(9, clickButton(lists, places.helpNext, helpRows, places.helpNextAt, helpX, helpY))
-        .at(12, clickButton(lists, places.helpClose, closeRows, places.helpCloseAt, helpX, helpY))
-        .at(14, title.clickCentreOf("options"))
-        .at(17, clickButton(lists, places.optionsClose, 2, places.optionsCloseAt, optionsX, optionsY))
-        .at(19, title.clickCentreOf("menu"))
-        .at(22, clickButton(lists, places.menuReturn, 2, places.menuReturnAt))
-        .at(24, title.clickCentreOf("newGame"));
-    const std::map<std::string, int> openingShots = {{"title", 1},  {"help-1", 5},   {"help-2", 8},
-                                                     {"help-3", 11}, {"options", 16}, {"menu", 21}};
+    opening.at(1, "move 2 2")
+        .at(5, title.clickCentreOf("instructions"))
+        .at(8, clickButton(lists, places.helpNext, helpRows, places.helpNextAt, helpX, helpY))
+        .at(11, clickButton(lists, places.helpNext, helpRows, places.helpNextAt, helpX, helpY))
+        .at(14, clickButton(lists, places.helpClose, closeRows, places.helpCloseAt, helpX, helpY))
+        .at(16, title.clickCentreOf("options"))
+        .at(19, clickButton(lists, places.optionsClose, 2, places.optionsCloseAt, optionsX, optionsY))
+        .at(21, title.clickCentreOf("menu"))
+        .at(24, clickButton(lists, places.menuReturn, 2, places.menuReturnAt))
+        .at(26, title.clickCentreOf("newGame"));
+    const std::map<std::string, int> openingShots = {{"title", 4},  {"help-1", 7},   {"help-2", 10},
+                                                     {"help-3", 13}, {"options", 18}, {"menu", 23}};
 
     // A seed whose suggested move makes a line whose falls make another.
     Plan plan;
-    const Dump started = runGame(folder, Script(opening).at(27, "dump").at(28, "quit"), 1).at(27);
+    const Dump started = runGame(folder, Script(opening).at(29, "dump").at(30, "quit"), 1).at(29);
     if (started.json.empty()) {
         result.failure = "no game started";
         return result;
     }
     const std::string autoMove = started.clickCentreOf("autoMove"), pause = started.clickCentreOf("pause");
-    opening.at(30, autoMove);
+    opening.at(32, autoMove);
     for (int seed = 1; seed <= 40 && !plan.seed; ++seed) {
-        RunResult probe = runGame(folder, Script(opening).dumpEvery(31, 600), seed);
+        RunResult probe = runGame(folder, Script(opening).dumpEvery(33, 600), seed);
         plan = Plan{};
         for (const Dump& d : probe.dumps) {
             const int frame = d.number("frame"), state = d.number("state");
