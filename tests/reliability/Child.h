@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -35,7 +36,11 @@ struct Outcome {
     bool timedOut = false;
     // Something of the process group was still there after the program itself had ended.
     bool leftRunning = false;
+    // The most memory, and the most address space, it held at one time, as last seen
+    // while it ran (a reservation counts though never touched; the address space is
+    // meaningless under the address sanitizer).
     long maxRssKb = 0;
+    long peakVirtualKb = 0;
     std::string out;
     std::string err;
 
@@ -60,6 +65,32 @@ struct Launch {
     // it comes; answering true kills the child with SIGKILL at once.
     std::function<bool(pid_t, const std::string& newOutput)> watch;
 };
+
+// The high-water marks of a running program's memory and address space. (The exit
+// status's figure will not do: it includes what the test process itself held when it
+// forked the program.)
+inline void samplePeaks(pid_t pid, Outcome& outcome)
+{
+    // Not before the program itself runs: until then the figures are the test's own.
+    std::error_code failed;
+    const fs::path program = fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", failed);
+    if (failed || program == fs::read_symlink("/proc/self/exe", failed))
+        return;
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/status", static_cast<int>(pid));
+    FILE* status = std::fopen(path, "r");
+    if (!status)
+        return;
+    long kb = 0;
+    char line[256];
+    while (std::fgets(line, sizeof line, status)) {
+        if (std::sscanf(line, "VmPeak: %ld kB", &kb) == 1)
+            outcome.peakVirtualKb = std::max(outcome.peakVirtualKb, kb);
+        else if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1)
+            outcome.maxRssKb = std::max(outcome.maxRssKb, kb);
+    }
+    std::fclose(status);
+}
 
 inline Outcome run(const Launch& launch)
 {
@@ -115,7 +146,8 @@ inline Outcome run(const Launch& launch)
             kill(pid, SIGTERM);
             terminated = true;
         }
-        const int ready = poll(fds, 2, killed ? 1000 : terminated ? static_cast<int>(std::min<long>(left.count() + 1, 1000)) : 5);
+        samplePeaks(pid, outcome);
+        const int ready = poll(fds, 2, killed ? 1000 : static_cast<int>(std::min<long>(left.count() + 1, 10)));
         if (ready < 0 && errno != EINTR)
             break;
         for (int i = 0; i < 2; ++i) {
@@ -144,7 +176,6 @@ inline Outcome run(const Launch& launch)
     rusage usage{};
     while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
     }
-    outcome.maxRssKb = usage.ru_maxrss;
     if (WIFEXITED(status))
         outcome.exitCode = WEXITSTATUS(status);
     else if (WIFSIGNALED(status))

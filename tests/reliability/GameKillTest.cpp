@@ -77,6 +77,7 @@ TEST(GameKill, AKilledGameNeverLosesOrBreaksAFinishedScore)
     const std::string play = start + "10 clickcell " + std::to_string(hint[0]) + " " + std::to_string(hint[1]) +
                              "\n12 clickcell " + std::to_string(hint[2]) + " " + std::to_string(hint[3]) + "\n";
 
+    const std::string marker = "{\"frame\":" + std::to_string(kNameFrame) + ",";
     std::mt19937 random(1218);
     const int kills = rounds(30, 300);
     int finishedSeen = 0, killedAtTheName = 0;
@@ -97,7 +98,6 @@ TEST(GameKill, AKilledGameNeverLosesOrBreaksAFinishedScore)
         if (round > 0 && !atTheName) {
             game.timeoutMs = 5 + static_cast<int>(random() % 700);
         } else if (atTheName) {
-            const std::string marker = "{\"frame\":" + std::to_string(kNameFrame) + ",";
             game.watch = [&, seen = std::string()](pid_t, const std::string& piece) mutable {
                 seen += piece;
                 if (seen.find(marker) == std::string::npos)

@@ -54,6 +54,10 @@ inline Outcome runGame(const GameLaunch& game)
     }
     launch.set = game.set;
     launch.set["SPRONGLE_HOME"] = game.home.string();
+    // Under the address sanitizer freed memory is held back for a while, which would
+    // count as the game's own when its memory is measured.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    launch.set.emplace("ASAN_OPTIONS", std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "quarantine_size_mb=8");
     launch.unset = game.unset;
     launch.timeoutMs = game.timeoutMs;
     launch.watch = game.watch;
