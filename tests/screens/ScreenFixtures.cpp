@@ -1,5 +1,7 @@
 #include "screens/ScreenFixtures.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -10,7 +12,11 @@ constexpr const char* kProduct = "Sprongle";
 }  // namespace
 
 TemporaryStore::TemporaryStore(const std::string& name) {
-    const std::filesystem::path home = std::filesystem::path(SPRONGLE_BUILD_DIR) / "screens-home" / name;
+    // Named after the suite too: two suites have a test of the same name, and
+    // CTest runs them side by side, each clearing its folder.
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string suite = test ? test->test_suite_name() : "none";
+    const std::filesystem::path home = std::filesystem::path(SPRONGLE_BUILD_DIR) / "screens-home" / (suite + "." + name);
     std::filesystem::remove_all(home);
     std::filesystem::create_directories(home);
     setenv("SPRONGLE_HOME", home.c_str(), 1);
