@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "Picture.h"
@@ -33,6 +34,14 @@ struct FrameCase {
     bool pingPong;
     std::vector<int> shown;  // the frame after each step
 };
+
+// Short, so that the test list (and CTest, which puts the parameter into the
+// test's name) shows the frames, not a dump of the object's bytes.
+void PrintTo(const FrameCase& c, std::ostream* out)
+{
+    for (size_t i = 0; i < c.shown.size(); ++i)
+        *out << (i ? " " : "") << c.shown[i];
+}
 
 class FrameSequence : public ::testing::TestWithParam<FrameCase> {};
 

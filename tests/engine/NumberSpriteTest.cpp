@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "Picture.h"
 #include "engine/NumberSprite.h"
 #include "graphics/GraphicsI.h"
@@ -64,6 +66,13 @@ struct LayoutCase {
     int minDigits;
     int units;
 };
+
+// Readable, so that the test list (and CTest, which puts the parameter into the
+// test's name) shows the number, not a dump of the object's bytes.
+void PrintTo(const LayoutCase& c, std::ostream* out)
+{
+    *out << c.value << " min " << c.minDigits << " digits";
+}
 
 class NumberLayout : public ::testing::TestWithParam<LayoutCase> {};
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 #include "graphics/FancyHelper.h"
@@ -25,6 +26,12 @@ struct PixelCase {
     bool dstHasAlpha;
     uint32_t expected;
 };
+
+// Short, so that the test list (and CTest, which puts the parameter into the
+// test's name) shows the pixels, not a dump of the object's bytes.
+void PrintTo(const PixelCase& c, std::ostream* out) {
+    *out << std::hex << c.src << " over " << c.dst << std::dec;
+}
 
 const PixelCase kPixelCases[] = {
     {"opaque neutral copies alpha byte too", 0xF8123456, 0xFF000000, 128, 128, 128, 128, false, 0xF8123456},

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,12 @@ struct GifCase {
     int transparent;  // -1: none
     int run;          // each index repeats this often (long runs exercise the string codes)
 };
+
+// Short, so that the test list (and CTest, which puts the parameter into the
+// test's name) shows the picture's size, not a dump of the object's bytes.
+void PrintTo(const GifCase& c, std::ostream* out) {
+    *out << c.width << "x" << c.height;
+}
 
 const GifCase kCases[] = {
     {"single_pixel", 1, 1, 0, 0, 1, 1, false, 1, 0, -1, 1},

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -16,6 +19,29 @@ struct Fault {
     std::string to;
     std::string message; // a part of the error the check must give
 };
+
+// Short, so that the test list (and CTest, which puts the parameter into the
+// test's name) shows the case, not a dump of the object's bytes.
+void PrintTo(const Fault& f, std::ostream* out)
+{
+    *out << f.entry;
+}
+
+// The case's description as a test name: "a missing picture" -> AMissingPicture.
+std::string caseName(const testing::TestParamInfo<Fault>& info)
+{
+    std::string name;
+    bool wordStart = true;
+    for (const char* c = info.param.what; *c; ++c) {
+        if (std::isalnum(static_cast<unsigned char>(*c))) {
+            name += wordStart ? char(std::toupper(static_cast<unsigned char>(*c))) : *c;
+            wordStart = false;
+        } else {
+            wordStart = true;
+        }
+    }
+    return name;
+}
 
 class ContentCheckFaults : public testing::TestWithParam<Fault> {};
 
@@ -59,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
               "frame"},
         Fault{"a volume slider off its 140 base", "datfile", "140     ;105", "150     ;105", "slider"},
         Fault{"no window title", "strings.txt", "102\t", "103\t", "102"}),
-    [](const testing::TestParamInfo<Fault>& info) { return "fault" + std::to_string(info.index); });
+    caseName);
 
 TEST(ContentCheck, PassesTheArchiveOfTheNormalBuild)
 {
