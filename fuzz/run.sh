@@ -7,7 +7,8 @@
 #
 #   fuzz/run.sh BUILD_DIR [SECONDS] [TARGET...]
 #
-# SECONDS is each target's time (default 30); the targets run side by side.
+# SECONDS is each target's time (default 30; 0 only replays the committed inputs);
+# the targets run side by side.
 # Without TARGETs every one runs: gif png jpeg datafile strings imagepack archive userstore.
 # CC and CXX choose the compiler (default clang-14, else clang).
 set -eu
@@ -64,6 +65,8 @@ trap 'rm -rf "$scratch"' EXIT INT TERM
 logs=$build/fuzz-logs
 findings=$build/fuzz-findings
 mkdir -p "$logs"
+# libFuzzer reads a time of 0 as "no limit".
+if [ "$seconds" -eq 0 ]; then limit=-runs=0; else limit=-max_total_time=$seconds; fi
 known=$source/tests/data/fuzz/known-open.txt
 for t in $targets; do
     mkdir -p "$scratch/$t/corpus" "$scratch/$t/tmp" "$findings/$t"
@@ -85,7 +88,7 @@ for t in $targets; do
     # New inputs go into the first folder, a scratch copy: the committed corpus
     # stays as it is.
     # shellcheck disable=SC2086
-    TMPDIR=$scratch/$t/tmp "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=25 \
+    TMPDIR=$scratch/$t/tmp "$build/fuzz/fuzz_$t" "$limit" -rss_limit_mb=2048 -timeout=25 \
         -print_final_stats=1 -artifact_prefix="$findings/$t/" $dict "$scratch/$t/corpus" $corpora \
         >"$logs/$t.log" 2>&1 &
     echo "$!" >"$scratch/$t/pid"
@@ -95,7 +98,11 @@ failed=
 for t in $targets; do
     if wait "$(cat "$scratch/$t/pid")"; then
         runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$logs/$t.log" | tail -n 1)
-        echo "fuzz_$t: clean after ${runs:-?} inputs in ${seconds}s"
+        if [ "$seconds" -eq 0 ]; then
+            echo "fuzz_$t: clean, ${runs:-?} committed inputs replayed"
+        else
+            echo "fuzz_$t: clean after ${runs:-?} inputs in ${seconds}s"
+        fi
     else
         failed="$failed $t"
         echo "fuzz_$t: FOUND A PROBLEM (log $logs/$t.log, input in $findings/$t/):" >&2
