@@ -316,8 +316,6 @@ void GameCanvas::resourcesLoaded(ImageArray*, lang::ObjectArray* clips)
 void GameCanvas::updateSprites()
 {
     lang::Synchronized guard(this, true);
-    auto begin = std::chrono::steady_clock::now();
-    const int64_t cpuBegin = threadCpuMicros();
     for (int i = 0; i < sprites.length(); i++) {
         SpriteBase* sprite = sprites.get(i);
         if (!sprite)
@@ -329,9 +327,21 @@ void GameCanvas::updateSprites()
         }
     }
     frameCount++;
-    stats.lastLogicMicros = microsSince(begin);
-    stats.lastLogicCpuMicros = threadCpuMicros() - cpuBegin;
-    stats.totalLogicMicros += stats.lastLogicMicros;
+}
+
+// Measured around the virtual call, so that a game's own frame step (its state machine,
+// run before the sprites' steps) counts as logic too.
+void GameCanvas::timedLogicStep()
+{
+    auto begin = std::chrono::steady_clock::now();
+    const int64_t cpuBegin = threadCpuMicros();
+    updateSprites();
+    const int64_t wall = microsSince(begin);
+    const int64_t used = threadCpuMicros() - cpuBegin;
+    lang::Synchronized guard(this, true);
+    stats.lastLogicMicros = wall;
+    stats.lastLogicCpuMicros = used;
+    stats.totalLogicMicros += wall;
 }
 
 void GameCanvas::repaintRect(const Rectangle* r)

@@ -140,6 +140,8 @@ protected:
     // The unpaced frame loop waits here until the input thread has nothing left to do.
     void waitInputIdle(const std::atomic<bool>& stopRequested);
     StepHook* getStepHook();
+    // The frame loop's logic step: updateSprites, timed for the frame figures.
+    void timedLogicStep();
     // The frame loop's account of one pass: how late it ran and whether it left the paint out.
     void notePace(int64_t lateness, bool skippedPaint);
 

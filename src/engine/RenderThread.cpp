@@ -37,7 +37,7 @@ void RenderThread::runPaced()
     int skipped = 0;
     while (!stopRequested) {
         try {
-            canvas->updateSprites();
+            canvas->timedLogicStep();
             frameNumber++;
             int64_t now = clock->now();
             int64_t lateness = scheduleStart + interval * frameNumber - now;
@@ -83,7 +83,7 @@ void RenderThread::runStepped()
             canvas->waitInputIdle(stopRequested);
             if (stopRequested)
                 break;
-            canvas->updateSprites();
+            canvas->timedLogicStep();
             canvas->notePace(0, false);
             canvas->render();
         } catch (lang::Exception* e) {

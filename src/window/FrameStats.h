@@ -5,7 +5,7 @@
 // What the canvas measures about its frames, for timing runs. Kept by the game canvas under its
 // monitor; timing runs read it through LoaderCanvas::getFrameStats.
 struct FrameStats {
-    int64_t lastLogicMicros = 0;   // the latest updateSprites
+    int64_t lastLogicMicros = 0;   // the latest logic step of the frame loop (the whole updateSprites)
     int64_t lastPaintMicros = 0;   // the latest paint into the back buffer and copy to the window
     int64_t lastDirtyPixels = 0;   // pixels of the dirty region of the latest paint
     int64_t totalLogicMicros = 0;
