@@ -1500,8 +1500,11 @@ void SprongyCanvas::pressAt(int x, int y) {
 // The buttons a press would reach now, in the order Tab visits them.
 std::vector<ButtonSprite*> SprongyCanvas::reachableButtons() {
     std::vector<ButtonSprite*> candidates;
-    if (!playReady || panelShown(options.get()) || panelShown(instructions.get())) return candidates;
-    if (state == kMenu) {
+    if (!playReady || panelShown(options.get())) return candidates;
+    if (panelShown(instructions.get())) {
+        candidates = {instructions->getNextButton(), instructions->getPreviousButton(),
+                      instructions->getCloseButton()};
+    } else if (state == kMenu) {
         candidates = {returnButton.get(), endGameButton.get(), quitButton.get()};
     } else if (!demo && isRunning(state)) {
         candidates = {pauseButton.get(), instructionsButton.get(), optionsButton.get(), menuButton.get(),
@@ -1542,7 +1545,14 @@ bool SprongyCanvas::pressFocused() {
         setFocus(nullptr);
         return false;
     }
-    pressAt(focused->getX() + focused->getWidth() / 2, focused->getY() + focused->getHeight() / 2);
+    int x = focused->getX() + focused->getWidth() / 2, y = focused->getY() + focused->getHeight() / 2;
+    // The help's buttons are placed within it.
+    if (focused == instructions->getNextButton() || focused == instructions->getPreviousButton() ||
+        focused == instructions->getCloseButton()) {
+        x += instructions->getX();
+        y += instructions->getY();
+    }
+    pressAt(x, y);
     return true;
 }
 
@@ -1674,11 +1684,15 @@ void SprongyCanvas::appendDumpFields(std::string& json) {
         {"instructions", instructionsButton.get()}, {"options", optionsButton.get()},
         {"menu", menuButton.get()},         {"webLink", webLinkButton.get()},
         {"quit", quitButton.get()},         {"return", returnButton.get()},
-        {"endGame", endGameButton.get()}};
+        {"endGame", endGameButton.get()},   {"helpNext", instructions ? instructions->getNextButton() : nullptr},
+        {"helpPrevious", instructions ? instructions->getPreviousButton() : nullptr},
+        {"helpClose", instructions ? instructions->getCloseButton() : nullptr}};
     std::string focus = "null";
     for (const auto& [name, button] : named)
         if (focused && button == focused) focus = std::string("\"") + name + "\"";
     appendField(json, "focus", focus);
+    // The help's page on show, -1 while it is closed.
+    appendField(json, "help", panelShown(instructions.get()) ? instructions->getCurrentPage() : -1);
 }
 
 bool SprongyCanvas::cellCenter(int c, int h, Point& out) {

@@ -130,6 +130,20 @@ TEST_F(KeyboardPlay, BackspaceLeavesTheMenuAndThePlayGoesOn) {
     EXPECT_EQ(dumps[2].number("state"), 1);
 }
 
+TEST_F(KeyboardPlay, TheHelpIsReadWithTabAndEnterAndClosedWithBackspace) {
+    // new game, instructions: Enter opens the help on its first page
+    Script script = Script().at(5, "key Tab").at(6, "key Tab").at(7, "key Enter").at(9, "dump");
+    script.at(10, "key Tab").at(11, "dump").at(12, "key Enter").at(14, "dump");
+    script.at(15, "key Backspace").at(17, "dump");
+    std::vector<Dump> dumps = run(script.at(18, "quit"));
+    ASSERT_EQ(dumps.size(), 4u);
+    EXPECT_EQ(dumps[0].number("help"), 0);
+    EXPECT_EQ(focus(dumps[1]), "helpNext") << "within the help, Tab reaches only its own buttons";
+    EXPECT_EQ(dumps[2].number("help"), 1);
+    EXPECT_EQ(dumps[3].number("help"), -1);
+    EXPECT_EQ(dumps[3].number("state"), 0);
+}
+
 TEST_F(KeyboardPlay, TheCursorShowsOnTheFirstArrowAndHidesWhenTheMouseMoves) {
     Script script = startWithKeys();
     script.at(10, "dump").at(11, "key Right").at(12, "dump").at(13, "key Right").at(14, "dump");
