@@ -124,7 +124,10 @@ bool FancyContainer::update(int frameCount, Rectangle* changedRect, Region* dirt
         dirty->add(changedRect);
     {
         lang::Synchronized list(&children, true);
-        for (int i = 0; i < children.size(); i++) {
+        // The list cannot change while its lock is held here; a child's step never
+        // touches its panel's list.
+        const int count = children.size();
+        for (int i = 0; i < count; i++) {
             auto* child = static_cast<SpriteBase*>(children.elementAt(i));
             if (!child)
                 continue;
@@ -192,11 +195,19 @@ void FancyContainer::paint(Graphics* g)
 void FancyContainer::paintChildren(Graphics* g, Region* region)
 {
     lang::Synchronized list(&children, true);
-    for (int i = 0; i < children.size(); i++) {
+    // Most children of a board lie outside a frame's dirty area: the region's extents
+    // turn them away before the region's own test.
+    const platform::PixmanRegion* handle = region ? region->getHandle() : nullptr;
+    const platform::SurfaceRect extents = handle ? handle->extents() : platform::SurfaceRect{};
+    const int count = children.size();
+    for (int i = 0; i < count; i++) {
         auto* child = static_cast<SpriteBase*>(children.elementAt(i));
         if (!child)
             continue;
         Rectangle area = child->getBounds();
+        if (handle && (area.x >= extents.x + extents.width || area.y >= extents.y + extents.height ||
+                       area.x + area.width <= extents.x || area.y + area.height <= extents.y))
+            continue;
         if (region->intersects(&area))
             child->paint(g);
     }
