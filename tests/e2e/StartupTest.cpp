@@ -18,12 +18,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace e2e;
@@ -36,6 +40,32 @@ int threadCount()
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/task"))
         ++n;
     return n;
+}
+
+// Whether the condition comes true within ten seconds.
+template <class Condition>
+bool eventually(Condition condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+// The names of the threads still running, for the failure message.
+std::string threadNames()
+{
+    std::string names;
+    for (const auto& entry : fs::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(entry.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        names += (names.empty() ? "" : ", ") + name;
+    }
+    return names;
 }
 
 // What the loader handed over, and whether the game was started.
@@ -128,6 +158,11 @@ TEST(StartupTest, LoadsEverythingStartsTheGameAndEndsCleanly)
                   {"green.gif", text(gif(0, 255, 0))},
                   {"ping.wav", text(wav())}});
 
+    // The thread sanitizer starts a thread of its own at the first thread a
+    // process creates, and keeps it to the end: let that happen before counting.
+    pid_t probe = 0;
+    std::thread([&] { probe = gettid(); }).join();
+    ASSERT_TRUE(eventually([&] { return !fs::exists("/proc/self/task/" + std::to_string(probe)); }));
     const int threadsBefore = threadCount();
     Seen seen;
     std::string dataArg = data.string();
@@ -140,7 +175,9 @@ TEST(StartupTest, LoadsEverythingStartsTheGameAndEndsCleanly)
     EXPECT_EQ(seen.images, (std::vector<std::string>{"00ff00", "0000ff", "ff0000", "00ff00", "-", "e"}));
     EXPECT_EQ(seen.clipKinds, (std::vector<int>{AudioClip::kEffect, AudioClip::kStream, -1}));
     EXPECT_TRUE(seen.started);
-    EXPECT_EQ(threadCount(), threadsBefore) << "every thread the run started has ended";
+    // A joined thread leaves the process's list a moment after the join returns.
+    eventually([&] { return threadCount() <= threadsBefore; });
+    EXPECT_EQ(threadCount(), threadsBefore) << "every thread the run started has ended; running: " << threadNames();
     fs::remove(programDir / "startup-tiles.bin");
     fs::remove(programDir / "startup-red.gif");
 }
