@@ -39,7 +39,9 @@ bool present(const std::string& name, const std::string& directory, const Resour
     if (name.rfind('@', 0) == 0)
         return library.contains("+" + name.substr(1));
     lang::String path = FileInputStream::joinPath(lang::String(name.c_str()), lang::String(directory.c_str()));
-    return std::filesystem::is_regular_file(path.c_str());
+    // A name no file can have (too long, say) is reported as missing, not thrown.
+    std::error_code unreadable;
+    return std::filesystem::is_regular_file(path.c_str(), unreadable);
 }
 
 int reportMissing(const lang::StringArray& list, const char* kind, const std::string& directory,
