@@ -42,7 +42,8 @@ double effectEnergy(const VolumeCase& c) {
     clip->play();
     EXPECT_TRUE(clip->isPlaying());
     EXPECT_TRUE(waitFor([&] { return !clip->isPlaying(); }, 3000));
-    pauseFor(100);
+    // The end of the sound is mixed; let it reach the file.
+    EXPECT_TRUE(output.listen(100));
     SoundSystem::stopAudio();
     return output.energy();
 }
@@ -70,15 +71,15 @@ TEST_F(AudioOutputTest, ModulePausesResumesAndStops) {
     // The effects master volume leaves music alone.
     SoundSystem::setEffectsVolume(0);
     music->loop();
-    pauseFor(400);
+    EXPECT_TRUE(output.listen(400));
     music->pause();
     EXPECT_TRUE(music->isPlaying());
-    pauseFor(400);
+    EXPECT_TRUE(output.listen(400));
     music->loop();
-    pauseFor(400);
+    EXPECT_TRUE(output.listen(400));
     music->stop();
     EXPECT_FALSE(music->isPlaying());
-    pauseFor(400);
+    EXPECT_TRUE(output.listen(400));
     SoundSystem::stopAudio();
     EXPECT_EQ(output.shape(20, 200), "x.x.");
 }
@@ -90,11 +91,11 @@ TEST_F(AudioOutputTest, LoopedSoundsRepeatUntilStopped) {
         ASSERT_TRUE(SoundSystem::startAudio(-1));
         lang::Ref<AudioClip> clip = clipOf(soundbytes::squareWav(100, 8000), kind);
         clip->loop();
-        pauseFor(500);
+        EXPECT_TRUE(output.listen(500));
         EXPECT_TRUE(clip->isPlaying()) << kind;
         clip->stop();
         EXPECT_FALSE(clip->isPlaying()) << kind;
-        pauseFor(400);
+        EXPECT_TRUE(output.listen(400));
         SoundSystem::stopAudio();
         EXPECT_EQ(output.shape(20, 200), "x.") << kind;
     }
@@ -109,12 +110,12 @@ TEST_F(AudioOutputTest, ModuleVolumeScalesItsEnergy) {
         lang::Ref<AudioClip> music = clipOf(soundbytes::squareModule(), AudioClip::kModule);
         music->setVolume(volumes[i]);
         music->play();
-        pauseFor(300);
+        EXPECT_TRUE(output.listen(300));
         SoundSystem::stopAudio();
-        energy[i] = output.energy();
+        energy[i] = output.power();
     }
     ASSERT_GT(energy[0], 0.0);
-    // The two runs last about as long; the ratio is loose for that reason.
+    // Loudness per sample: the two runs need not write quite as much.
     EXPECT_GT(energy[1] / energy[0], 1.0 / 32);
     EXPECT_LT(energy[1] / energy[0], 1.0 / 8);
 }

@@ -1,9 +1,13 @@
 #include "audio/DiskOutput.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <system_error>
+#include <thread>
 
 DiskOutput::DiskOutput(const std::string& name) : path(std::string(SPRONGLE_BUILD_DIR) + "/" + name + ".raw") {
     std::remove(path.c_str());
@@ -17,6 +21,34 @@ std::vector<short> DiskOutput::samples() const {
     std::vector<short> result(bytes.size() / 2);
     std::memcpy(result.data(), bytes.data(), result.size() * 2);
     return result;
+}
+
+std::uintmax_t DiskOutput::bytesWritten() const {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    return error ? 0 : size;
+}
+
+bool DiskOutput::listen(int ms) const {
+    // 44100 frames a second, two channels of two bytes each.
+    const std::uintmax_t target = bytesWritten() + 44100u * 4u * static_cast<std::uintmax_t>(ms) / 1000u;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(20 * ms + 10000);
+    while (bytesWritten() < target) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+double DiskOutput::power() const {
+    const std::vector<short> all = samples();
+    // From the first sound on: the device writes silence until the test has
+    // made its clip, which takes longer on some runs than on others.
+    std::size_t start = 0;
+    while (start < all.size() && std::abs(all[start]) <= 64) start++;
+    double sum = 0;
+    for (std::size_t i = start; i < all.size(); i++) sum += double(all[i]) * all[i];
+    return start == all.size() ? 0.0 : sum / double(all.size() - start);
 }
 
 double DiskOutput::energy() const {
@@ -44,6 +76,9 @@ std::string DiskOutput::shape(int windowMs, int minRunMs) const {
     std::string result;
     for (const Run& run : runs) {
         if (run.ms < minRunMs) continue;
+        // The device writes silence until the test has made and started its
+        // clip, for longer on a loaded machine: the shape starts at the sound.
+        if (result.empty() && !run.loud) continue;
         const char mark = run.loud ? 'x' : '.';
         if (result.empty() || result.back() != mark) result += mark;
     }
