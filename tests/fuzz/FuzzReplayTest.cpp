@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -61,6 +62,12 @@ std::vector<uint8_t> bytesOf(const fs::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Test names and failures show the target, not the bytes of the entry.
+void PrintTo(const Target& target, std::ostream* out)
+{
+    *out << target.name;
 }
 
 class FuzzReplay : public testing::TestWithParam<Target> {};
