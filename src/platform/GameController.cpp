@@ -11,7 +11,8 @@ namespace platform {
 namespace {
 
 struct Stick {
-    SDL_Keycode held[2] = {SDLK_UNKNOWN, SDLK_UNKNOWN};
+    GameController::StickAxis x{SDL_CONTROLLER_AXIS_LEFTX};
+    GameController::StickAxis y{SDL_CONTROLLER_AXIS_LEFTY};
 };
 
 struct State {
@@ -69,18 +70,13 @@ void openController(State& s, int deviceIndex)
 
 void stickMoved(State& s, const SDL_ControllerAxisEvent& e)
 {
-    int axis = e.axis == SDL_CONTROLLER_AXIS_LEFTX ? 0 : e.axis == SDL_CONTROLLER_AXIS_LEFTY ? 1 : -1;
-    if (axis < 0)
+    if (e.axis != SDL_CONTROLLER_AXIS_LEFTX && e.axis != SDL_CONTROLLER_AXIS_LEFTY)
         return;
-    SDL_Keycode& held = s.sticks[e.which].held[axis];
-    SDL_Keycode now = SDL_Keycode(GameController::keyForAxis(e.axis, e.value));
-    if (held != SDLK_UNKNOWN && (now == held || std::abs(int(e.value)) >= GameController::kReleaseAt))
-        return;
-    if (held != SDLK_UNKNOWN)
-        pushKey(held, false);
-    held = now;
-    if (held != SDLK_UNKNOWN)
-        pushKey(held, true);
+    Stick& stick = s.sticks[e.which];
+    int release = 0, press = 0;
+    (e.axis == SDL_CONTROLLER_AXIS_LEFTX ? stick.x : stick.y).moveTo(e.value, release, press);
+    pushKey(release, false);
+    pushKey(press, true);
 }
 
 // Runs for every event SDL queues, on the thread that queues it; controller events come
@@ -152,6 +148,18 @@ int GameController::keyForAxis(int axis, int value)
     if (axis == SDL_CONTROLLER_AXIS_LEFTY)
         return value < 0 ? SDLK_UP : SDLK_DOWN;
     return SDLK_UNKNOWN;
+}
+
+void GameController::StickAxis::moveTo(int value, int& release, int& press)
+{
+    release = press = SDLK_UNKNOWN;
+    // Held until the stick comes back inside the release mark on the same side.
+    if (held_ != SDLK_UNKNOWN && std::abs(value) >= kReleaseAt &&
+        keyForAxis(axis_, value < 0 ? -32767 : 32767) == held_)
+        return;
+    release = held_;
+    held_ = keyForAxis(axis_, value);
+    press = held_;
 }
 
 void GameController::start()

@@ -25,6 +25,21 @@ public:
     static int keyForAxis(int axis, int value);
     static constexpr int kPressAt = 16000;
     static constexpr int kReleaseAt = 8000;
+
+    // One axis of the left stick as the pair of keys it stands for: which key to let go
+    // and which to press as the stick moves, so that every press gets its release, also
+    // when the stick is flung from one side to the other between two readings.
+    class StickAxis {
+    public:
+        explicit StickAxis(int axis) : axis_(axis) {}
+        // `release` and `press` get an SDL key code, or 0 for nothing to do.
+        void moveTo(int value, int& release, int& press);
+        int held() const { return held_; }
+
+    private:
+        int axis_;
+        int held_ = 0;
+    };
 };
 
 } // namespace platform

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/ButtonSprite.h"
+#include "platform/GameController.h"
 #include "game/Board.h"
 #include "game/KeyCursor.h"
 #include "game/SprongyCanvas.h"
@@ -181,6 +182,39 @@ void play(lang::Ref<PadCanvas> canvas, Pad& pad, Record& r) {
         return r.fail("A did not open the menu");
     if (!tap(pad, SDL_CONTROLLER_BUTTON_B, [&] { return canvas->view().state == SprongyCanvas::kWaiting; }))
         return r.fail("B did not leave the menu");
+}
+
+// The left stick, reading after reading: each step's position and the keys let go and
+// pressed then.
+TEST(ControllerStick, EveryPressOfTheStickGetsItsReleaseAndNoChatter) {
+    struct Step {
+        int value;
+        int release, press;
+    } steps[] = {
+        {0, 0, 0},
+        {12000, 0, 0},                 // inside the press mark: nothing yet
+        {20000, 0, SDLK_RIGHT},
+        {12000, 0, 0},                 // between the marks: still held, no chatter
+        {20000, 0, 0},
+        {5000, SDLK_RIGHT, 0},         // back inside the release mark
+        {-32768, 0, SDLK_LEFT},
+        {32767, SDLK_LEFT, SDLK_RIGHT},  // flung across between two readings
+        {-12000, SDLK_RIGHT, 0},       // past the middle: let go, not yet pressed the other way
+        {0, 0, 0},
+    };
+    platform::GameController::StickAxis stick(SDL_CONTROLLER_AXIS_LEFTX);
+    for (const Step& step : steps) {
+        int release = -1, press = -1;
+        stick.moveTo(step.value, release, press);
+        EXPECT_EQ(release, step.release) << "at " << step.value;
+        EXPECT_EQ(press, step.press) << "at " << step.value;
+    }
+    EXPECT_EQ(stick.held(), 0);
+
+    platform::GameController::StickAxis vertical(SDL_CONTROLLER_AXIS_LEFTY);
+    int release = 0, press = 0;
+    vertical.moveTo(-30000, release, press);
+    EXPECT_EQ(press, SDLK_UP) << "SDL's y axis grows downwards";
 }
 
 TEST(ControllerPlay, AFullGameMoveWithAPadScoresAndItsButtonsPauseAndBackOut) {
