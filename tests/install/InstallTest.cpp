@@ -62,28 +62,23 @@ bool pngSize(const fs::path& p, int& width, int& height) {
 
 class Installed : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        prefix = kBuild / "tests" / "install" / "prefix";
-        std::error_code ignored;
-        fs::remove_all(prefix, ignored);
-        status = runCommand(std::string(SPRONGLE_CMAKE) + " --install " + quoted(kBuild) + " --prefix " + quoted(prefix),
-                            log);
-    }
-
+    // Each test installs into a prefix of its own: tests run side by side.
     void SetUp() override {
         if (!fs::exists(kBuild / "sprongle") || !fs::exists(kBuild / "SprongleRes.zip"))
             GTEST_SKIP() << "the game and its content are not built";
+        std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
+        prefix = kBuild / "tests" / "install" / ("prefix-" + test);
+        std::error_code ignored;
+        fs::remove_all(prefix, ignored);
+        std::string log;
+        int status = runCommand(std::string(SPRONGLE_CMAKE) + " --install " + quoted(kBuild) + " --prefix " +
+                                    quoted(prefix),
+                                log);
         ASSERT_EQ(status, 0) << log;
     }
 
-    static fs::path prefix;
-    static int status;
-    static std::string log;
+    fs::path prefix;
 };
-
-fs::path Installed::prefix;
-int Installed::status = -1;
-std::string Installed::log;
 
 TEST_F(Installed, EveryFileLandsWhereTheDesktopLooksForIt) {
     const char* files[] = {
@@ -94,7 +89,7 @@ TEST_F(Installed, EveryFileLandsWhereTheDesktopLooksForIt) {
         "share/metainfo/org.sprongle.Sprongle.metainfo.xml",
         "share/man/man6/sprongle.6",
     };
-    for (const char* file : files) EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file << "\n" << log;
+    for (const char* file : files) EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
     fs::perms mode = fs::status(prefix / "bin/sprongle").permissions();
     EXPECT_NE(mode & fs::perms::others_exec, fs::perms::none);
 
@@ -151,7 +146,7 @@ TEST_F(Installed, TheManualPageAndTheProgramAgreeOnTheOptions) {
 
 // Off until the program looks for its data beside its own folder (../share/sprongle).
 TEST_F(Installed, DISABLED_TheInstalledGamePlaysFromItsPrefixWithoutBeingToldWhereItsDataIs) {
-    fs::path run = kBuild / "tests" / "install" / "run";
+    fs::path run = prefix / "run";
     std::error_code ignored;
     fs::remove_all(run, ignored);
     fs::create_directories(run / "home");
