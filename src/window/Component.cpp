@@ -257,6 +257,7 @@ std::intptr_t Component::handleMessage(const Message& m)
             auto dc = lang::make<CPaintDC>(buffer, area);
             dc->getContext()->intersectClip(clip);
             update(lang::make<GraphicsW>(dc.get()).get());
+            paintCount++;
             return 0;
         }
         platform::SurfaceContext context(buffer, area);

@@ -85,6 +85,9 @@ public:
 
     // The component's own window, 0 before creation and after destruction.
     platform::WindowId getWindow() const { return window; }
+    // How many window paints (update) have been carried out to the end. Any thread:
+    // a script waits for the first, which makes what the canvas draws into.
+    int getPaintCount() const { return paintCount; }
 
     // Hands a message of the loop to its window. A failure that escapes a
     // handler is named on standard error and the loop goes on, as the game's
@@ -104,6 +107,7 @@ protected:
     static std::atomic<platform::WindowId> focusWindow;
 
     std::atomic<platform::WindowId> window{0};
+    std::atomic<int> paintCount{0};
     Component* parent = nullptr;
     Dimension clientSize;
     Rectangle boundsRect;

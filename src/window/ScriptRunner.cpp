@@ -49,14 +49,28 @@ void ScriptRunner::beforeLogicStep(int frame)
 void ScriptRunner::waitForCanvas()
 {
     // The canvas is shown by a posted request just after it starts; input that
-    // came sooner would land on the frame behind it.
+    // came sooner would land on the frame behind it. Its first window paint
+    // comes later still, when the window has nothing else to do: that paint
+    // gives the canvas its way onto the window and asks for the whole picture
+    // to be drawn. Until it has happened a logic step draws nothing, so a shot
+    // taken after it would show an empty picture, or none, depending on how the
+    // threads ran.
     if (canvasShown)
         return;
-    platform::WindowId w = canvas->canvasComponent()->getWindow();
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kShowTimeoutMs);
-    while (!WindowSystem::visible(w) && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     canvasShown = true;
+    Component* component = canvas->canvasComponent();
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kShowTimeoutMs);
+    while (!(WindowSystem::visible(component->getWindow()) && component->getPaintCount() > 0)) {
+        if (std::chrono::steady_clock::now() >= until) {
+            // The script was written for the game in view; without it, it means nothing.
+            std::fprintf(stderr, "%s: the game's window was not shown and painted within %d ms\n",
+                         sourceName.c_str(), kShowTimeoutMs);
+            failed_ = true;
+            requestClose();
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
 }
 
 void ScriptRunner::execute(const Script::Command& c, int frame)

@@ -2,6 +2,8 @@
 // window before the logic step its frame names, and dumps and shots come out.
 
 #include "engine/GameCanvas.h"
+#include "graphics/Color.h"
+#include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "graphics/Point.h"
 #include "window/Event.h"
@@ -11,10 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -38,6 +42,12 @@ std::ostream& operator<<(std::ostream& os, const Handled& h)
 // The engine's canvas with a game that only writes down what reaches it.
 class ScriptCanvas : public GameCanvas {
 public:
+    // Not black, so that what a step drew is told from an empty picture.
+    ScriptCanvas()
+    {
+        Color blue(0x20, 0x60, 0xA0);
+        setBackground(&blue);
+    }
     void init(const lang::String& dir, lang::Object* owner, const lang::String& dataFile, int unused) override
     {
         GameCanvas::init(dir, owner, dataFile, unused);
@@ -57,6 +67,17 @@ public:
         keys.push_back(key);
         return GameCanvas::keyDown(e, key);
     }
+    // A window slow to paint, as a busy machine makes it: the picture the canvas draws
+    // into exists already, still empty, while the paint that asks for it to be drawn waits.
+    void update(Graphics* g) override
+    {
+        if (firstPaintDelayMs > 0) {
+            createBackBuffer(size().width, size().height);
+            std::this_thread::sleep_for(std::chrono::milliseconds(firstPaintDelayMs));
+            firstPaintDelayMs = 0;
+        }
+        GameCanvas::update(g);
+    }
     void appendDumpFields(std::string& json) override { json += ",\"probe\":1"; }
     bool cellCenter(int c, int h, Point& out) override
     {
@@ -66,6 +87,7 @@ public:
         return true;
     }
 
+    int firstPaintDelayMs = 0;
     std::mutex lock;
     std::vector<Handled> events;
     std::vector<int> keys;
@@ -100,6 +122,7 @@ protected:
         testing::internal::CaptureStderr();
         int status = Program::main(int(argv.size()), argv.data(), [&](const std::optional<int>&) {
             canvas = lang::make<ScriptCanvas>();
+            canvas->firstPaintDelayMs = firstPaintDelayMs;
             return lang::Ref<LoaderCanvas>(canvas);
         });
         out = testing::internal::GetCapturedStdout();
@@ -108,6 +131,7 @@ protected:
     }
 
     fs::path dir;
+    int firstPaintDelayMs = 0;
     lang::Ref<ScriptCanvas> canvas;
 };
 
@@ -141,6 +165,25 @@ TEST_F(ScriptRunTest, InputArrivesBeforeItsFrameAndDumpsAndShotsComeOut)
     EXPECT_TRUE(picture.isLoaded());
     EXPECT_EQ(picture.getWidth(), 640);
     EXPECT_EQ(picture.getHeight(), 480);
+}
+
+// A script's first frame already shows what the game drew in its first step, however
+// late the window's first paint comes: the runner waits for that paint before step 0.
+TEST_F(ScriptRunTest, AShotOfTheFirstFrameShowsTheGamesPictureEvenWhenTheWindowPaintsLate)
+{
+    firstPaintDelayMs = 300;
+    std::string out, err;
+    const std::string shot = (dir / "first.png").string();
+    ASSERT_EQ(run("1 shot " + shot + "\n2 quit\n", out, err), 0) << err;
+    Image picture{lang::String(shot.c_str())};
+    ASSERT_TRUE(picture.isLoaded());
+    ASSERT_EQ(picture.getWidth(), 640);
+    // Every step fills what changed with the canvas's background before the sprites.
+    const uint32_t background = canvas->getBackground().value | 0xFF000000u;
+    int others = 0;
+    for (int i = 0; i < 640 * 480; ++i)
+        others += (picture.getPixels()[i] | 0xFF000000u) != background;
+    EXPECT_EQ(others, 0) << "the shot shows a picture nobody has drawn into yet";
 }
 
 TEST_F(ScriptRunTest, ACommandThatCannotBeCarriedOutIsNamedAndFailsTheRun)
