@@ -113,7 +113,8 @@ TEST(GameKill, AKilledGameNeverLosesOrBreaksAFinishedScore)
             score = number(finished, "score");
             ASSERT_GT(score, 0) << "the hinted move scores, so the name is asked for";
         } else {
-            EXPECT_TRUE(outcome.signal == SIGKILL || outcome.exitedWith(0)) << outcome;
+            // A kill sent as the run ends by itself may come too late to matter.
+            EXPECT_TRUE(outcome.signal == SIGKILL || (outcome.signal == 0 && outcome.exitCode == 0)) << outcome;
             killedAtTheName += atTheName && outcome.signal == SIGKILL;
         }
         EXPECT_EQ(outcome.err.find("damaged"), std::string::npos) << outcome.err;

@@ -50,8 +50,12 @@ int checkStore(const fs::path& home, int acknowledged, int round)
             ADD_FAILURE() << e.what();
         }
     }
+    // The store says on standard error when it finds the file damaged or cannot open it.
+    testing::internal::CaptureStderr();
     auto store = lang::make<User>();
     store->open("Sprongle");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "") << "the store opened with a complaint";
     const int best = store->getScore(0);
     // One round may have been stored and killed before it could say so.
     EXPECT_GE(best, acknowledged) << "a score whose write had returned is gone";
