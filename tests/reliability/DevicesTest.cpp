@@ -44,7 +44,7 @@ TEST(Devices, WithoutASoundDeviceTheGamePlaysSilently)
 
 // With no display to open, a start as a player makes it ends at once with a plain
 // error and 1, instead of playing on unseen.
-TEST(Devices, DISABLED_WithoutADisplayTheGameSaysSoAndEndsWithOne)
+TEST(Devices, WithoutADisplayTheGameSaysSoAndEndsWithOne)
 {
     SKIP_WITHOUT_GAME();
     const fs::path dir = freshFolder("no-display");
