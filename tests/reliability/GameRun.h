@@ -74,7 +74,8 @@ inline int storeComplaints(const std::string& err)
         std::size_t end = err.find('\n', start);
         if (end == std::string::npos)
             end = err.size();
-        n += err.substr(start, end - start).find("settings") != std::string::npos;
+        const std::string line = err.substr(start, end - start);
+        n += line.find("settings") != std::string::npos || line.find("store") != std::string::npos;
         start = end + 1;
     }
     return n;

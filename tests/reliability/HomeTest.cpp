@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
+
 #include <sys/mount.h>
 
 using namespace reliability;
@@ -63,16 +66,21 @@ void fillUp(const fs::path& folder)
         ;
 }
 
-void expectIntact(const fs::path& home)
+void expectOpens(const fs::path& home)
 {
-    for (const auto& entry : fs::directory_iterator(home))
-        EXPECT_EQ(entry.path().filename().string().find(".damaged-"), std::string::npos) << entry.path();
     try {
         platform::SqliteDatabase raw((home / "user.db").string());
         raw.checkIntegrity();
     } catch (const platform::SqliteError& e) {
         ADD_FAILURE() << e.what();
     }
+}
+
+void expectIntact(const fs::path& home)
+{
+    for (const auto& entry : fs::directory_iterator(home))
+        EXPECT_EQ(entry.path().filename().string().find(".damaged-"), std::string::npos) << entry.path();
+    expectOpens(home);
 }
 
 // A store holding a score and an easy game, as a player left it.
@@ -172,4 +180,57 @@ TEST(Home, DiskFillingUpWhileWritingNeverDamagesTheStore)
     EXPECT_EQ(storeComplaints(outcome.err), 1) << outcome.err;
     fs::remove(home / "filler");
     expectPlayersStore(home);
+}
+
+// Homes that are there but wrong: the game plays with its defaults and says so once;
+// a damaged store is kept aside for rescue, never overwritten.
+TEST(Home, WrongHomesGiveDefaultsAndKeepWhatWasThere)
+{
+    SKIP_WITHOUT_GAME();
+    const fs::path dir = freshFolder("wrong-homes");
+    // A real store cut in half, to stand for one that a failing disk damaged.
+    const fs::path real = dir / "real";
+    savePlayersStore(real);
+    unsetenv("SPRONGLE_HOME");
+    std::ifstream in(real / "user.db", std::ios::binary);
+    const std::string whole((std::istreambuf_iterator<char>(in)), {});
+    struct Case {
+        const char* tag;
+        std::function<void(const fs::path& home)> make;
+        bool keptAside;
+    } cases[] = {
+        {"home-is-a-file", [](const fs::path& home) { std::ofstream(home) << "not a folder"; }, false},
+        {"store-is-a-folder", [](const fs::path& home) { fs::create_directories(home / "user.db"); }, false},
+        {"store-is-noise",
+         [](const fs::path& home) {
+             fs::create_directories(home);
+             std::ofstream(home / "user.db") << std::string(10000, '\x5a');
+         },
+         true},
+        {"store-cut-in-half",
+         [&](const fs::path& home) {
+             fs::create_directories(home);
+             std::ofstream(home / "user.db", std::ios::binary) << whole.substr(0, whole.size() / 2);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        const fs::path home = dir / c.tag;
+        c.make(home);
+        GameLaunch game;
+        game.home = home;
+        game.script = "1 dump\n60 dump\n61 quit\n";
+        Outcome outcome = runGame(game);
+        EXPECT_TRUE(outcome.exitedWith(0)) << outcome;
+        EXPECT_EQ(storeComplaints(outcome.err), 1) << outcome.err;
+        EXPECT_NE(outcome.out.find("\"frame\":60"), std::string::npos) << outcome.out.substr(0, 300);
+        if (c.keptAside) {
+            int kept = 0;
+            for (const auto& entry : fs::directory_iterator(home))
+                kept += entry.path().filename().string().find("user.db.damaged-") == 0;
+            EXPECT_EQ(kept, 1) << "the damaged store is kept aside";
+            expectOpens(home);
+        }
+    }
 }
