@@ -106,7 +106,7 @@ void expectPlayersStore(const fs::path& home)
 }
 
 // The game on that home: it plays its title for a moment and ends with 0, saying
-// once that the store is not kept.
+// once what is wrong with the store.
 void expectGameRunsWithDefaults(const fs::path& home)
 {
     GameLaunch game;
@@ -218,13 +218,7 @@ TEST(Home, WrongHomesGiveDefaultsAndKeepWhatWasThere)
         SCOPED_TRACE(c.tag);
         const fs::path home = dir / c.tag;
         c.make(home);
-        GameLaunch game;
-        game.home = home;
-        game.script = "1 dump\n60 dump\n61 quit\n";
-        Outcome outcome = runGame(game);
-        EXPECT_TRUE(outcome.exitedWith(0)) << outcome;
-        EXPECT_EQ(storeComplaints(outcome.err), 1) << outcome.err;
-        EXPECT_NE(outcome.out.find("\"frame\":60"), std::string::npos) << outcome.out.substr(0, 300);
+        expectGameRunsWithDefaults(home);
         if (c.keptAside) {
             int kept = 0;
             for (const auto& entry : fs::directory_iterator(home))
