@@ -110,4 +110,27 @@ struct PanelPlaces {
     }
 };
 
+inline std::string clickAt(int x, int y)
+{
+    return "click " + std::to_string(x) + " " + std::to_string(y);
+}
+
+// A click on the middle of the button of `rows` frames in one column of picture `image`,
+// at (x, y) from the layout entry `at`, plus an offset.
+inline std::string clickButton(const DataLists& lists, int image, int rows, int at, int offsetX = 0,
+                               int offsetY = 0)
+{
+    lang::Ref<Image> strip = archivePicture(lists.images.at(image));
+    return clickAt(offsetX + lists.params.at(at) + strip->getWidth() / 2,
+                   offsetY + lists.params.at(at + 1) + strip->getHeight() / rows / 2);
+}
+
+// Where the options panel's top left corner is: centred on the 640 x 480 screen, as the
+// data file gives the panel no place.
+inline std::pair<int, int> optionsPanelPlace(const DataLists& lists, const PanelPlaces& places)
+{
+    lang::Ref<Image> picture = archivePicture(lists.images.at(places.optionsPicture));
+    return {(640 - picture->getWidth()) / 2, (480 - picture->getHeight()) / 2};
+}
+
 }  // namespace content

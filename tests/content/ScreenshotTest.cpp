@@ -3,56 +3,15 @@
 // picture at all and for looking unlike the screens it must not be confused with.
 
 #include "BuiltContent.h"
+#include "Shot.h"
 
 #include <map>
-#include <set>
-#include <unordered_map>
 
 namespace {
 
 using namespace content;
 
 const fs::path kShots = kBuildDir / "screenshots";
-constexpr int kWidth = 640, kHeight = 480;
-
-// A screenshot as the game's PNG decoder reads it.
-struct Shot {
-    lang::Ref<Image> image;
-
-    explicit Shot(const fs::path& file)
-    {
-        std::ifstream in(file, std::ios::binary);
-        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        image = bytes.empty() ? lang::make<Image>(0, 0, false) : lang::make<Image>(bytes.data(), int(bytes.size()));
-    }
-    bool ok() const { return image->isLoaded() && image->getWidth() == kWidth && image->getHeight() == kHeight; }
-    uint32_t pixel(int i) const { return image->getPixels()[i] | 0xFF000000u; }
-
-    int distinctColours() const
-    {
-        std::set<uint32_t> colours;
-        for (int i = 0; i < kWidth * kHeight; ++i)
-            colours.insert(pixel(i));
-        return int(colours.size());
-    }
-    // The share of the picture covered by its most common colour.
-    double largestColourShare() const
-    {
-        std::unordered_map<uint32_t, int> counts;
-        int most = 0;
-        for (int i = 0; i < kWidth * kHeight; ++i)
-            most = std::max(most, ++counts[pixel(i)]);
-        return double(most) / (kWidth * kHeight);
-    }
-    // The share of pixels that differ from the other picture's.
-    double differenceFrom(const Shot& other) const
-    {
-        int differ = 0;
-        for (int i = 0; i < kWidth * kHeight; ++i)
-            differ += pixel(i) != other.pixel(i);
-        return double(differ) / (kWidth * kHeight);
-    }
-};
 
 // Frames of the scripted game, found by earlier runs of the same script: a seeded
 // script gives the same run every time, so a frame found once is found again.
@@ -72,20 +31,6 @@ struct ShotRun {
     RunResult run;                  // the run that took the screenshots
     std::map<std::string, int> shotFrames;
 };
-
-std::string clickAt(int x, int y)
-{
-    return "click " + std::to_string(x) + " " + std::to_string(y);
-}
-
-// A click on the middle of the button of `rows` frames in one column of picture `image`,
-// at (x, y) from the layout entry `at`, plus an offset.
-std::string clickButton(const DataLists& lists, int image, int rows, int at, int offsetX = 0, int offsetY = 0)
-{
-    lang::Ref<Image> strip = archivePicture(lists.images.at(image));
-    return clickAt(offsetX + lists.params.at(at) + strip->getWidth() / 2,
-                   offsetY + lists.params.at(at + 1) + strip->getHeight() / rows / 2);
-}
 
 class ScreenshotPlay : public ::testing::Test {
 protected:
@@ -131,16 +76,9 @@ ShotRun ScreenshotPlay::takeShots()
     // game whose first move is the one the game suggests (the auto-move button).
     const int helpX = lists.params[places.helpPanelAt], helpY = lists.params[places.helpPanelAt + 1];
     const int helpRows = lists.params[places.helpNextAt - 4], closeRows = lists.params[places.helpCloseAt - 4];
-    lang::Ref<Image> optionsPicture = archivePicture(lists.images[places.optionsPicture]);
-    // Centred, as the data file gives the options panel no place.
-    const int optionsX = (kWidth - optionsPicture->getWidth()) / 2;
-    const int optionsY = (kHeight - optionsPicture->getHeight()) / 2;
-    // The game's picture stays black until the window's first paint, which a shot of frame 1
-    // can beat; so the run first waits for a mouse move (off every button) to pass through
-    // the window and shoots the title a few frames later.
+    const auto [optionsX, optionsY] = optionsPanelPlace(lists, places);
     Script opening;
-    opening.at(1, "move 2 2")
-        .at(5, title.clickCentreOf("instructions"))
+    opening.at(5, title.clickCentreOf("instructions"))
         .at(8, clickButton(lists, places.helpNext, helpRows, places.helpNextAt, helpX, helpY))
         .at(11, clickButton(lists, places.helpNext, helpRows, places.helpNextAt, helpX, helpY))
         .at(14, clickButton(lists, places.helpClose, closeRows, places.helpCloseAt, helpX, helpY))
@@ -149,7 +87,7 @@ ShotRun ScreenshotPlay::takeShots()
         .at(21, title.clickCentreOf("menu"))
         .at(24, clickButton(lists, places.menuReturn, 2, places.menuReturnAt))
         .at(26, title.clickCentreOf("newGame"));
-    const std::map<std::string, int> openingShots = {{"title", 4},  {"help-1", 7},   {"help-2", 10},
+    const std::map<std::string, int> openingShots = {{"title", 1},  {"help-1", 7},   {"help-2", 10},
                                                      {"help-3", 13}, {"options", 18}, {"menu", 23}};
 
     // A seed whose suggested move makes a line whose falls make another.
