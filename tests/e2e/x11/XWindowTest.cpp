@@ -21,6 +21,8 @@
 #include <string>
 #include <thread>
 
+#include <unistd.h>
+
 using platform::WindowSystem;
 
 namespace {
@@ -174,7 +176,9 @@ TEST_F(XWindowTest, AResizedWindowLetterboxesThePictureAndStillMapsClicks)
 
 TEST_F(XWindowTest, AScreenshotOfTheWindowShowsTheClientBuffer)
 {
-    std::filesystem::path shot = std::filesystem::path(SPRONGLE_BUILD_DIR) / "tests/e2e/xwindow-shot.png";
+    // A name of its own: another run of this test may be shooting its window at the same time.
+    std::filesystem::path shot =
+        std::filesystem::path(SPRONGLE_BUILD_DIR) / ("tests/e2e/xwindow-shot-" + std::to_string(getpid()) + ".png");
     std::filesystem::remove(shot);
     std::string command = "import -window " + std::to_string(xid) + " png24:" + shot.string();
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
@@ -196,4 +200,5 @@ TEST_F(XWindowTest, AScreenshotOfTheWindowShowsTheClientBuffer)
         }
     }
     EXPECT_EQ(wrong, 0);
+    std::filesystem::remove(shot);
 }
