@@ -455,8 +455,16 @@ bool WindowSystem::start(const Options& options, std::string& error)
         const char* asked = SDL_getenv("SDL_VIDEODRIVER");
         if (invisible && !(asked && SDL_strcasecmp(asked, driver) == 0)) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
-            error = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set); --headless runs "
-                    "without one";
+            // A display that is named but cannot be reached (a server gone or
+            // refusing) is a different trouble from none at all: say which.
+            const char* x11 = SDL_getenv("DISPLAY");
+            const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+            if ((x11 && *x11) || (wayland && *wayland))
+                error = std::string("cannot open the display (DISPLAY=") + (x11 ? x11 : "") +
+                        ", WAYLAND_DISPLAY=" + (wayland ? wayland : "") + "); --headless runs without one";
+            else
+                error = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set); --headless runs "
+                        "without one";
             return false;
         }
     }
