@@ -3,6 +3,7 @@
 #include "ContentCheck.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -61,7 +62,8 @@ TEST_P(ContentCheckFaults, StopsTheBuild)
     // One file per case: the cases may run side by side.
     std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
     std::replace(name.begin(), name.end(), '/', '-');
-    const std::string path = (std::filesystem::current_path() / (name + ".zip")).string();
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("sprongle-" + std::to_string(getpid()) + "-" + name + ".zip")).string();
     Archive::write(path, entries);
     try {
         ContentCheck::verify(path, BuiltContent::packDir());
@@ -69,6 +71,7 @@ TEST_P(ContentCheckFaults, StopsTheBuild)
     } catch (const BuildError& e) {
         EXPECT_NE(std::string(e.what()).find(f.message), std::string::npos) << f.what << ": " << e.what();
     }
+    std::filesystem::remove(path);
 }
 
 INSTANTIATE_TEST_SUITE_P(
