@@ -3,8 +3,11 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <atomic>
 #include <map>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -15,11 +18,11 @@ struct Stick {
     GameController::StickAxis y{SDL_CONTROLLER_AXIS_LEFTY};
 };
 
+// The lock guards the two maps only and is never held while SDL is called: SDL calls the
+// watch with its own locks held, so holding this one into SDL could deadlock.
 struct State {
-    // Recursive: opening a controller or pushing a key may queue events, which come back
-    // through the watch on the same thread.
-    std::recursive_mutex mutex;
-    bool started = false;
+    std::mutex mutex;
+    std::atomic<bool> started{false};
     std::map<SDL_JoystickID, SDL_GameController*> open;
     std::map<SDL_JoystickID, Stick> sticks;
 };
@@ -62,19 +65,52 @@ void openController(State& s, int deviceIndex)
     if (!SDL_IsGameController(deviceIndex))
         return;
     SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
-    if (id < 0 || s.open.count(id))
+    if (id < 0)
         return;
-    if (SDL_GameController* c = SDL_GameControllerOpen(deviceIndex))
-        s.open[id] = c;
+    {
+        std::lock_guard<std::mutex> hold(s.mutex);
+        if (s.open.count(id))
+            return;
+    }
+    SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
+    if (!c)
+        return;
+    bool kept = false;
+    {
+        std::lock_guard<std::mutex> hold(s.mutex);
+        kept = s.open.emplace(id, c).second;
+    }
+    // Opened twice at once (the start and an arrival): the second handle goes.
+    if (!kept)
+        SDL_GameControllerClose(c);
+}
+
+void closeController(State& s, SDL_JoystickID id)
+{
+    SDL_GameController* c = nullptr;
+    {
+        std::lock_guard<std::mutex> hold(s.mutex);
+        auto it = s.open.find(id);
+        if (it != s.open.end()) {
+            c = it->second;
+            s.open.erase(it);
+        }
+        s.sticks.erase(id);
+    }
+    if (c)
+        SDL_GameControllerClose(c);
 }
 
 void stickMoved(State& s, const SDL_ControllerAxisEvent& e)
 {
     if (e.axis != SDL_CONTROLLER_AXIS_LEFTX && e.axis != SDL_CONTROLLER_AXIS_LEFTY)
         return;
-    Stick& stick = s.sticks[e.which];
     int release = 0, press = 0;
-    (e.axis == SDL_CONTROLLER_AXIS_LEFTX ? stick.x : stick.y).moveTo(e.value, release, press);
+    {
+        std::lock_guard<std::mutex> hold(s.mutex);
+        Stick& stick = s.sticks[e.which];
+        (e.axis == SDL_CONTROLLER_AXIS_LEFTX ? stick.x : stick.y).moveTo(e.value, release, press);
+    }
     pushKey(release, false);
     pushKey(press, true);
 }
@@ -94,22 +130,15 @@ int watch(void*, SDL_Event* e)
         return 0;
     }
     State& s = state();
-    std::lock_guard<std::recursive_mutex> hold(s.mutex);
     if (!s.started)
         return 0;
     switch (e->type) {
     case SDL_CONTROLLERDEVICEADDED:
         openController(s, e->cdevice.which);
         break;
-    case SDL_CONTROLLERDEVICEREMOVED: {
-        auto it = s.open.find(e->cdevice.which);
-        if (it != s.open.end()) {
-            SDL_GameControllerClose(it->second);
-            s.open.erase(it);
-        }
-        s.sticks.erase(e->cdevice.which);
+    case SDL_CONTROLLERDEVICEREMOVED:
+        closeController(s, e->cdevice.which);
         break;
-    }
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
         pushKey(GameController::keyForButton(e->cbutton.button), e->type == SDL_CONTROLLERBUTTONDOWN);
@@ -165,11 +194,8 @@ void GameController::StickAxis::moveTo(int value, int& release, int& press)
 void GameController::start()
 {
     State& s = state();
-    {
-        std::lock_guard<std::recursive_mutex> hold(s.mutex);
-        if (s.started || !SDL_WasInit(SDL_INIT_VIDEO))
-            return;
-    }
+    if (s.started || !SDL_WasInit(SDL_INIT_VIDEO))
+        return;
     // SDL drops controller presses while none of the program's windows has the keyboard
     // focus, which a window nobody sees never gets.
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -177,37 +203,33 @@ void GameController::start()
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         return;
-    {
-        std::lock_guard<std::recursive_mutex> hold(s.mutex);
-        s.started = true;
-        for (int i = 0; i < SDL_NumJoysticks(); ++i)
-            openController(s, i);
-    }
+    s.started = true;
     SDL_AddEventWatch(&watch, nullptr);
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+        openController(s, i);
 }
 
 void GameController::stop()
 {
     State& s = state();
+    if (!s.started.exchange(false))
+        return;
+    // No watch runs once this returns, so nothing opens a controller behind the closing.
+    SDL_DelEventWatch(&watch, nullptr);
+    std::map<SDL_JoystickID, SDL_GameController*> open;
     {
-        std::lock_guard<std::recursive_mutex> hold(s.mutex);
-        if (!s.started)
-            return;
-        s.started = false;
-        for (auto& [id, c] : s.open)
-            SDL_GameControllerClose(c);
-        s.open.clear();
+        std::lock_guard<std::mutex> hold(s.mutex);
+        open.swap(s.open);
         s.sticks.clear();
     }
-    SDL_DelEventWatch(&watch, nullptr);
+    for (auto& [id, c] : open)
+        SDL_GameControllerClose(c);
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 bool GameController::isStarted()
 {
-    State& s = state();
-    std::lock_guard<std::recursive_mutex> hold(s.mutex);
-    return s.started;
+    return state().started;
 }
 
 } // namespace platform

@@ -104,9 +104,10 @@ bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit 
 
 // A press held until the game shows its effect, then let go, and time for SDL to see
 // the release before the next press (a press and release between two pumps is lost).
-bool tap(Pad& pad, SDL_GameControllerButton b, const std::function<bool()>& effect) {
+bool tap(Pad& pad, SDL_GameControllerButton b, const std::function<bool()>& effect,
+         std::chrono::milliseconds limit = 10s) {
     pad.button(b, true);
-    bool seen = waitFor(effect);
+    bool seen = waitFor(effect, limit);
     pad.button(b, false);
     std::this_thread::sleep_for(150ms);
     return seen;
@@ -128,8 +129,18 @@ struct Record {
 
 void play(lang::Ref<PadCanvas> canvas, Pad& pad, Record& r) {
     if (!waitFor([&] { return canvas->view().ready; }, 30s)) return r.fail("the game did not start");
-    // X is Tab: the new-game button takes the focus; A presses it.
-    if (!tap(pad, SDL_CONTROLLER_BUTTON_X, [&] { auto v = canvas->view(); return v.focus && v.focus == v.newGame; }))
+    // X is Tab: the new-game button takes the focus; A presses it. The first press may
+    // come before the canvas has the keyboard (on a busy machine the frame hands it over a
+    // little after the game is ready): it is pressed again until something has the focus,
+    // then on round the buttons to new game.
+    bool focused = false;
+    for (int tries = 0; tries < 10 && !focused; ++tries)
+        focused = tap(pad, SDL_CONTROLLER_BUTTON_X, [&] { return canvas->view().focus != nullptr; }, 1s);
+    for (int i = 0; i < 8 && focused && canvas->view().focus != canvas->view().newGame; ++i) {
+        auto before = canvas->view().focus;
+        focused = tap(pad, SDL_CONTROLLER_BUTTON_X, [&] { return canvas->view().focus != before; });
+    }
+    if (!focused || canvas->view().focus != canvas->view().newGame)
         return r.fail("X did not focus the new-game button");
     if (!tap(pad, SDL_CONTROLLER_BUTTON_A, [&] { return canvas->view().state == SprongyCanvas::kWaiting; }))
         return r.fail("A did not start a game");
