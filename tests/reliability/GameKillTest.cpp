@@ -77,7 +77,11 @@ TEST(GameKill, AKilledGameNeverLosesOrBreaksAFinishedScore)
     const std::string play = start + "10 clickcell " + std::to_string(hint[0]) + " " + std::to_string(hint[1]) +
                              "\n12 clickcell " + std::to_string(hint[2]) + " " + std::to_string(hint[3]) + "\n";
 
+    using Clock = std::chrono::steady_clock;
     const std::string marker = "{\"frame\":" + std::to_string(kNameFrame) + ",";
+    const std::string finishedMarker = "{\"frame\":" + std::to_string(kNameFrame + 2) + ",";
+    Clock::duration entryTook = std::chrono::milliseconds(10);
+    long runTookMs = 700;
     std::mt19937 random(1218);
     const int kills = rounds(30, 300);
     int finishedSeen = 0, killedAtTheName = 0;
@@ -90,14 +94,25 @@ TEST(GameKill, AKilledGameNeverLosesOrBreaksAFinishedScore)
         game.script = play + std::to_string(kNameFrame) + " dump\n" + std::to_string(kNameFrame) + " type " + name +
                       "\n" + std::to_string(kNameFrame + 1) + " key Enter\n" + std::to_string(kNameFrame + 2) +
                       " dump\n" + std::to_string(kNameFrame + 3) + " quit\n";
-        // The first round runs to its end, to learn the score the game gives.
+        // The first round runs to its end, to learn the score the game gives and how long
+        // the run and the name's entry take on this machine and build.
         const bool atTheName = round > 0 && random() % 2 == 0;
-        const int delayMicros = static_cast<int>(random() % 20000);
+        const auto entryMicros = std::chrono::duration_cast<std::chrono::microseconds>(entryTook).count();
+        const long delayMicros = static_cast<long>(random() % (2 * entryMicros + 1000));
         game.timeoutMs = 60000;
         game.watch = nullptr;
-        if (round > 0 && !atTheName) {
-            game.timeoutMs = 5 + static_cast<int>(random() % 700);
-        } else if (atTheName) {
+        if (round == 0) {
+            game.watch = [&, seen = std::string(), markedAt = Clock::time_point()](pid_t, const std::string& piece) mutable {
+                seen += piece;
+                if (markedAt == Clock::time_point() && seen.find(marker) != std::string::npos)
+                    markedAt = Clock::now();
+                if (markedAt != Clock::time_point() && seen.find(finishedMarker) != std::string::npos)
+                    entryTook = Clock::now() - markedAt;
+                return false;
+            };
+        } else if (!atTheName) {
+            game.timeoutMs = 5 + static_cast<int>(random() % runTookMs);
+        } else {
             game.watch = [&, seen = std::string()](pid_t, const std::string& piece) mutable {
                 seen += piece;
                 if (seen.find(marker) == std::string::npos)
@@ -106,12 +121,15 @@ TEST(GameKill, AKilledGameNeverLosesOrBreaksAFinishedScore)
                 return true;
             };
         }
+        const auto runStart = Clock::now();
         Outcome outcome = runGame(game);
         const std::string finished = lineOfFrame(outcome.out, kNameFrame + 2);
         if (round == 0) {
             ASSERT_TRUE(outcome.exitedWith(0)) << outcome;
             score = number(finished, "score");
             ASSERT_GT(score, 0) << "the hinted move scores, so the name is asked for";
+            runTookMs = std::max<long>(
+                1, std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - runStart).count());
         } else {
             // A kill sent as the run ends by itself may come too late to matter.
             EXPECT_TRUE(outcome.signal == SIGKILL || (outcome.signal == 0 && outcome.exitCode == 0)) << outcome;
