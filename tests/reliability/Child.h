@@ -59,8 +59,11 @@ struct Launch {
     std::map<std::string, std::string> set;     // variables to set
     std::vector<std::string> unset;             // variables to remove
     int timeoutMs = 60000;
-    // When not negative: SIGTERM this long after the start, as a session's end sends it.
+    // When not negative: SIGTERM this long after the start, as a session's end sends it,
+    // but not before the program runs this many threads (a program that handles the
+    // signal installs its handler some time after it starts).
     int terminateAfterMs = -1;
+    int terminateAtThreads = 0;
     // Called in the parent with the child's pid and each piece of standard output as
     // it comes; answering true kills the child with SIGKILL at once.
     std::function<bool(pid_t, const std::string& newOutput)> watch;
@@ -90,6 +93,16 @@ inline void samplePeaks(pid_t pid, Outcome& outcome)
             outcome.maxRssKb = std::max(outcome.maxRssKb, kb);
     }
     std::fclose(status);
+}
+
+inline int threadCount(pid_t pid)
+{
+    std::error_code failed;
+    int n = 0;
+    for (fs::directory_iterator it("/proc/" + std::to_string(pid) + "/task", failed), end; !failed && it != end;
+         it.increment(failed))
+        ++n;
+    return n;
 }
 
 inline Outcome run(const Launch& launch)
@@ -142,7 +155,8 @@ inline Outcome run(const Launch& launch)
             kill(-pid, SIGKILL);
             killed = true;
         }
-        if (!terminated && std::chrono::steady_clock::now() >= terminateAt) {
+        if (!terminated && std::chrono::steady_clock::now() >= terminateAt &&
+            threadCount(pid) >= launch.terminateAtThreads) {
             kill(pid, SIGTERM);
             terminated = true;
         }

@@ -37,6 +37,7 @@ struct GameLaunch {
     std::vector<std::string> unset;
     int timeoutMs = 60000;
     int terminateAfterMs = -1;
+    int terminateAtThreads = 0;
     std::function<bool(pid_t, const std::string&)> watch;
 };
 
@@ -62,6 +63,7 @@ inline Outcome runGame(const GameLaunch& game)
     launch.timeoutMs = game.timeoutMs;
     launch.watch = game.watch;
     launch.terminateAfterMs = game.terminateAfterMs;
+    launch.terminateAtThreads = game.terminateAtThreads;
     return run(launch);
 }
 

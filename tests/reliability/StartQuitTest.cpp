@@ -35,7 +35,10 @@ TEST(StartQuit, ManyRunsInARowEndCleanlyAndKeepTheStore)
             GameLaunch signalled = game;
             signalled.script.clear();
             signalled.options = {"--headless"};
-            signalled.terminateAfterMs = 300;
+            // Once the game runs its own threads, it is well past the start of SDL, which
+            // turns the signal into a quit; before that the signal ends it outright.
+            signalled.terminateAfterMs = 100;
+            signalled.terminateAtThreads = 3;
             outcome = runGame(signalled);
         } else {
             outcome = runGame(game);
