@@ -6,7 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "engine/ButtonSprite.h"
 #include "engine/FancyContainer.h"
@@ -57,7 +60,10 @@ std::string writeDataFile(int columns, int kindLimit) {
     auto dir = std::filesystem::path(SPRONGLE_BUILD_DIR) / "tests" / "game" /
                ("data-" + std::to_string(columns) + "-" + std::to_string(kindLimit));
     std::filesystem::create_directories(dir);
-    std::ofstream out(dir / "sprongy.dat");
+    // Tests run side by side, each writing this same file while others read it: the
+    // file is written under a name of its own and then put in place whole.
+    const auto part = dir / ("sprongy.dat." + std::to_string(getpid()));
+    std::ofstream out(part);
     out << std::size(kImageSizes) << "\n";
     for (size_t i = 0; i < std::size(kImageSizes); ++i) out << "\"image" << i << "\"\n";
     out << "20\n";
@@ -66,6 +72,8 @@ std::string writeDataFile(int columns, int kindLimit) {
     out << p.size() << "\n";
     for (int v : p) out << v << "\n";
     out << "5\n\"Name\" \"Level\" \"Score\" \"Well done\" \"Your name\"\n";
+    out.close();
+    std::filesystem::rename(part, dir / "sprongy.dat");
     return dir.string();
 }
 
