@@ -214,9 +214,9 @@ TEST_F(BadInput, DamagedSoundsAndModulesArePlayedSilently)
 
 // A sound whose header claims far more than the file holds: the game must not take
 // (or reserve) what the header claims. The mixer's WAV reader allocates the data
-// chunk's claimed length before reading it, so a 16 kB file claiming 2 GB reserves
-// 2 GB. Waits for its fix (the sound's chunk lengths checked against the bytes there).
-TEST_F(BadInput, DISABLED_SoundsClaimingMoreThanTheyHoldTakeNoMoreMemory)
+// chunk's claimed length before reading it, so a 16 kB file claiming 2 GB reserved
+// 2 GB until the game cut such lengths to the bytes there.
+TEST_F(BadInput, SoundsClaimingMoreThanTheyHoldTakeNoMoreMemory)
 {
     Bytes claiming = real("line.wav");
     ASSERT_EQ(std::string(claiming.begin() + 36, claiming.begin() + 40), "data");
