@@ -106,8 +106,11 @@ bool decodeInto(JpegRead& read) {
     int width = static_cast<int>(info.output_width);
     int height = static_cast<int>(info.output_height);
     int components = info.output_components;
+    if (components != 1 && components != 3 && components != 4) ERREXIT(&info, JERR_BAD_J_COLORSPACE);
+    // Photoshop's CMYK files (the ones with an Adobe marker) store every ink inverted.
+    const bool inverted = info.saw_Adobe_marker;
     read.surface = Surface::create(width, height);
-    if (!read.surface || components < 1) ERREXIT(&info, JERR_OUT_OF_MEMORY);
+    if (!read.surface) ERREXIT(&info, JERR_OUT_OF_MEMORY);
     read.row.resize(static_cast<size_t>(width) * static_cast<size_t>(components) + 2);
     while (info.output_scanline < info.output_height) {
         JSAMPROW rows[1] = {read.row.data()};
@@ -118,6 +121,18 @@ bool decodeInto(JpegRead& read) {
         for (int x = 0; x < width; ++x) {
             if (components == 1) {
                 d[x] = 0xFF000000u | s[x] * 0x010101u;
+            } else if (components == 4) {
+                // libjpeg hands CMYK (and YCCK, converted) through as four inks; light
+                // left by each ink times the light left by black.
+                const JSAMPLE* p = s + 4 * x;
+                uint32_t c = p[0], m = p[1], yl = p[2], k = p[3];
+                if (!inverted) {
+                    c = 255 - c;
+                    m = 255 - m;
+                    yl = 255 - yl;
+                    k = 255 - k;
+                }
+                d[x] = 0xFF000000u | (c * k + 127) / 255 << 16 | (m * k + 127) / 255 << 8 | (yl * k + 127) / 255;
             } else {
                 const JSAMPLE* p = s + 3 * x;
                 d[x] = 0xFF000000u | static_cast<uint32_t>(p[0]) << 16 | p[1] << 8 | p[2];
