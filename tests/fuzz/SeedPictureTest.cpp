@@ -47,7 +47,6 @@ const Picture kPictures[] = {
 
 // Pictures a decoder still gets wrong; whoever fixes one removes its line.
 const std::set<std::string> kKnownWrong = {
-    "jpeg/cmyk.jpg",  // four components read as three
 };
 
 const fs::path kSeeds = fs::path(SPRONGLE_TEST_DATA) / ".." / ".." / "fuzz" / "corpus";
