@@ -75,7 +75,7 @@ protected:
     {
         EXPECT_LE(outcome.maxRssKb, intactRssKb + kMemorySlackKb)
             << "the run took " << outcome.maxRssKb / 1024 << " MB, the intact one " << intactRssKb / 1024 << " MB";
-#ifndef __SANITIZE_ADDRESS__
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
         EXPECT_LE(outcome.peakVirtualKb, intactVirtualKb + kAddressSlackKb)
             << "the run reserved " << outcome.peakVirtualKb / 1024 << " MB, the intact one " << intactVirtualKb / 1024
             << " MB";

@@ -9,12 +9,14 @@
 # sanitizer build for preference:
 #   tests/reliability/soak.sh build-rel-asan/sprongle 3000000 /tmp/soak
 # SOAK_GROWTH_MB is how much the resident memory may grow from the first quarter of
-# the run to the last (default 24).
+# the run to the last (default 24); "off" reports the growth without judging it, as
+# the sanitizer builds need (their allocators hold freed memory back and keep
+# histories; LeakSanitizer checks for leaks there at the end).
 set -u
 program=${1:?usage: soak.sh PROGRAM [FRAMES] [WORKDIR]}
 frames=${2:-30000}
 work=${3:-$(mktemp -d)}
-growth_limit_kb=$(( ${SOAK_GROWTH_MB:-24} * 1024 ))
+growth_limit=${SOAK_GROWTH_MB:-24}
 here=$(cd "$(dirname "$0")" && pwd)
 
 mkdir -p "$work/home"
@@ -55,7 +57,7 @@ if [ "$count" -ge 8 ]; then
     for ((i = 0; i < quarter; i++)); do (( samples[i] > early )) && early=${samples[i]}; done
     for ((i = count - quarter; i < count; i++)); do (( samples[i] > late )) && late=${samples[i]}; done
     echo "soak: $frames frames, $count samples; resident memory ${early} kB in the first quarter, ${late} kB in the last"
-    if (( late - early > growth_limit_kb )); then
+    if [ "$growth_limit" != off ] && (( late - early > growth_limit * 1024 )); then
         echo "soak: memory grew by $(( (late - early) / 1024 )) MB while the game played"
         failed=1
     fi
