@@ -4,6 +4,7 @@
 #include "resources/StringTable.h"
 #include "runtime/String.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -11,8 +12,8 @@
 #include <optional>
 #include <system_error>
 
-#ifndef SPRONGLE_DATA_DIR
-#error "SPRONGLE_DATA_DIR (the installed data folder) must be defined by the build"
+#if !defined(SPRONGLE_DATA_DIR) || !defined(SPRONGLE_DATA_FROM_PROGRAM)
+#error "SPRONGLE_DATA_DIR and SPRONGLE_DATA_FROM_PROGRAM (the installed data folder) must be defined by the build"
 #endif
 
 namespace {
@@ -57,14 +58,22 @@ bool readEntry(const platform::ZipArchive& archive, const std::string& name, std
 }
 
 // The first folder holding the archive wins: the --data folder, the program's own,
-// then the installed data folder.
+// then the installed data folder as seen from the program, then the one it was
+// configured for.
 bool openArchive(Shared& state, std::string& error)
 {
+    const std::string program = ResourceLibrary::programDirectory();
     std::vector<std::string> folders;
     if (!state.dataDirectory.empty())
         folders.push_back(state.dataDirectory);
-    folders.push_back(ResourceLibrary::programDirectory());
-    folders.push_back(SPRONGLE_DATA_DIR);
+    folders.push_back(program);
+    const std::filesystem::path besideProgram = std::filesystem::path(program) / SPRONGLE_DATA_FROM_PROGRAM;
+    for (std::string installed : {besideProgram.lexically_normal().string(), std::string(SPRONGLE_DATA_DIR)}) {
+        if (installed.size() > 1 && installed.back() == '/')
+            installed.pop_back();
+        if (std::find(folders.begin(), folders.end(), installed) == folders.end())
+            folders.push_back(installed);
+    }
 
     std::string lookedIn;
     for (const std::string& folder : folders) {
@@ -105,6 +114,12 @@ std::string ResourceLibrary::programDirectory()
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     return error ? std::string(".") : program.parent_path().string();
+}
+
+std::string ResourceLibrary::archiveDirectory()
+{
+    ResourceLibrary library;
+    return library.isLoaded() ? std::filesystem::path(library.path()).parent_path().string() : std::string();
 }
 
 void ResourceLibrary::installStringLoader()

@@ -19,6 +19,9 @@ public:
     static void setDataDirectory(const std::string& directory);
     // The directory of the running program, without a trailing "/".
     static std::string programDirectory();
+    // The folder of the archive the game reads (the game's loose files, such as
+    // image packs, live beside it); empty when there is no readable archive.
+    static std::string archiveDirectory();
     // Makes lang::String::loadResourceString read the archive's texts. Called once
     // at start-up.
     static void installStringLoader();

@@ -2,6 +2,7 @@
 
 #include "resources/DataFile.h"
 #include "resources/FileInputStream.h"
+#include "resources/LooseFiles.h"
 #include "resources/ResourceLibrary.h"
 #include "runtime/Exception.h"
 #include "runtime/IntArray.h"
@@ -44,7 +45,7 @@ bool present(const std::string& name, const std::string& directory, const Resour
     return std::filesystem::is_regular_file(path.c_str(), unreadable);
 }
 
-int reportMissing(const lang::StringArray& list, const char* kind, const std::string& directory,
+int reportMissing(const lang::StringArray& list, const char* kind, const LooseFiles& folders,
                   const ResourceLibrary& library, std::FILE* err)
 {
     int missing = 0;
@@ -53,6 +54,7 @@ int reportMissing(const lang::StringArray& list, const char* kind, const std::st
         if (!s || s->length() == 0)
             continue;
         std::string name = s->startsWith("*") ? s->c_str() + 1 : s->c_str();
+        const std::string& directory = folders.folderFor(name);
         if (!present(name, directory, library)) {
             bool archived = name[0] == '+' || name[0] == '@';
             std::fprintf(err, "%s %d \"%s\": not in %s%s\n", kind, i, name.c_str(),
@@ -88,15 +90,17 @@ std::string DataCheck::quote(const char* text)
 
 int DataCheck::run(const std::string& file, std::FILE* out, std::FILE* err)
 {
-    // The game reads the files a data file names from its own folder; a data file
-    // given as a file names files beside it.
+    // The game reads the files a data file names from beside its archive or from
+    // its own folder; a data file given as a file names files beside it.
+    ResourceLibrary library;
     std::string directory = ResourceLibrary::programDirectory(), name = file;
+    LooseFiles folders(ResourceLibrary::archiveDirectory(), directory);
     if (file.rfind('+', 0) != 0) {
         std::filesystem::path p(file);
         directory = p.parent_path().string();
         name = p.filename().string();
+        folders = LooseFiles(std::string(), directory);
     }
-    ResourceLibrary library;
     lang::StringArray images, sounds, texts;
     lang::IntArray params;
     int status = 0;
@@ -115,8 +119,8 @@ int DataCheck::run(const std::string& file, std::FILE* out, std::FILE* err)
 
     if (!library.isLoaded())
         std::fprintf(err, "%s\n", library.error().c_str());
-    int missing = reportMissing(images, "image", directory, library, err) +
-                  reportMissing(sounds, "sound", directory, library, err);
+    int missing = reportMissing(images, "image", folders, library, err) +
+                  reportMissing(sounds, "sound", folders, library, err);
     for (lang::StringArray* list : {&images, &sounds, &texts})
         releaseAll(*list);
     return status || missing ? 1 : 0;

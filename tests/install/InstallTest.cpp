@@ -144,8 +144,9 @@ TEST_F(Installed, TheManualPageAndTheProgramAgreeOnTheOptions) {
     }
 }
 
-// Off until the program looks for its data beside its own folder (../share/sprongle).
-TEST_F(Installed, DISABLED_TheInstalledGamePlaysFromItsPrefixWithoutBeingToldWhereItsDataIs) {
+// The prefix is not the one the build was configured for, so the program finds its data
+// from where it lies itself: the archive in ../share/sprongle, and the image pack beside it.
+TEST_F(Installed, TheInstalledGamePlaysFromItsPrefixWithoutBeingToldWhereItsDataIs) {
     fs::path run = prefix / "run";
     std::error_code ignored;
     fs::remove_all(run, ignored);
@@ -161,6 +162,12 @@ TEST_F(Installed, DISABLED_TheInstalledGamePlaysFromItsPrefixWithoutBeingToldWhe
     EXPECT_EQ(status, 0) << out;
     EXPECT_NE(out.find("\"state\":1,"), std::string::npos) << out;
     EXPECT_EQ(out.find("not found"), std::string::npos) << out;
+    EXPECT_EQ(out.find("difficulty.bin"), std::string::npos) << out;
+
+    // Everything the data file names is there, the loose pack included.
+    status = runCommand("cd " + quoted(run) + " && " + quoted(prefix / "bin/sprongle") + " --check-data +datfile", out);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("difficulty.bin"), std::string::npos) << "the data file names the pack: " << out;
 }
 
 }  // namespace
