@@ -220,10 +220,13 @@ void GameCanvas::start()
 
 void GameCanvas::quit()
 {
-    leaveFullScreen();
+    // The frame hears of the close first, so that it can note how the player left
+    // the window, full screen included; both steps run in this order on the window's
+    // thread, whichever thread quits.
     Component* parent = getParent();
     if (parent && parent->instanceOf("Frame"))
         static_cast<Frame*>(parent)->close();
+    leaveFullScreen();
 }
 
 void GameCanvas::leaveFullScreen()

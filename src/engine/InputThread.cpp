@@ -1,6 +1,7 @@
 #include "engine/InputThread.h"
 
 #include "engine/GameCanvas.h"
+#include "platform/SdlThread.h"
 #include "runtime/Exception.h"
 #include "runtime/Synchronized.h"
 #include "window/Event.h"
@@ -59,4 +60,6 @@ void InputThread::run()
     queue.removeAllElements();
     canvas->inputIdle = true;
     queue.notifyAll();
+    // Clicks start sounds from here; a failed one leaves SDL's error text on this thread.
+    platform::SdlThread::releaseThreadState();
 }

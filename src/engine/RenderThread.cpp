@@ -2,6 +2,7 @@
 
 #include "engine/FrameClock.h"
 #include "engine/GameCanvas.h"
+#include "platform/SdlThread.h"
 #include "runtime/Exception.h"
 #include "window/StepHook.h"
 
@@ -21,6 +22,8 @@ void RenderThread::run()
         runStepped();
     else
         runPaced();
+    // Sounds are started from here; a failed one leaves SDL's error text on this thread.
+    platform::SdlThread::releaseThreadState();
 }
 
 // Lateness is measured against an ideal schedule (start + interval x frame); the waits

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 namespace platform {
 
 SdlPresenter::SdlPresenter(int x, int y, int clientWidth, int clientHeight, int scale, bool topmost)
@@ -88,6 +90,29 @@ void SdlPresenter::setFullScreen(bool on)
     if (!on)
         SDL_SetWindowSize(window_, clientWidth_ * scale_, clientHeight_ * scale_);
     resized();
+}
+
+void SdlPresenter::setScale(int scale)
+{
+    scale_ = scale;
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP)
+        return;
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    SDL_GetWindowSize(window_, &w, &h);
+    const int width = clientWidth_ * scale, height = clientHeight_ * scale;
+    SDL_SetWindowSize(window_, width, height);
+    SDL_SetWindowPosition(window_, std::max(0, x + (w - width) / 2), std::max(0, y + (h - height) / 2));
+    resized();
+}
+
+int SdlPresenter::windowedScale() const
+{
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP)
+        return scale_;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return WindowScale(clientWidth_, clientHeight_).largestFit(w, h);
 }
 
 void SdlPresenter::minimise()

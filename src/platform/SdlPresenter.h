@@ -37,6 +37,12 @@ public:
     void move(int x, int y);
     void setTopmost(bool on);
     void setFullScreen(bool on);
+    // A new whole factor for the windowed size; the window keeps its centre.
+    // Full screen, it is the size the window returns to.
+    void setScale(int scale);
+    // The largest whole factor the windowed window holds now: what a player who
+    // dragged its border chose. Full screen, the size it returns to.
+    int windowedScale() const;
     void minimise();
     void restore();
     bool minimised() const;

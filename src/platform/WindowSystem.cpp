@@ -30,6 +30,7 @@ struct State {
     std::atomic<bool> started{false};
     bool headless = false;
     int scale = 1;
+    bool scaleChosen = false;
     std::thread::id mainThread;
     Uint32 eventType = 0;
 
@@ -475,10 +476,9 @@ bool WindowSystem::start(const Options& options, std::string& error)
     gState.mainThread = std::this_thread::get_id();
     gState.arrow = std::make_unique<CursorHandle>(CursorHandle::Shape::Arrow);
     gState.scale = options.scale;
-    if (gState.scale <= 0) {
-        SurfaceRect work = workArea();
-        gState.scale = options.headless ? 1 : WindowScale(640, 480).largestFit(work.width, work.height);
-    }
+    gState.scaleChosen = options.scale > 0;
+    if (gState.scale <= 0)
+        gState.scale = options.headless ? 1 : largestScale();
     gState.started = true;
     return true;
 }
@@ -523,6 +523,17 @@ bool WindowSystem::started()
 bool WindowSystem::headless()
 {
     return gState.headless;
+}
+
+bool WindowSystem::scaleChosen()
+{
+    return gState.scaleChosen;
+}
+
+int WindowSystem::largestScale()
+{
+    SurfaceRect work = workArea();
+    return WindowScale(640, 480).largestFit(work.width, work.height);
 }
 
 bool WindowSystem::onMainThread()
@@ -651,6 +662,19 @@ void WindowSystem::move(WindowId id, int x, int y)
     m.y = y;
     send(m);
     send(make(MessageId::PositionChanged, id));
+}
+
+void WindowSystem::setScale(WindowId id, int scale)
+{
+    Window* w = onMainThread() ? find(id) : nullptr;
+    if (w && w->presenter && scale > 0)
+        w->presenter->setScale(std::min(scale, largestScale()));
+}
+
+int WindowSystem::windowedScale(WindowId id)
+{
+    Window* w = onMainThread() ? find(id) : nullptr;
+    return w && w->presenter ? w->presenter->windowedScale() : 0;
 }
 
 void WindowSystem::resize(WindowId id, int width, int height)

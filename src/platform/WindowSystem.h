@@ -33,6 +33,10 @@ public:
     static void stop();
     static bool started();
     static bool headless();
+    // Whether the window size was chosen for this run (Options::scale).
+    static bool scaleChosen();
+    // The largest whole factor of the client size that fits the usable desktop.
+    static int largestScale();
     static bool onMainThread();
 
     // The longest gap between two presses that still counts as a double click.
@@ -59,6 +63,10 @@ public:
     static void setTitle(WindowId window, const std::string& title);
     static void setIcon(WindowId window, const Surface& icon);
     static void setFullScreen(WindowId window, bool on);
+    // A top-level window's windowed size as a whole factor of its client size,
+    // at most largestScale(); and the factor it has now (0 for no such window).
+    static void setScale(WindowId window, int scale);
+    static int windowedScale(WindowId window);
     static void setTopmost(WindowId window, bool on);
     static void minimise(WindowId window);
     static bool minimised(WindowId window);

@@ -4,6 +4,7 @@
 #include "audio/SoundSystem.h"
 #include "graphics/Image.h"
 #include "graphics/ImageArray.h"
+#include "platform/SdlThread.h"
 #include "platform/WindowSystem.h"
 #include "resources/FileInputStream.h"
 #include "resources/PackScramble.h"
@@ -21,6 +22,11 @@
 using platform::WindowSystem;
 
 namespace {
+
+// The window as the player last left it: its size as a whole factor of 640 x 480,
+// and whether it was maximised.
+constexpr const char* kScaleSetting = "WINDOWSCALE";
+constexpr const char* kMaximisedSetting = "WINDOWMAXIMISED";
 
 // Packs larger than this are refused before anything is read.
 constexpr std::int64_t kMaxPackSize = 10000000;
@@ -80,6 +86,8 @@ void LoaderFrame::windowMoved()
 
 void LoaderFrame::close()
 {
+    // Before full screen is left: it is part of how the player left the window.
+    rememberWindow();
     if (fullScreen)
         setFullScreen(false, true);
     closing = true;
@@ -119,7 +127,7 @@ void LoaderFrame::onActivate(bool active)
 
 lang::Ref<AudioClip> LoaderFrame::getAudioClip(const lang::String& name, bool asEffect)
 {
-    return AudioClip::fromAssetName(name, asEffect, directory);
+    return AudioClip::fromAssetName(name, asEffect, looseFolder(name));
 }
 
 void LoaderFrame::startLoading(LoaderCanvas* newCanvas, const lang::String& dataFileName,
@@ -127,12 +135,47 @@ void LoaderFrame::startLoading(LoaderCanvas* newCanvas, const lang::String& data
 {
     if (directory.length() == 0)
         directory = lang::String(ResourceLibrary::programDirectory().c_str());
+    looseFiles.emplace(ResourceLibrary::archiveDirectory(), directory.c_str());
     userStore = lang::make<User>();
     userStore->open(productName);
-    if (startsFullScreen(WindowSystem::screenBitsPerPixel(), *userStore, displayChoice))
+    if (remembersWindow() && !WindowSystem::scaleChosen()) {
+        int scale = userStore->getInt(lang::String(kScaleSetting), 0);
+        if (scale > 0)
+            WindowSystem::setScale(window, scale);
+    }
+    bool maximised = remembersWindow() && displayChoice == DisplayChoice::Stored &&
+                     userStore->getInt(lang::String(kMaximisedSetting), 0) == 1;
+    if (maximised || startsFullScreen(WindowSystem::screenBitsPerPixel(), *userStore, displayChoice))
         setFullScreen(true, false);
     newCanvas->init(directory, userStore.get(), dataFileName, -1);
     setCanvas(newCanvas);
+}
+
+bool LoaderFrame::remembersWindow() const
+{
+    // A run without a person has a window nobody sized; it must not change the player's.
+    return userStore && !WindowSystem::headless();
+}
+
+void LoaderFrame::rememberWindow()
+{
+    if (!WindowSystem::onMainThread()) {
+        // The window's size is read on the main thread, ahead of the close that follows.
+        WindowSystem::call([self = lang::Ref<LoaderFrame>(this)] { self->rememberWindow(); });
+        return;
+    }
+    if (!remembersWindow() || !window)
+        return;
+    // Choices made on the command line are for that run only.
+    if (!WindowSystem::scaleChosen()) {
+        int scale = WindowSystem::windowedScale(window);
+        if (scale > 0)
+            userStore->setInt(lang::String(kScaleSetting), scale);
+    }
+    // Maximising shows this game full screen, so a window left full screen (or
+    // minimised from full screen) was left maximised.
+    if (displayChoice == DisplayChoice::Stored)
+        userStore->setInt(lang::String(kMaximisedSetting), fullScreen || restoreFullScreen ? 1 : 0);
 }
 
 bool LoaderFrame::startsFullScreen(int bitsPerPixel, User& store, DisplayChoice choice)
@@ -215,6 +258,8 @@ void LoaderFrame::run()
         m.window = window;
         WindowSystem::post(m);
     }
+    // Decoders and the mixer leave SDL's error text on this thread.
+    platform::SdlThread::releaseThreadState();
 }
 
 bool LoaderFrame::loadResources()
@@ -280,7 +325,7 @@ bool LoaderFrame::loadResources()
 void LoaderFrame::loadImage(const lang::String& name, std::vector<lang::Ref<Image>>& images)
 {
     if (name.endsWith(".bin")) {
-        readPack(FileInputStream::joinPath(name, directory), images, loaderStop);
+        readPack(FileInputStream::joinPath(name, looseFolder(name)), images, loaderStop);
         return;
     }
     if (name.startsWith("@")) {
@@ -301,7 +346,14 @@ lang::Ref<Image> LoaderFrame::loadNamedImage(const lang::String& name)
 {
     if (name.startsWith("+"))
         return lang::make<Image>(name);
-    return lang::make<Image>(FileInputStream::joinPath(name, directory));
+    return lang::make<Image>(FileInputStream::joinPath(name, looseFolder(name)));
+}
+
+lang::String LoaderFrame::looseFolder(const lang::String& name) const
+{
+    if (!looseFiles)
+        return directory;
+    return lang::String(looseFiles->folderFor(name.c_str()).c_str());
 }
 
 void LoaderFrame::readPack(const lang::String& path, std::vector<lang::Ref<Image>>& images,

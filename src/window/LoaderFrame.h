@@ -4,10 +4,12 @@
 #include "runtime/Runnable.h"
 #include "runtime/String.h"
 #include "runtime/Thread.h"
+#include "resources/LooseFiles.h"
 #include "window/Frame.h"
 #include "window/LoaderCanvas.h"
 
 #include <atomic>
+#include <optional>
 #include <vector>
 
 class AudioClip;
@@ -74,7 +76,8 @@ protected:
     bool restoreFullScreen = false;
     std::atomic<bool> closing{false};
     lang::Ref<User> userStore;
-    lang::String directory;
+    lang::String directory;  // the program's folder
+    std::optional<LooseFiles> looseFiles;  // set once loading starts
     DisplayChoice displayChoice = DisplayChoice::Stored;
     std::atomic<bool> closeUnlessStarted{false};
     std::atomic<bool> gameStarted{false};
@@ -84,4 +87,9 @@ private:
     bool loadResources();
     void loadImage(const lang::String& name, std::vector<lang::Ref<Image>>& images);
     lang::Ref<Image> loadNamedImage(const lang::String& name);
+    // The window's size and maximised state are kept in the settings between runs.
+    bool remembersWindow() const;
+    void rememberWindow();
+    // The folder a file named without "+" (a pack, a picture, a sound) is read from.
+    lang::String looseFolder(const lang::String& name) const;
 };

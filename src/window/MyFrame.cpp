@@ -3,7 +3,6 @@
 #include "graphics/GraphicsI.h"
 #include "graphics/Image.h"
 #include "platform/Clock.h"
-#include "platform/WindowIcon.h"
 #include "platform/WindowSystem.h"
 #include "runtime/String.h"
 #include "runtime/Synchronized.h"
@@ -64,8 +63,11 @@ bool MyFrame::create(Component* parentComponent, const Rectangle* r)
         offscreen = lang::make<Image>(640, 480, true);
     }
     WindowSystem::setTitle(window, lang::String::loadResourceString(102).c_str());
-    if (auto icon = platform::WindowIcon::make(32))
-        WindowSystem::setIcon(window, *icon);
+    // The game's icon, as the desktop shows it elsewhere; an archive without one
+    // leaves the desktop's own.
+    lang::Ref<Image> icon = lang::make<Image>(lang::String("+icon.png"));
+    if (icon->getSurface())
+        WindowSystem::setIcon(window, *icon->getSurface());
 
     lang::Ref<LoaderCanvas> made = factory();
     Rectangle canvasBounds(0, 0, 640, 480);

@@ -65,9 +65,6 @@ protected:
         game.options = {"--seed", "5", "--data", data.string()};
         game.script = kDemoScript;
         game.timeoutMs = 60000;
-        // The whole stack of each allocation, so that the one known leak is told apart.
-        game.set["LSAN_OPTIONS"] = "suppressions=" SPRONGLE_TEST_DATA "/reliability/lsan.supp:print_suppressions=0";
-        game.set["ASAN_OPTIONS"] = "quarantine_size_mb=8:fast_unwind_on_malloc=0";
         return runGame(game);
     }
 

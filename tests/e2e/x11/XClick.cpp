@@ -1,5 +1,6 @@
 #include "XClick.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <initializer_list>
@@ -41,4 +42,50 @@ bool resizeXWindow(unsigned long window, int width, int height)
     XSync(display, False);
     XCloseDisplay(display);
     return true;
+}
+
+bool closeXWindow(unsigned long window)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window;
+    e.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    bool sent = XSendEvent(display, window, False, NoEventMask, &e) != 0;
+    XSync(display, False);
+    XCloseDisplay(display);
+    return sent;
+}
+
+bool readXIcon(unsigned long window, int& width, int& height, std::vector<std::uint32_t>& argb)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    // Up to 16 Mi values: far more than any icon of the game.
+    bool read = XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), 0, 1L << 24, False,
+                                   XA_CARDINAL, &type, &format, &count, &remaining, &data) == Success;
+    bool found = read && type == XA_CARDINAL && format == 32 && count >= 2;
+    if (found) {
+        // Format 32 comes as longs, whatever their size.
+        const unsigned long* values = reinterpret_cast<const unsigned long*>(data);
+        width = int(values[0]);
+        height = int(values[1]);
+        found = width > 0 && height > 0 && count >= 2 + static_cast<unsigned long>(width) * static_cast<unsigned long>(height);
+        if (found)
+            argb.assign(values + 2, values + 2 + size_t(width) * size_t(height));
+    }
+    if (data)
+        XFree(data);
+    XCloseDisplay(display);
+    return found;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 // Xlib's names (Window, Cursor, Font...) clash with the game's, so what the
 // test does through it lives apart.
 
@@ -8,3 +11,9 @@ bool sendXClick(unsigned long window, int x, int y);
 
 // Gives the window a new size, as a person dragging its border would.
 bool resizeXWindow(unsigned long window, int width, int height);
+
+// Asks the window to close, as its close box does.
+bool closeXWindow(unsigned long window);
+
+// The window's icon as the desktop reads it (the first one it offers): false when it has none.
+bool readXIcon(unsigned long window, int& width, int& height, std::vector<std::uint32_t>& argb);

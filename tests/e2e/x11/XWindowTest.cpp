@@ -10,6 +10,7 @@
 #include "window/Frame.h"
 
 #include "XClick.h"
+#include "XInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -78,22 +79,6 @@ bool pumpUntil(Condition done, int timeoutMs)
     return true;
 }
 
-std::string run(const std::string& command)
-{
-    std::string out;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    char buffer[256];
-    while (pipe && fgets(buffer, sizeof buffer, pipe.get()))
-        out += buffer;
-    return out;
-}
-
-// A number after a label in xwininfo's report, or -1.
-long field(const std::string& report, const std::string& label)
-{
-    size_t at = report.find(label);
-    return at == std::string::npos ? -1 : std::strtol(report.c_str() + at + label.size(), nullptr, 0);
-}
 
 class XWindowTest : public ::testing::Test {
 protected:
