@@ -1500,8 +1500,12 @@ void SprongyCanvas::pressAt(int x, int y) {
 // The buttons a press would reach now, in the order Tab visits them.
 std::vector<ButtonSprite*> SprongyCanvas::reachableButtons() {
     std::vector<ButtonSprite*> candidates;
-    if (!playReady || panelShown(options.get())) return candidates;
-    if (panelShown(instructions.get())) {
+    if (!playReady) return candidates;
+    if (panelShown(options.get())) {
+        // Its other controls are marks and sliders; the difficulty buttons show the
+        // choice with the frame that would show the focus.
+        candidates = {options->getCloseButton(), options->getScoresButton()};
+    } else if (panelShown(instructions.get())) {
         candidates = {instructions->getNextButton(), instructions->getPreviousButton(),
                       instructions->getCloseButton()};
     } else if (state == kMenu) {
@@ -1546,11 +1550,14 @@ bool SprongyCanvas::pressFocused() {
         return false;
     }
     int x = focused->getX() + focused->getWidth() / 2, y = focused->getY() + focused->getHeight() / 2;
-    // The help's buttons are placed within it.
+    // The panels' buttons are placed within them.
     if (focused == instructions->getNextButton() || focused == instructions->getPreviousButton() ||
         focused == instructions->getCloseButton()) {
         x += instructions->getX();
         y += instructions->getY();
+    } else if (focused == options->getCloseButton() || focused == options->getScoresButton()) {
+        x += options->getX();
+        y += options->getY();
     }
     pressAt(x, y);
     return true;
@@ -1686,13 +1693,16 @@ void SprongyCanvas::appendDumpFields(std::string& json) {
         {"quit", quitButton.get()},         {"return", returnButton.get()},
         {"endGame", endGameButton.get()},   {"helpNext", instructions ? instructions->getNextButton() : nullptr},
         {"helpPrevious", instructions ? instructions->getPreviousButton() : nullptr},
-        {"helpClose", instructions ? instructions->getCloseButton() : nullptr}};
+        {"helpClose", instructions ? instructions->getCloseButton() : nullptr},
+        {"optionsClose", options ? options->getCloseButton() : nullptr},
+        {"optionsScores", options ? options->getScoresButton() : nullptr}};
     std::string focus = "null";
     for (const auto& [name, button] : named)
         if (focused && button == focused) focus = std::string("\"") + name + "\"";
     appendField(json, "focus", focus);
     // The help's page on show, -1 while it is closed.
     appendField(json, "help", panelShown(instructions.get()) ? instructions->getCurrentPage() : -1);
+    appendField(json, "scores", panelShown(highScores.get()) ? "true" : "false");
 }
 
 bool SprongyCanvas::cellCenter(int c, int h, Point& out) {

@@ -60,6 +60,8 @@ public:
     Sprite* getFxKnob() { return fxKnob.get(); }
     Sprite* getMusicKnob() { return musicKnob.get(); }
     Sprite* getFullScreenMark() { return fullScreenMark.get(); }
+    ButtonSprite* getCloseButton() { return closeButton.get(); }
+    ButtonSprite* getScoresButton() { return scoresButton.get(); }
     ButtonSprite* getNormalButton() { return normalButton.get(); }
     ButtonSprite* getEasyButton() { return easyButton.get(); }
 

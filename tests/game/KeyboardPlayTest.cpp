@@ -144,6 +144,28 @@ TEST_F(KeyboardPlay, TheHelpIsReadWithTabAndEnterAndClosedWithBackspace) {
     EXPECT_EQ(dumps[3].number("state"), 0);
 }
 
+TEST_F(KeyboardPlay, TheOptionsAreClosedOrLeftForTheScoresWithTabAndEnter) {
+    // new game, instructions, options: Enter opens the options panel
+    Script close = Script().at(5, "key Tab").at(6, "key Tab").at(7, "key Tab").at(8, "key Enter").at(10, "dump");
+    close.at(11, "key Tab").at(12, "dump").at(13, "key Enter").at(15, "dump");
+    std::vector<Dump> closed = run(close.at(16, "quit"));
+    ASSERT_EQ(closed.size(), 3u);
+    EXPECT_EQ(closed[0].number("state"), 10);
+    EXPECT_EQ(focus(closed[1]), "optionsClose") << "within the options, Tab reaches only their own buttons";
+    EXPECT_EQ(closed[2].number("state"), 0);
+    EXPECT_FALSE(closed[2].flag("scores"));
+
+    Script scores = Script().at(5, "key Tab").at(6, "key Tab").at(7, "key Tab").at(8, "key Enter");
+    scores.at(11, "key Tab").at(12, "key Tab").at(13, "dump").at(14, "key Tab").at(15, "dump");
+    scores.at(16, "key Tab").at(17, "key Enter").at(19, "dump");
+    std::vector<Dump> shown = run(scores.at(20, "quit"));
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(focus(shown[0]), "optionsScores");
+    EXPECT_EQ(focus(shown[1]), "optionsClose") << "Tab comes round again";
+    EXPECT_EQ(shown[2].number("state"), 0);
+    EXPECT_TRUE(shown[2].flag("scores")) << "the scores are shown over the title";
+}
+
 TEST_F(KeyboardPlay, TheCursorShowsOnTheFirstArrowAndHidesWhenTheMouseMoves) {
     Script script = startWithKeys();
     script.at(10, "dump").at(11, "key Right").at(12, "dump").at(13, "key Right").at(14, "dump");
