@@ -71,3 +71,15 @@ function(sprongle_tests name)
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "${SPRONGLE_TEST_ENVIRONMENT}")
 endfunction()
+
+# A test program that runs the built game on its built content: both are built first,
+# and the game's path reaches the test as SPRONGLE_EXECUTABLE.
+function(sprongle_runs_game target)
+  if(TARGET sprongle)
+    add_dependencies(${target} sprongle)
+    target_compile_definitions(${target} PRIVATE SPRONGLE_EXECUTABLE="$<TARGET_FILE:sprongle>")
+  endif()
+  if(TARGET sprongle_content)
+    add_dependencies(${target} sprongle_content)
+  endif()
+endfunction()
