@@ -220,13 +220,11 @@ void GameCanvas::start()
 
 void GameCanvas::quit()
 {
-    // The frame hears of the close first, so that it can note how the player left
-    // the window, full screen included; both steps run in this order on the window's
-    // thread, whichever thread quits.
+    // Closing leaves full screen too, once the frame has noted how the player left the
+    // window. Nothing touches the frame after this: the window thread may destroy it.
     Component* parent = getParent();
     if (parent && parent->instanceOf("Frame"))
         static_cast<Frame*>(parent)->close();
-    leaveFullScreen();
 }
 
 void GameCanvas::leaveFullScreen()

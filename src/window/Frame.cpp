@@ -66,6 +66,9 @@ std::intptr_t Frame::handleMessage(const Message& m)
 
 void Frame::close()
 {
+    // Forced: the desktop gets its own screen back even where windows are not allowed.
+    if (fullScreen)
+        setFullScreen(false, true);
     Message m;
     m.id = MessageId::DestroySelf;
     m.window = window;

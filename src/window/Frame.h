@@ -16,7 +16,7 @@ public:
     platform::WindowId getWindowHandle() const override;
     std::intptr_t handleMessage(const platform::Message& message) override;
 
-    // Asks for the window to be destroyed, from any thread.
+    // Leaves full screen and asks for the window to be destroyed, from any thread.
     virtual void close();
     // The window is being destroyed.
     virtual void onDestroy();

@@ -88,8 +88,6 @@ void LoaderFrame::close()
 {
     // Before full screen is left: it is part of how the player left the window.
     rememberWindow();
-    if (fullScreen)
-        setFullScreen(false, true);
     closing = true;
     Frame::close();
 }
