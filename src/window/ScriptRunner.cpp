@@ -1,11 +1,11 @@
 #include "window/ScriptRunner.h"
 
 #include "graphics/Image.h"
-#include "graphics/Point.h"
 #include "platform/SdlInput.h"
 #include "platform/WindowSystem.h"
 #include "window/Component.h"
 #include "window/ImageFile.h"
+#include "window/ScriptInput.h"
 #include "window/LoaderCanvas.h"
 
 #include <chrono>
@@ -75,36 +75,12 @@ void ScriptRunner::waitForCanvas()
 
 void ScriptRunner::execute(const Script::Command& c, int frame)
 {
-    platform::WindowId w = canvas->canvasComponent()->getWindow();
-    switch (c.kind) {
-    case Script::Kind::Press:
-    case Script::Kind::Release:
-        SdlInput::button(w, c.x, c.y, c.right, c.kind == Script::Kind::Press);
-        break;
-    case Script::Kind::Click:
-        SdlInput::button(w, c.x, c.y, false, true);
-        SdlInput::button(w, c.x, c.y, false, false);
-        break;
-    case Script::Kind::Move:
-        SdlInput::move(w, c.x, c.y);
-        break;
-    case Script::Kind::ClickCell: {
-        Point p;
-        if (!canvas->cellCenter(c.x, c.y, p)) {
+    if (ScriptInput::isInput(c.kind)) {
+        if (!ScriptInput::post(canvas->canvasComponent()->getWindow(), *canvas, c))
             fail(c, "there is no ball at cell (" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")");
-            break;
-        }
-        SdlInput::button(w, p.x, p.y, false, true);
-        SdlInput::button(w, p.x, p.y, false, false);
-        break;
+        return;
     }
-    case Script::Kind::Key:
-        SdlInput::key(w, c.text);
-        break;
-    case Script::Kind::Type:
-        for (char ch : c.text)
-            SdlInput::key(w, std::string(1, ch));
-        break;
+    switch (c.kind) {
     case Script::Kind::Dump: {
         std::string json = "{\"frame\":" + std::to_string(frame);
         canvas->appendDumpFields(json);
@@ -122,6 +98,8 @@ void ScriptRunner::execute(const Script::Command& c, int frame)
     }
     case Script::Kind::Quit:
         requestClose();
+        break;
+    default:
         break;
     }
 }

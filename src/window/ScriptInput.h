@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/WindowMessage.h"
+#include "window/Script.h"
+
+class LoaderCanvas;
+
+// A script's input commands given to the game as a person's mouse and keyboard
+// would give them: fed to SDL's event queue for the canvas's window, from which
+// they take the same way to the canvas as real input. Any thread.
+class ScriptInput {
+public:
+    // Whether the command is one of the input commands (press, release, click,
+    // move, clickcell, key, type).
+    static bool isInput(Script::Kind kind);
+    // Posts an input command to the window (client coordinates of the canvas);
+    // returns at once, without waiting for it to arrive. False only for a
+    // clickcell whose cell has no ball now (nothing is posted then).
+    static bool post(platform::WindowId window, LoaderCanvas& canvas, const Script::Command& c);
+};
