@@ -33,7 +33,8 @@ std::string CommandLine::usage()
            "  --script FILE          run an automation script (implies --headless)\n"
            "  --window               with --script: show the window all the same\n"
            "  --timedemo N           let the game play by itself for N frames as fast as it\n"
-           "                         can and print what the frames cost\n"
+           "                         can and print what the frames cost; with --script FILE,\n"
+           "                         the script's input is posted all the while, over and over\n"
            "  --check-data FILE      read a data file, print its lists as JSON and\n"
            "                         name what the resource archive lacks\n"
            "  --convert-image IN OUT decode IN (GIF, PNG or JPEG) and write OUT as PNG\n"
@@ -42,8 +43,11 @@ std::string CommandLine::usage()
            "\n"
            "A script has lines \"FRAME COMMAND ARGS\" in frame order ('#' starts a comment):\n"
            "  press X Y [right], release X Y [right], click X Y, move X Y, clickcell C H,\n"
-           "  key K (a character, or Escape Enter Backspace Space F1 F2 F3 Left Right Up Down),\n"
-           "  type TEXT, dump, shot PATH, quit. The run ends after the last line.\n";
+           "  key K (a character, or Escape Enter Backspace Space Tab F1 F2 F3 Left Right Up Down),\n"
+           "  type TEXT, dump, shot PATH, quit. The run ends after the last line.\n"
+           "With --timedemo, a script holds input only: a command for frame F goes out once\n"
+           "the game has stepped F frames since the script began, without waiting for it to\n"
+           "arrive, and the script begins again after its last frame.\n";
 }
 
 bool CommandLine::parse(int argc, const char* const* argv, std::string& error)
@@ -112,12 +116,12 @@ bool CommandLine::parse(int argc, const char* const* argv, std::string& error)
         error = "--windowed and --fullscreen cannot both be given";
         return false;
     }
-    if (timedemoFrames > 0 && !scriptFile.empty()) {
-        error = "--timedemo and --script cannot both be given";
-        return false;
-    }
     if (window && scriptFile.empty()) {
         error = "--window only goes with --script";
+        return false;
+    }
+    if (window && timedemoFrames > 0) {
+        error = "--timedemo runs without a window; --window does not go with it";
         return false;
     }
     return true;

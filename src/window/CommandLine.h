@@ -27,6 +27,9 @@ public:
     std::string convertIn;
     std::string convertOut;
 
+    // A timing run with a script has the script's input posted while it runs.
+    bool postsInput() const { return timedemoFrames > 0 && !scriptFile.empty(); }
+
     // Scripts run without a window unless --window asks for one; timing runs always do.
     bool runsHeadless() const { return headless || timedemoFrames > 0 || (!scriptFile.empty() && !window); }
 };

@@ -10,6 +10,7 @@
 #include "window/Cursor.h"
 #include "window/DataCheck.h"
 #include "window/ImageFile.h"
+#include "window/InputFeeder.h"
 #include "window/MyFrame.h"
 #include "window/Script.h"
 #include "window/ScriptRunner.h"
@@ -68,18 +69,24 @@ int Program::main(int argc, const char* const* argv, const CanvasMaker& makeCanv
     if (!options.convertIn.empty())
         return ImageFile::convert(options.convertIn, options.convertOut, stderr);
 
-    // A script or a timing run drives the game instead of a person.
+    // A script or a timing run drives the game instead of a person; in a timing run
+    // with a script, the script's input is posted throughout by a thread of its own.
+    std::unique_ptr<InputFeeder> feeder;
     std::unique_ptr<AutomationHook> runner;
     if (!options.scriptFile.empty()) {
         Script script;
-        if (!script.load(options.scriptFile, error)) {
+        if (!script.load(options.scriptFile, error) ||
+            (options.postsInput() && !InputFeeder::check(script, options.scriptFile, error))) {
             std::fprintf(stderr, "sprongle: %s\n", error.c_str());
             return kUsageError;
         }
-        runner = std::make_unique<ScriptRunner>(std::move(script), options.scriptFile, stdout);
-    } else if (options.timedemoFrames > 0) {
-        runner = std::make_unique<TimeDemo>(options.timedemoFrames, stdout);
+        if (options.postsInput())
+            feeder = std::make_unique<InputFeeder>(std::move(script));
+        else
+            runner = std::make_unique<ScriptRunner>(std::move(script), options.scriptFile, stdout);
     }
+    if (options.timedemoFrames > 0)
+        runner = std::make_unique<TimeDemo>(options.timedemoFrames, stdout, feeder.get());
 
     WindowSystem::Options windowOptions;
     windowOptions.headless = options.runsHeadless();
@@ -114,6 +121,10 @@ int Program::main(int argc, const char* const* argv, const CanvasMaker& makeCanv
             while (WindowSystem::getMessage(m))
                 Component::dispatch(m);
             exitCode = m.key;
+            // The timing run stops the feeder itself once its figures are in; a run
+            // that ended some other way stops it here, while the canvas still exists.
+            if (feeder)
+                feeder->stop();
             if (runner && !frame->hasStarted()) {
                 std::fprintf(stderr, "sprongle: the game did not start, so nothing was run\n");
                 exitCode = 1;

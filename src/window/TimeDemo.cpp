@@ -2,6 +2,7 @@
 
 #include "platform/WindowSystem.h"
 #include "window/Component.h"
+#include "window/InputFeeder.h"
 #include "window/LoaderCanvas.h"
 
 #include <algorithm>
@@ -33,8 +34,8 @@ std::string dumpValue(const std::string& json, const char* name)
 
 } // namespace
 
-TimeDemo::TimeDemo(int frames, std::FILE* out)
-    : wanted(frames), out(out), copyFrom(kPixelsPerBuffer, 0x11223344u), copyTo(kPixelsPerBuffer)
+TimeDemo::TimeDemo(int frames, std::FILE* out, InputFeeder* input)
+    : wanted(frames), out(out), input(input), copyFrom(kPixelsPerBuffer, 0x11223344u), copyTo(kPixelsPerBuffer)
 {
 }
 
@@ -63,8 +64,10 @@ void TimeDemo::beforeLogicStep(int)
     if (playing && !wasPlaying)
         tally.addDemo();
     wasPlaying = playing;
-    counting = playing;
-    idleSteps = playing ? 0 : idleSteps + 1;
+    // The posted clicks start games of their own and leave the demo whenever they
+    // like: what they make the game do costs frames as much as the demo does.
+    counting = playing || input;
+    idleSteps = counting ? 0 : idleSteps + 1;
     if (idleSteps > kPatience) {
         std::fprintf(stderr, "sprongle: --timedemo: no demo played in %d frames\n", kPatience);
         failed_ = true;
@@ -105,11 +108,22 @@ void TimeDemo::waitForCanvas()
     while (!platform::WindowSystem::visible(w) && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     canvasShown = true;
+    // Input that came sooner would land on the loading screen behind the canvas.
+    if (input)
+        input->start(canvas);
 }
 
 void TimeDemo::finish()
 {
-    std::fputs(report(tally.figures()).c_str(), out);
+    Figures f = tally.figures();
+    if (input) {
+        // Stopped before the window closes, so that nothing is posted to a game going away.
+        input->stop();
+        f.inputPosted = true;
+        f.inputCommands = input->posted();
+        f.inputRounds = input->rounds();
+    }
+    std::fputs(report(f).c_str(), out);
     std::fflush(out);
     completed_ = true;
     requestClose();
@@ -164,10 +178,23 @@ TimeDemo::Figures TimeDemo::Tally::figures() const
 std::string TimeDemo::report(const Figures& f)
 {
     auto verdict = [](bool met) { return met ? "met" : "missed"; };
-    char text[1024];
+    char head[512];
+    if (f.inputPosted)
+        std::snprintf(head, sizeof head,
+                      "timedemo: %lld frames with input posted from a script, every stepped frame counted, "
+                      "demo or game (%lld demo%s started), %lld frames stepped in all\n"
+                      "input: %lld commands posted, the script gone through %lld time%s\n",
+                      static_cast<long long>(f.frames), static_cast<long long>(f.demos), f.demos == 1 ? "" : "s",
+                      static_cast<long long>(f.steps), static_cast<long long>(f.inputCommands),
+                      static_cast<long long>(f.inputRounds), f.inputRounds == 1 ? "" : "s");
+    else
+        std::snprintf(head, sizeof head, "timedemo: %lld frames in %lld demo%s, %lld frames stepped in all\n",
+                      static_cast<long long>(f.frames), static_cast<long long>(f.demos), f.demos == 1 ? "" : "s",
+                      static_cast<long long>(f.steps));
+    char text[2048];
     std::snprintf(
         text, sizeof text,
-        "timedemo: %lld frames in %lld demo%s, %lld frames stepped in all\n"
+        "%s"
         "logic per frame: %.1f us on average, %lld us worst\n"
         "paint and copy to the window per frame: %.1f us on average, %lld us worst; %.0f dirty pixels per frame\n"
         "paint per dirty pixel: %.2f x memcpy of the same pixels (goal <= %.0f) %s\n"
@@ -175,8 +202,7 @@ std::string TimeDemo::report(const Figures& f)
         "%.2f %% at the 99th percentile, %.2f %% worst in processor time\n"
         "timedemo frames=%lld logic_avg_us=%.1f logic_max_us=%lld paint_avg_us=%.1f paint_max_us=%lld "
         "dirty_px_avg=%.0f paint_vs_memcpy=%.2f budget_avg_pct=%.3f budget_max_pct=%.2f\n",
-        static_cast<long long>(f.frames), static_cast<long long>(f.demos), f.demos == 1 ? "" : "s",
-        static_cast<long long>(f.steps), f.logicAvgMicros, static_cast<long long>(f.logicMaxMicros), f.paintAvgMicros,
+        head, f.logicAvgMicros, static_cast<long long>(f.logicMaxMicros), f.paintAvgMicros,
         static_cast<long long>(f.paintMaxMicros), f.dirtyPixelsAvg, f.paintVsMemcpy, kPaintGoal,
         verdict(f.paintVsMemcpy <= kPaintGoal), f.budgetAvgPercent, static_cast<long long>(kFrameBudgetMicros / 1000),
         kAverageGoalPercent, verdict(f.budgetAvgPercent < kAverageGoalPercent), f.budgetMaxPercent, kWorstGoalPercent,

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class InputFeeder;
+
 // --timedemo N: the game is stepped as fast as it goes while its demo plays, and
 // the cost of each demo frame is taken from the canvas's own account: the logic
 // step, the paint with the copy to the window, the pixels repainted. Frames on
@@ -16,6 +18,10 @@
 // one ends) are stepped but not counted; a canvas whose dumps say nothing of a
 // demo has every frame counted. After N counted frames the figures are printed
 // and the main window is closed.
+//
+// With --script as well, an InputFeeder posts the script's input throughout. Its
+// clicks start and play real games, so then every stepped frame is counted, demo
+// or not, and a run without a demo is no failure.
 //
 // Painting is judged against memcpy of the same number of pixels, timed right
 // after each paint in this process, so that a busy machine slows both sides alike.
@@ -31,7 +37,9 @@ public:
     // Steps in a row outside a demo after which the run gives up.
     static constexpr int kPatience = 5000;
 
-    TimeDemo(int frames, std::FILE* out);
+    // input, when given, is started once the canvas is shown and stopped when the
+    // figures are in; it must outlive the run.
+    TimeDemo(int frames, std::FILE* out, InputFeeder* input = nullptr);
 
     void beforeLogicStep(int frame) override;
 
@@ -56,6 +64,10 @@ public:
         double budgetP99Percent = 0;
         // The worst frame in processor time of the thread that ran it.
         double cpuMaxPercent = 0;
+        // Input was posted from a script all along (and every frame counted).
+        bool inputPosted = false;
+        int64_t inputCommands = 0;
+        int64_t inputRounds = 0;
     };
 
     // The accounting, kept apart from the canvas so that it can be checked on its own.
@@ -98,6 +110,7 @@ private:
 
     int wanted;
     std::FILE* out;
+    InputFeeder* input;
     Tally tally;
     FrameStats previous;
     bool counting = false;     // the step about to run belongs to a demo

@@ -10,12 +10,16 @@
 #include "window/Program.h"
 
 #include "E2eFiles.h"
+#include "ProcessThreads.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -59,13 +63,28 @@ public:
         if (Event* e = currentEvent.get()) {
             std::lock_guard<std::mutex> hold(lock);
             events.push_back({getFrameCount(), e->id, e->x, e->y, e->modifiers});
+            arrived.notify_all();
         }
     }
     bool keyDown(Event* e, int key) override
     {
-        std::lock_guard<std::mutex> hold(lock);
-        keys.push_back(key);
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            keys.push_back(key);
+            arrived.notify_all();
+        }
         return GameCanvas::keyDown(e, key);
+    }
+    // Input posted from another thread comes whenever it comes; a run that would
+    // otherwise be over before it did waits here, at one frame, until the input
+    // awaited has arrived (or, should it never, gives up after a while).
+    void updateSprites() override
+    {
+        if (awaited && getFrameCount() == holdAtFrame) {
+            std::unique_lock<std::mutex> hold(lock);
+            awaitedArrived = arrived.wait_for(hold, std::chrono::seconds(10), [this] { return awaited(*this); });
+        }
+        GameCanvas::updateSprites();
     }
     // A window slow to paint, as a busy machine makes it: the picture the canvas draws
     // into exists already, still empty, while the paint that asks for it to be drawn waits.
@@ -78,7 +97,7 @@ public:
         }
         GameCanvas::update(g);
     }
-    void appendDumpFields(std::string& json) override { json += ",\"probe\":1"; }
+    void appendDumpFields(std::string& json) override { json += dumpFields; }
     bool cellCenter(int c, int h, Point& out) override
     {
         if (c != 1 || h != 1)
@@ -87,8 +106,20 @@ public:
         return true;
     }
 
+    bool hasEvent(int id, int x, int y) const
+    {
+        return std::any_of(events.begin(), events.end(),
+                           [&](const Handled& h) { return h.id == id && h.x == x && h.y == y; });
+    }
+
     int firstPaintDelayMs = 0;
+    std::string dumpFields = ",\"probe\":1";
+    // Checked under lock whenever input arrives.
+    std::function<bool(const ScriptCanvas&)> awaited;
+    int holdAtFrame = -1;
+    bool awaitedArrived = false;
     std::mutex lock;
+    std::condition_variable arrived;
     std::vector<Handled> events;
     std::vector<int> keys;
 };
@@ -123,6 +154,8 @@ protected:
         int status = Program::main(int(argv.size()), argv.data(), [&](const std::optional<int>&) {
             canvas = lang::make<ScriptCanvas>();
             canvas->firstPaintDelayMs = firstPaintDelayMs;
+            if (prepareCanvas)
+                prepareCanvas(*canvas);
             return lang::Ref<LoaderCanvas>(canvas);
         });
         out = testing::internal::GetCapturedStdout();
@@ -132,6 +165,7 @@ protected:
 
     fs::path dir;
     int firstPaintDelayMs = 0;
+    std::function<void(ScriptCanvas&)> prepareCanvas;
     lang::Ref<ScriptCanvas> canvas;
 };
 
@@ -219,4 +253,50 @@ TEST_F(ScriptRunTest, ATimingRunPrintsWhatItsFramesCost)
     EXPECT_EQ(runWith({"--timedemo", "20"}, out, err), 0) << err;
     EXPECT_EQ(out.rfind("timedemo: 20 frames in ", 0), 0u) << out;
     EXPECT_GE(canvas->getFrameCount(), 20);
+}
+
+// A timing run with a script: the script's input goes to the game from a thread of its
+// own while the frames run, round after round, through the window as a person's would.
+// The game here never plays a demo, which a timing run alone gives up on: with input
+// posted every frame counts. A cell without a ball is passed over, and the run leaves
+// no thread of its own behind.
+TEST_F(ScriptRunTest, ATimingRunWithPostedInputHandsItToTheGameAndLeavesNoThreadBehind)
+{
+    ASSERT_TRUE(e2e::settleBackgroundThreads());
+    const int threadsBefore = e2e::threadCount();
+    prepareCanvas = [](ScriptCanvas& c) {
+        c.dumpFields = ",\"state\":0,\"demo\":false";
+        c.holdAtFrame = 40;
+        c.awaited = [](const ScriptCanvas& seen) {
+            return seen.hasEvent(Event::MOUSE_UP, 30, 40) && seen.hasEvent(Event::MOUSE_UP, 200, 100) &&
+                   seen.hasEvent(Event::MOUSE_MOVE, 50, 60) &&
+                   std::count(seen.keys.begin(), seen.keys.end(), 'a') > 0;
+        };
+    };
+    std::ofstream(dir / "clicks.txt") << "0 click 30 40\n"
+                                         "2 clickcell 4 4\n"
+                                         "4 clickcell 1 1\n"
+                                         "6 key a\n"
+                                         "8 move 50 60\n";
+    std::string out, err;
+    int status = runWith({"--timedemo", "300", "--script", (dir / "clicks.txt").string()}, out, err);
+
+    EXPECT_EQ(status, 0) << err;
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(out.rfind("timedemo: 300 frames with input posted from a script", 0), 0u) << out;
+    EXPECT_TRUE(canvas->awaitedArrived) << "the script's first round reached the game; it saw "
+                                        << ::testing::PrintToString(canvas->events) << " and keys "
+                                        << ::testing::PrintToString(canvas->keys);
+    e2e::eventually([&] { return e2e::threadCount() <= threadsBefore; });
+    EXPECT_EQ(e2e::threadCount(), threadsBefore) << "every thread the run started has ended; running: "
+                                                 << e2e::threadNames();
+}
+
+TEST_F(ScriptRunTest, AScriptPostedDuringATimingRunHoldsOnlyInput)
+{
+    std::ofstream(dir / "clicks.txt") << "0 click 30 40\n3 dump\n";
+    std::string out, err;
+    EXPECT_EQ(runWith({"--timedemo", "300", "--script", (dir / "clicks.txt").string()}, out, err), 2);
+    EXPECT_NE(err.find("clicks.txt:2: dump cannot be carried out while --timedemo runs"), std::string::npos) << err;
+    EXPECT_FALSE(canvas) << "no canvas was made";
 }

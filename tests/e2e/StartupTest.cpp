@@ -14,6 +14,7 @@
 #include "window/Program.h"
 
 #include "E2eFiles.h"
+#include "ProcessThreads.h"
 
 #include <gtest/gtest.h>
 
@@ -33,40 +34,6 @@ namespace fs = std::filesystem;
 using namespace e2e;
 
 namespace {
-
-int threadCount()
-{
-    int n = 0;
-    for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/task"))
-        ++n;
-    return n;
-}
-
-// Whether the condition comes true within ten seconds.
-template <class Condition>
-bool eventually(Condition condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
-
-// The names of the threads still running, for the failure message.
-std::string threadNames()
-{
-    std::string names;
-    for (const auto& entry : fs::directory_iterator("/proc/self/task")) {
-        std::ifstream comm(entry.path() / "comm");
-        std::string name;
-        std::getline(comm, name);
-        names += (names.empty() ? "" : ", ") + name;
-    }
-    return names;
-}
 
 // What the loader handed over, and whether the game was started.
 struct Seen {
@@ -158,11 +125,7 @@ TEST(StartupTest, LoadsEverythingStartsTheGameAndEndsCleanly)
                   {"green.gif", text(gif(0, 255, 0))},
                   {"ping.wav", text(wav())}});
 
-    // The thread sanitizer starts a thread of its own at the first thread a
-    // process creates, and keeps it to the end: let that happen before counting.
-    pid_t probe = 0;
-    std::thread([&] { probe = gettid(); }).join();
-    ASSERT_TRUE(eventually([&] { return !fs::exists("/proc/self/task/" + std::to_string(probe)); }));
+    ASSERT_TRUE(settleBackgroundThreads());
     const int threadsBefore = threadCount();
     Seen seen;
     std::string dataArg = data.string();

@@ -42,6 +42,14 @@ TEST(CommandLineTest, OptionsAreRead)
     ASSERT_TRUE(parse({"--timedemo", "500"}, timing, error));
     EXPECT_EQ(timing.timedemoFrames, 500);
     EXPECT_TRUE(timing.runsHeadless());
+    EXPECT_FALSE(timing.postsInput());
+
+    CommandLine timingWithInput;
+    ASSERT_TRUE(parse({"--timedemo", "500", "--script", "clicks.txt"}, timingWithInput, error)) << error;
+    EXPECT_EQ(timingWithInput.timedemoFrames, 500);
+    EXPECT_EQ(timingWithInput.scriptFile, "clicks.txt");
+    EXPECT_TRUE(timingWithInput.postsInput());
+    EXPECT_TRUE(timingWithInput.runsHeadless());
 
     CommandLine convert;
     ASSERT_TRUE(parse({"--convert-image", "in.gif", "out.png"}, convert, error));
@@ -65,7 +73,8 @@ TEST(CommandLineTest, WrongArgumentsAreNamed)
         {{"--windowed", "--fullscreen"}, "--windowed and --fullscreen cannot both be given"},
         {{"--window"}, "--window only goes with --script"},
         {{"--timedemo", "0"}, "--timedemo wants a number of frames from 1 to 10000000, not '0'"},
-        {{"--timedemo", "5", "--script", "s.txt"}, "--timedemo and --script cannot both be given"},
+        {{"--timedemo", "5", "--script", "s.txt", "--window"},
+         "--timedemo runs without a window; --window does not go with it"},
     };
     for (const Case& c : cases) {
         CommandLine out;

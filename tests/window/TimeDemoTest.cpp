@@ -106,3 +106,24 @@ TEST(TimeDemoTest, ReportEndsWithOneLineOfEveryFigureAndSaysWhichGoalsWereMet)
     EXPECT_NE(report.find("on average (goal < 2 %) met"), std::string::npos) << report;
     EXPECT_NE(report.find("worst (goal < 25 %) missed"), std::string::npos) << report;
 }
+
+// With input posted, the frames are every frame stepped, not the demo's: the report
+// must say so, and how much input went in, and keep its last line as it is.
+TEST(TimeDemoTest, AReportOfARunWithPostedInputSaysSo)
+{
+    TimeDemo::Figures f;
+    f.frames = 300;
+    f.steps = 301;
+    f.demos = 1;
+    f.inputPosted = true;
+    f.inputCommands = 57;
+    f.inputRounds = 3;
+    std::string report = TimeDemo::report(f);
+    EXPECT_EQ(report.rfind("timedemo: 300 frames with input posted from a script, every stepped frame counted, demo or "
+                           "game (1 demo started), 301 frames stepped in all\n"
+                           "input: 57 commands posted, the script gone through 3 times\n",
+                           0),
+              0u)
+        << report;
+    EXPECT_EQ(lastLine(report).rfind("timedemo frames=300 ", 0), 0u) << report;
+}
