@@ -73,8 +73,9 @@ function(sprongle_tests name)
 endfunction()
 
 # A test program that runs the built game on its built content: both are built first,
-# and the game's path reaches the test as SPRONGLE_EXECUTABLE.
+# and the game's path reaches the test as SPRONGLE_EXECUTABLE (see tests/BuiltGame.h).
 function(sprongle_runs_game target)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   if(TARGET sprongle)
     add_dependencies(${target} sprongle)
     target_compile_definitions(${target} PRIVATE SPRONGLE_EXECUTABLE="$<TARGET_FILE:sprongle>")

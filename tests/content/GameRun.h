@@ -3,6 +3,8 @@
 // Runs of the built game on the content the build made: headless, seeded, unpaced,
 // with a settings folder of its own.
 
+#include "BuiltGame.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,21 +24,17 @@ namespace content {
 
 namespace fs = std::filesystem;
 
-inline const fs::path kBuildDir = SPRONGLE_BUILD_DIR;
-inline const fs::path kArchive = kBuildDir / "SprongleRes.zip";
+using built::kArchive;
+using built::kBuildDir;
 
 inline fs::path gameProgram()
 {
-#ifdef SPRONGLE_EXECUTABLE
-    return SPRONGLE_EXECUTABLE;
-#else
-    return {};
-#endif
+    return built::program();
 }
 
 inline bool gameBuilt()
 {
-    return !gameProgram().empty() && fs::exists(gameProgram()) && fs::exists(kArchive);
+    return built::present();
 }
 
 // A folder below this test's build folder, emptied, for one test's files alone.

@@ -2,29 +2,25 @@
 
 // Runs of the real game, built by the normal build, with the content the build made.
 
+#include "BuiltGame.h"
 #include "Child.h"
 
 #include <fstream>
 
 namespace reliability {
 
-inline const fs::path kBuildDir = SPRONGLE_BUILD_DIR;
-inline const fs::path kArchive = kBuildDir / "SprongleRes.zip";
+using built::kArchive;
+using built::kBuildDir;
 
 inline fs::path gameProgram()
 {
-#ifdef SPRONGLE_EXECUTABLE
-    return SPRONGLE_EXECUTABLE;
-#else
-    return {};
-#endif
+    return built::program();
 }
 
 // Skips the test when the game or its content has not been built.
 #define SKIP_WITHOUT_GAME()                                                                        \
     do {                                                                                           \
-        if (reliability::gameProgram().empty() || !fs::exists(reliability::gameProgram()) ||       \
-            !fs::exists(reliability::kArchive))                                                    \
+        if (!built::present())                                                                     \
             GTEST_SKIP() << "the game and its content are not built";                              \
     } while (0)
 

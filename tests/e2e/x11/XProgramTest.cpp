@@ -6,6 +6,7 @@
 #include "runtime/String.h"
 #include "store/User.h"
 
+#include "BuiltGame.h"
 #include "XClick.h"
 #include "XInfo.h"
 
@@ -23,10 +24,6 @@
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#ifndef SPRONGLE_EXECUTABLE
-#define SPRONGLE_EXECUTABLE ""
-#endif
 
 namespace {
 
@@ -54,7 +51,8 @@ public:
             setenv("SPRONGLE_HOME", home.c_str(), 1);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
             unsetenv("SDL_VIDEODRIVER");
-            std::vector<char*> argv{const_cast<char*>(SPRONGLE_EXECUTABLE)};
+            std::string program = built::program().string();
+            std::vector<char*> argv{program.data()};
             for (std::string& o : options)
                 argv.push_back(o.data());
             argv.push_back(nullptr);
@@ -117,7 +115,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
-        if (!*SPRONGLE_EXECUTABLE || !fs::exists(fs::path(SPRONGLE_BUILD_DIR) / "SprongleRes.zip"))
+        if (!built::present())
             GTEST_SKIP() << "the game and its content are not built";
         home = fs::path(SPRONGLE_BUILD_DIR) / ("tests/e2e/xprogram-home-" + std::to_string(getpid()));
         fs::remove_all(home);
