@@ -129,19 +129,23 @@ void AudioClip::doLoop() {
     lang::Synchronized guard(lang::audioLock());
     ensureLoaded();
     if (module) {
+        // The volume first: the audio thread may mix a buffer in between.
+        if (volume != -1) module->setVolume(volume);
         if (module->isPaused())
             module->setPaused(false);
         else
             module->play();
-        if (volume != -1) module->setVolume(volume);
     } else if (chunk) {
         // A playback that has ended is started again at once rather than on a
         // second loop().
-        if (platform::Mixer::isPaused(channel))
+        if (platform::Mixer::isPaused(channel)) {
+            if (volume != -1) platform::Mixer::setVolume(channel, volume);
             platform::Mixer::setPaused(channel, false);
-        else if (!platform::Mixer::isPlaying(channel))
-            channel = platform::Mixer::play(*chunk, true, channel);
-        if (volume != -1) platform::Mixer::setVolume(channel, volume);
+        } else if (!platform::Mixer::isPlaying(channel)) {
+            channel = platform::Mixer::play(*chunk, true, channel, startVolume());
+        } else if (volume != -1) {
+            platform::Mixer::setVolume(channel, volume);
+        }
     }
 }
 
@@ -160,11 +164,10 @@ void AudioClip::doPlay() {
     if (!hasSound()) return;
     doStop();
     if (module) {
-        module->play();
         if (volume != -1) module->setVolume(volume);
+        module->play();
     } else {
-        channel = platform::Mixer::play(*chunk, false, channel);
-        if (volume != -1) platform::Mixer::setVolume(channel, volume);
+        channel = platform::Mixer::play(*chunk, false, channel, startVolume());
     }
 }
 

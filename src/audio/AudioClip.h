@@ -60,6 +60,8 @@ public:
 
 private:
     void ensureLoaded();
+    // The volume a new playback starts at: full until one is set.
+    int startVolume() const { return volume == -1 ? 255 : volume; }
 
     std::unique_ptr<platform::MixerChunk> chunk;
     std::unique_ptr<platform::Module> module;

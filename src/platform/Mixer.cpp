@@ -72,7 +72,7 @@ void Mixer::setEffectsVolume(int volume) {
     if (opened) Mix_MasterVolume(mixerVolume(volume));
 }
 
-int Mixer::play(MixerChunk& chunk, bool loop, int handle) {
+int Mixer::play(MixerChunk& chunk, bool loop, int handle, int volume) {
     if (!opened) return kNone;
     int channel = channelOf(handle);
     if (channel < 0) {
@@ -81,8 +81,8 @@ int Mixer::play(MixerChunk& chunk, bool loop, int handle) {
         }
         if (channel < 0) return kNone;
     }
-    // A channel keeps its volume from its last playback; each start is at full.
-    Mix_Volume(channel, MIX_MAX_VOLUME);
+    // A channel keeps its volume from its last playback.
+    Mix_Volume(channel, mixerVolume(volume));
     if (Mix_PlayChannel(channel, chunk.chunk(), loop ? -1 : 0) < 0) return kNone;
     starts[channel] = starts[channel] == INT_MAX / kChannels - 1 ? 1 : starts[channel] + 1;
     return starts[channel] * kChannels + channel;

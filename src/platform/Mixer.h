@@ -29,8 +29,9 @@ public:
 
     // Starts the chunk on the handle's channel when that playback is still the
     // channel's own, otherwise on any free channel. Returns the new handle, or
-    // kNone when the mixer is closed or every channel is busy.
-    static int play(MixerChunk& chunk, bool loop, int handle);
+    // kNone when the mixer is closed or every channel is busy. The volume is
+    // set before the chunk starts, so not one buffer is heard louder.
+    static int play(MixerChunk& chunk, bool loop, int handle, int volume);
     static void stop(int handle);
     static void setPaused(int handle, bool paused);
     static bool isPaused(int handle);

@@ -42,13 +42,17 @@ bool DiskOutput::listen(int ms) const {
 
 double DiskOutput::power() const {
     const std::vector<short> all = samples();
-    // From the first sound on: the device writes silence until the test has
-    // made its clip, which takes longer on some runs than on others.
+    // From the first sound to the last: the device writes silence until the
+    // test has made its clip and again until it is closed, each for longer on
+    // a loaded machine than on an idle one.
     std::size_t start = 0;
     while (start < all.size() && std::abs(all[start]) <= 64) start++;
+    if (start == all.size()) return 0.0;
+    std::size_t end = all.size();
+    while (std::abs(all[end - 1]) <= 64) end--;
     double sum = 0;
-    for (std::size_t i = start; i < all.size(); i++) sum += double(all[i]) * all[i];
-    return start == all.size() ? 0.0 : sum / double(all.size() - start);
+    for (std::size_t i = start; i < end; i++) sum += double(all[i]) * all[i];
+    return sum / double(end - start);
 }
 
 double DiskOutput::energy() const {

@@ -21,8 +21,8 @@ public:
     // Sum of the squares of every sample written.
     double energy() const;
 
-    // Energy per sample from the first sound on: the loudness, whatever the
-    // length of the output.
+    // Energy per sample from the first sound to the last: the loudness,
+    // whatever the length of the output and the silence around it.
     double power() const;
 
     // The output as runs of sound ('x') and silence ('.') that last at least
