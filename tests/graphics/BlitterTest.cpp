@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <ostream>
 #include <vector>
@@ -189,10 +190,12 @@ TEST(ShadowTest, DarkensTheDestinationBeforeTheImageIsDrawn) {
     EXPECT_EQ(untouched, 36 - 2 - 4);
 }
 
-// Runs of four pixels take a side-by-side path; it must give what the
-// one-pixel path gives (checked above against worked values) for every
-// alpha, source and destination level, under every kind of factors.
-TEST(BlitterTest, FourAtATimeMatchesOneAtATime) {
+// Runs of eight and of four pixels take side-by-side paths; each must give
+// what the one-pixel path gives (checked above against worked values) for
+// every alpha, source and destination level, under every kind of factors.
+// Whole rows go eight at a time where the processor can; strips twelve wide
+// send a third of the pixels through the four-at-a-time path as well.
+TEST(BlitterTest, SideBySidePathsMatchOneAtATime) {
     std::vector<uint32_t> src, dst;
     // Alpha changes fastest, so that the four pixels of a run differ.
     for (uint32_t s = 0; s < 32; ++s)
@@ -215,15 +218,21 @@ TEST(BlitterTest, FourAtATimeMatchesOneAtATime) {
             auto helper = lang::make<FancyHelper>();
             helper->setFactors(f.opacity, f.red, f.green, f.blue);
             helper->setSource(image.get());
-            std::vector<uint32_t> wide = dst, narrow = dst;
+            std::vector<uint32_t> wide = dst, strips = dst, narrow = dst;
             helper->blit(wide.data(), w, h, 0, 0, nullptr, nullptr, dstHasAlpha);
+            for (int x = 0; x < w; x += 12) {
+                Rectangle strip(x, 0, std::min(12, w - x), h);
+                helper->blit(strips.data(), w, h, strip.x, strip.y, nullptr, &strip, dstHasAlpha);
+            }
             for (int i = 0; i < n; ++i) {
                 Rectangle one(i % w, i / w, 1, 1);
                 helper->blit(narrow.data(), w, h, one.x, one.y, nullptr, &one, dstHasAlpha);
             }
             for (int i = 0; i < n; ++i)
-                ASSERT_EQ(wide[static_cast<size_t>(i)], narrow[static_cast<size_t>(i)])
-                    << std::hex << "src " << src[static_cast<size_t>(i)] << " dst " << dst[static_cast<size_t>(i)]
+                ASSERT_TRUE(wide[static_cast<size_t>(i)] == narrow[static_cast<size_t>(i)] &&
+                            strips[static_cast<size_t>(i)] == narrow[static_cast<size_t>(i)])
+                    << std::hex << "one at a time " << narrow[static_cast<size_t>(i)] << " whole rows "
+                    << wide[static_cast<size_t>(i)] << " strips " << strips[static_cast<size_t>(i)] << ", src " << src[static_cast<size_t>(i)] << " dst " << dst[static_cast<size_t>(i)]
                     << std::dec << " factors " << f.opacity << "," << f.red << "," << f.green << "," << f.blue
                     << " dstHasAlpha " << dstHasAlpha;
         }
