@@ -1,6 +1,7 @@
 #include "platform/Mixer.h"
 
 #include "platform/MixerChunk.h"
+#include "platform/MixerLimiter.h"
 #include "platform/Module.h"
 
 #include <SDL.h>
@@ -20,15 +21,24 @@ bool opened = false;
 // before a close and reopen stay stale.
 std::array<int, Mixer::kChannels> starts{};
 
+// The stored length may be any number: it is bounded before it is scaled.
 int bufferSamples(int mixBufferMs) {
-    const int wanted = std::clamp(Mixer::kRate / 1000 * mixBufferMs, 256, 16384);
+    const int wanted = std::clamp(Mixer::kRate / 1000 * std::clamp(mixBufferMs, 0, 1000), 256, 16384);
     int samples = 256;
     while (samples < wanted) samples *= 2;
     return samples;
 }
 
+// Touched only by the audio thread once the device runs.
+MixerLimiter limiter(Mixer::kRate);
+
 void SDLCALL musicHook(void*, Uint8* stream, int bytes) {
     Module::mixPlaying(stream, bytes, Mixer::kRate);
+}
+
+// After every channel and the music are summed, before the device gets it.
+void SDLCALL limitMix(void*, Uint8* stream, int bytes) {
+    limiter.process(reinterpret_cast<float*>(stream), static_cast<std::size_t>(bytes) / (2 * sizeof(float)));
 }
 
 }  // namespace
@@ -37,10 +47,13 @@ bool Mixer::open(int mixBufferMs) {
     if (opened) return true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     Mix_Init(MIX_INIT_OGG | MIX_INIT_FLAC | MIX_INIT_MP3);
-    // No format changes allowed: SDL converts, so the music hook can rely on
-    // signed 16-bit stereo at kRate.
+    // The mix is summed in float, where sounds played together may go past
+    // full scale without being cut off, and the limiter brings the sum back
+    // below it. No format changes allowed: SDL converts to what the device
+    // takes, so the music hook can rely on float stereo at kRate.
     const int samples = mixBufferMs == -1 ? 2048 : bufferSamples(mixBufferMs);
-    if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 2, samples, nullptr, 0) != 0) {
+    limiter.reset();
+    if (Mix_OpenAudioDevice(kRate, AUDIO_F32SYS, 2, samples, nullptr, 0) != 0) {
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
@@ -48,6 +61,7 @@ bool Mixer::open(int mixBufferMs) {
     Mix_AllocateChannels(kChannels);
     Mix_MasterVolume(MIX_MAX_VOLUME);
     Mix_HookMusic(musicHook, nullptr);
+    Mix_SetPostMix(limitMix, nullptr);
     opened = true;
     return true;
 }
@@ -55,6 +69,7 @@ bool Mixer::open(int mixBufferMs) {
 void Mixer::close() {
     if (!opened) return;
     Mix_HookMusic(nullptr, nullptr);
+    Mix_SetPostMix(nullptr, nullptr);
     // A module left playing would start again on the next open.
     Module::stopAll();
     Mix_HaltChannel(-1);

@@ -95,13 +95,13 @@ void Module::stopAll() {
 }
 
 void Module::render(std::uint8_t* stream, int bytes, int rate) {
-    const std::size_t frames = static_cast<std::size_t>(bytes) / 4;
+    const std::size_t frames = static_cast<std::size_t>(bytes) / kFrameBytes;
     scratch_.resize(frames * 2);
-    const std::size_t rendered = openmpt_module_read_interleaved_stereo(module_, rate, frames, scratch_.data());
+    const std::size_t rendered = openmpt_module_read_interleaved_float_stereo(module_, rate, frames, scratch_.data());
     // Fewer frames than asked means the module has come to its end.
     if (rendered < frames) playing_ = false;
-    SDL_MixAudioFormat(stream, reinterpret_cast<const Uint8*>(scratch_.data()), AUDIO_S16SYS,
-                       static_cast<Uint32>(rendered * 4), Mixer::mixerVolume(volume_));
+    SDL_MixAudioFormat(stream, reinterpret_cast<const Uint8*>(scratch_.data()), AUDIO_F32SYS,
+                       static_cast<Uint32>(rendered * kFrameBytes), Mixer::mixerVolume(volume_));
 }
 
 }  // namespace platform

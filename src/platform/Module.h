@@ -35,7 +35,7 @@ public:
     void setVolume(int volume);
 
     // The music hook: mixes every playing module into the silent interleaved
-    // signed 16-bit stereo buffer at the given rate.
+    // float stereo buffer at the given rate.
     static void mixPlaying(std::uint8_t* stream, int bytes, int rate);
     static void stopAll();
 
@@ -47,7 +47,9 @@ private:
     bool playing_ = false;
     bool paused_ = false;
     int volume_ = 255;
-    std::vector<std::int16_t> scratch_;
+    static constexpr std::size_t kFrameBytes = 2 * sizeof(float);
+
+    std::vector<float> scratch_;
 };
 
 }  // namespace platform

@@ -5,9 +5,13 @@
 #include "audio/DiskOutput.h"
 #include "audio/SoundBytes.h"
 #include "audio/SoundSystem.h"
+#include "BuiltGame.h"
+#include "resources/ResourceLibrary.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
 #include <vector>
 
 namespace {
@@ -118,6 +122,78 @@ TEST_F(AudioOutputTest, ModuleVolumeScalesItsEnergy) {
     // Loudness per sample: the two runs need not write quite as much.
     EXPECT_GT(energy[1] / energy[0], 1.0 / 32);
     EXPECT_LT(energy[1] / energy[0], 1.0 / 8);
+}
+
+// What the limiter must do, shown with sounds whose peaks are known: one
+// quiet effect keeps its own level, two loud ones at once are held just below
+// full scale rather than cut off or halved.
+TEST_F(AudioOutputTest, SoundsTogetherStayBelowFullScaleWithoutGettingQuieter) {
+    struct Case {
+        const char* file;
+        int amplitude;
+        int copies;
+        double lowestPeak, highestPeak;
+    } cases[] = {
+        {"limit_quiet", 8000, 1, 7990, 8010},
+        {"limit_loud", 30000, 2, 0.9 * 32768, 32766},
+    };
+    for (const Case& c : cases) {
+        DiskOutput output(c.file);
+        ASSERT_TRUE(SoundSystem::startAudio(-1));
+        std::vector<lang::Ref<AudioClip>> clips;
+        for (int i = 0; i < c.copies; i++) clips.push_back(clipOf(soundbytes::squareWav(300, c.amplitude), AudioClip::kEffect));
+        for (auto& clip : clips) clip->play();
+        EXPECT_TRUE(waitFor([&] { return !clips.back()->isPlaying(); }, 3000));
+        EXPECT_TRUE(output.listen(100));
+        SoundSystem::stopAudio();
+        EXPECT_EQ(output.clippedSamples(), 0u) << c.file;
+        EXPECT_GE(output.peak(), c.lowestPeak) << c.file;
+        EXPECT_LE(output.peak(), c.highestPeak) << c.file;
+    }
+}
+
+// The game's loudest moments: line clears with a cascade, falls and bounces,
+// and a level bonus, over its music, at the default volumes and the slider's
+// other corners. Through the mixer as it was, the default volumes cut off
+// samples at full scale several times a second.
+TEST_F(AudioOutputTest, TheGamesLoudestMomentsNeverReachFullScale) {
+    if (!std::filesystem::exists(built::kArchive)) GTEST_SKIP() << "no built content at " << built::kArchive;
+    ResourceLibrary::setDataDirectory(built::kBuildDir.string());
+    struct Volumes {
+        int effects, music;
+    } volumes[] = {{255, 255}, {255, 0}, {0, 255}, {255, 128}, {128, 128}};
+    for (const Volumes& v : volumes) {
+        const std::string name = "mix_" + std::to_string(v.effects) + "_" + std::to_string(v.music);
+        DiskOutput output(name);
+        ASSERT_TRUE(SoundSystem::startAudio(-1));
+        SoundSystem::setEffectsVolume(v.effects);
+        lang::Ref<AudioClip> music = AudioClip::fromAssetName("+calm.xm", false, "");
+        ASSERT_TRUE(music->hasSound());
+        music->setVolume(v.music);
+        music->loop();
+        std::vector<lang::Ref<AudioClip>> sounds;
+        for (const char* sound : {"+line.wav", "+cascade.wav", "+fall1.wav", "+bounce1.wav", "+bounce2.wav", "+levelbonus.wav"}) {
+            sounds.push_back(AudioClip::fromAssetName(sound, true, ""));
+            ASSERT_TRUE(sounds.back()->hasSound()) << sound;
+        }
+        EXPECT_TRUE(output.listen(300));
+        for (int clear = 0; clear < 3; clear++) {
+            sounds[0]->play();
+            sounds[1]->play();
+            if (clear == 1) sounds[5]->play();
+            EXPECT_TRUE(output.listen(150));
+            sounds[2]->play();
+            sounds[3]->play();
+            EXPECT_TRUE(output.listen(100));
+            sounds[4]->play();
+            EXPECT_TRUE(output.listen(350));
+        }
+        EXPECT_TRUE(output.listen(300));
+        SoundSystem::stopAudio();
+        EXPECT_EQ(output.clippedSamples(), 0u) << "effects " << v.effects << ", music " << v.music;
+        EXPECT_GT(output.peak(), 1000.0) << "effects " << v.effects << ", music " << v.music;
+    }
+    ResourceLibrary::setDataDirectory("");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "audio/DiskOutput.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -15,12 +17,25 @@ DiskOutput::DiskOutput(const std::string& name) : path(std::string(SPRONGLE_BUIL
     setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
 }
 
-std::vector<short> DiskOutput::samples() const {
+std::vector<float> DiskOutput::samples() const {
     std::ifstream in(path, std::ios::binary);
     const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<short> result(bytes.size() / 2);
-    std::memcpy(result.data(), bytes.data(), result.size() * 2);
+    std::vector<float> result(bytes.size() / sizeof(float));
+    std::memcpy(result.data(), bytes.data(), result.size() * sizeof(float));
+    for (float& sample : result) sample *= 32768.0f;
     return result;
+}
+
+std::size_t DiskOutput::clippedSamples() const {
+    std::size_t count = 0;
+    for (float sample : samples()) count += std::fabs(sample) >= 32767.0f;
+    return count;
+}
+
+double DiskOutput::peak() const {
+    double highest = 0;
+    for (float sample : samples()) highest = std::max(highest, double(std::fabs(sample)));
+    return highest;
 }
 
 std::uintmax_t DiskOutput::bytesWritten() const {
@@ -30,8 +45,8 @@ std::uintmax_t DiskOutput::bytesWritten() const {
 }
 
 bool DiskOutput::listen(int ms) const {
-    // 44100 frames a second, two channels of two bytes each.
-    const std::uintmax_t target = bytesWritten() + 44100u * 4u * static_cast<std::uintmax_t>(ms) / 1000u;
+    // 44100 frames a second, two channels of four bytes each.
+    const std::uintmax_t target = bytesWritten() + 44100u * 8u * static_cast<std::uintmax_t>(ms) / 1000u;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(20 * ms + 10000);
     while (bytesWritten() < target) {
         if (std::chrono::steady_clock::now() > deadline) return false;
@@ -41,15 +56,15 @@ bool DiskOutput::listen(int ms) const {
 }
 
 double DiskOutput::power() const {
-    const std::vector<short> all = samples();
+    const std::vector<float> all = samples();
     // From the first sound to the last: the device writes silence until the
     // test has made its clip and again until it is closed, each for longer on
     // a loaded machine than on an idle one.
     std::size_t start = 0;
-    while (start < all.size() && std::abs(all[start]) <= 64) start++;
+    while (start < all.size() && std::fabs(all[start]) <= 64) start++;
     if (start == all.size()) return 0.0;
     std::size_t end = all.size();
-    while (std::abs(all[end - 1]) <= 64) end--;
+    while (std::fabs(all[end - 1]) <= 64) end--;
     double sum = 0;
     for (std::size_t i = start; i < end; i++) sum += double(all[i]) * all[i];
     return sum / double(end - start);
@@ -57,12 +72,12 @@ double DiskOutput::power() const {
 
 double DiskOutput::energy() const {
     double sum = 0;
-    for (short sample : samples()) sum += double(sample) * sample;
+    for (float sample : samples()) sum += double(sample) * sample;
     return sum;
 }
 
 std::string DiskOutput::shape(int windowMs, int minRunMs) const {
-    const std::vector<short> all = samples();
+    const std::vector<float> all = samples();
     const std::size_t window = 44100u * 2u * static_cast<std::size_t>(windowMs) / 1000u;
     struct Run {
         bool loud;
@@ -71,7 +86,7 @@ std::string DiskOutput::shape(int windowMs, int minRunMs) const {
     std::vector<Run> runs;
     for (std::size_t start = 0; start + window <= all.size(); start += window) {
         bool loud = false;
-        for (std::size_t i = start; i < start + window && !loud; i++) loud = std::abs(all[i]) > 64;
+        for (std::size_t i = start; i < start + window && !loud; i++) loud = std::fabs(all[i]) > 64;
         if (!runs.empty() && runs.back().loud == loud)
             runs.back().ms += windowMs;
         else

@@ -1,12 +1,14 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 // Sends the sound system's output to a raw file through SDL's disk driver and
-// reads it back once the system is stopped: signed 16-bit stereo at 44100 Hz,
-// written in real time.
+// reads it back once the system is stopped: float stereo at 44100 Hz, written
+// in real time. Samples are read back on the 16-bit scale a sound card gets
+// (full scale is 32768), so that figures read as a player's output would.
 class DiskOutput {
 public:
     explicit DiskOutput(const std::string& name);
@@ -31,8 +33,14 @@ public:
     // silence before the first sound is left out.
     std::string shape(int windowMs, int minRunMs) const;
 
+    // Samples that reach full scale on a 16-bit output: each one is a sum
+    // cut off there, heard as a crackle.
+    std::size_t clippedSamples() const;
+    // The largest magnitude written.
+    double peak() const;
+
 private:
-    std::vector<short> samples() const;
+    std::vector<float> samples() const;
     std::uintmax_t bytesWritten() const;
 
     std::string path;
