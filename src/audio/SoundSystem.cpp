@@ -22,9 +22,12 @@ bool SoundSystem::startAudio(int mixBufferMs) {
     return audioReady;
 }
 
-bool SoundSystem::startWithRetries(int mixBufferMs, int retryDelayMs) {
+bool SoundSystem::startWithRetries(int mixBufferMs, const std::atomic<bool>& stop, int retryDelayMs) {
     if (startAudio(mixBufferMs)) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(retryDelayMs));
+    // In short steps, so that a close during the wait is not kept waiting.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(retryDelayMs);
+    while (!stop && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (stop) return false;
     return startAudio(mixBufferMs) || startAudio(mixBufferMs);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 // The process-wide sound system: started once by the loading frame, stopped when
 // its window goes. While it is not started every clip is silent and does nothing.
 class SoundSystem {
@@ -11,8 +13,9 @@ public:
     static bool startAudio(int mixBufferMs);
     // The loading frame's start: one attempt, then after retryDelayMs two more.
     // The old program's third attempt switched to another output; SDL chooses its
-    // own driver, so every attempt asks the same.
-    static bool startWithRetries(int mixBufferMs, int retryDelayMs = kRetryDelayMs);
+    // own driver, so every attempt asks the same. Setting `stop` (the game is
+    // closing) ends the wait at once, without the later attempts.
+    static bool startWithRetries(int mixBufferMs, const std::atomic<bool>& stop, int retryDelayMs = kRetryDelayMs);
     static void stopAudio();
     static bool isReady();
 

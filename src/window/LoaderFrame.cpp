@@ -208,14 +208,13 @@ void LoaderFrame::initSound()
 {
     int mixBuffer = userStore ? userStore->getInt("MIXBUFFER", -1) : -1;
     // "USEWINMM" chose between two Windows outputs; SDL picks its own.
-    SoundSystem::startWithRetries(mixBuffer);
+    SoundSystem::startWithRetries(mixBuffer, loaderStop);
 }
 
 void LoaderFrame::startLoader()
 {
     if (!loaderStop)
         return;
-    initSound();
     loaderThread = nullptr;
     loaderStop = false;
     loaderThread = lang::make<lang::Thread>(this);
@@ -239,6 +238,10 @@ void LoaderFrame::run()
 {
     if (!canvas || closing)
         return;
+    // Here rather than on the window thread: without a device the start waits
+    // seconds before it tries again, and the loading screen and a close
+    // request must not wait with it. The sounds are made only after it.
+    initSound();
     try {
         if ((canvas->isResourcesReady() || loadResources()) && !loaderStop) {
             canvas->canvasComponent()->setCursor(Cursor::arrow);

@@ -43,6 +43,7 @@ public:
     virtual void startLoading(LoaderCanvas* canvas, const lang::String& dataFileName, const lang::String& productName);
     virtual void setCanvas(LoaderCanvas* canvas);
     virtual void canvasAttached();
+    // Starts the sound system on the loader thread; a close ends its retry wait.
     virtual void initSound();
     virtual void startLoader();
     virtual void stopCanvas();

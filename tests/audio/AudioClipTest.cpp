@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <atomic>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -45,8 +47,9 @@ protected:
 
 TEST_F(AudioClipTest, WithoutADeviceEverythingIsSilentAndSafe) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    const std::atomic<bool> running{false};
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_FALSE(SoundSystem::startWithRetries(-1, 50));
+    EXPECT_FALSE(SoundSystem::startWithRetries(-1, running, 50));
     EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(50)) << "waits before retrying";
     EXPECT_FALSE(SoundSystem::isReady());
     SoundSystem::setEffectsVolume(100);
@@ -69,6 +72,30 @@ TEST_F(AudioClipTest, WithoutADeviceEverythingIsSilentAndSafe) {
         EXPECT_FALSE(clip->hasSound());
     }
     SoundSystem::stopAudio();
+}
+
+// The loading frame's start waits on the loader thread; closing the game
+// must end that wait, or the close would wait out the whole retry delay.
+TEST_F(AudioClipTest, AStopRequestEndsTheRetryWait) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    std::atomic<bool> stop{false};
+    std::thread closer([&] {
+        pauseFor(50);
+        stop = true;
+    });
+    // A delay no test run outlasts: the call returns only because of the stop.
+    EXPECT_FALSE(SoundSystem::startWithRetries(-1, stop, 24 * 3600 * 1000));
+    closer.join();
+    EXPECT_FALSE(SoundSystem::isReady());
+}
+
+// A stored buffer length may be any number; each still gives a working output.
+TEST_F(AudioClipTest, AnyStoredBufferLengthOpensTheOutput) {
+    const int lengths[] = {INT_MIN, -2, 0, 1, 93, 100000, INT_MAX};
+    for (int ms : lengths) {
+        EXPECT_TRUE(SoundSystem::startAudio(ms)) << ms;
+        SoundSystem::stopAudio();
+    }
 }
 
 TEST_F(AudioClipTest, AClipMadeBeforeTheSystemStartedLoadsItselfWhenUsed) {
