@@ -82,10 +82,16 @@ bool AudioClip::loadFromMemory(const unsigned char* bytes, int size, int newKind
     // The earlier sound goes first, so that a clip never holds two.
     unload();
     if (bytes == nullptr || size <= 0) return false;
-    if (kind == kEffect || kind == kStream)
-        chunk = platform::MixerChunk::fromMemory(bytes, static_cast<std::size_t>(size));
-    else if (kind == kModule)
-        module = platform::Module::fromMemory(bytes, static_cast<std::size_t>(size));
+    const auto length = static_cast<std::size_t>(size);
+    // A module is told by its bytes: under an effect's or a stream's name
+    // (an upper-case ".XM", another tracker format) it is still music, which
+    // plays as it goes instead of being decoded whole.
+    if (kind == kModule || ((kind == kEffect || kind == kStream) && platform::Module::isModule(bytes, length))) {
+        module = platform::Module::fromMemory(bytes, length);
+        if (module) kind = kModule;
+    } else if (kind == kEffect || kind == kStream) {
+        chunk = platform::MixerChunk::fromMemory(bytes, length);
+    }
     return hasSound();
 }
 
@@ -134,7 +140,7 @@ void AudioClip::doLoop() {
         if (module->isPaused())
             module->setPaused(false);
         else
-            module->play();
+            module->play(true);
     } else if (chunk) {
         // A playback that has ended is started again at once rather than on a
         // second loop().
@@ -165,7 +171,7 @@ void AudioClip::doPlay() {
     doStop();
     if (module) {
         if (volume != -1) module->setVolume(volume);
-        module->play();
+        module->play(false);
     } else {
         channel = platform::Mixer::play(*chunk, false, channel, startVolume());
     }

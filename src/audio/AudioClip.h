@@ -21,7 +21,8 @@ public:
 
     // The loading frame's way of making a clip from a sound name: a name ending
     // in ".mod", ".s3m" or ".xm" (in lower case) is a module, anything else an
-    // effect or a streamed sound as asked; "+name" is read from the resource
+    // effect or a streamed sound as asked, until the bytes are read: module
+    // bytes make a module whatever the name. "+name" is read from the resource
     // archive, any other name from a file in `directory`. Never null.
     static lang::Ref<AudioClip> fromAssetName(const lang::String& name, bool asEffect,
                                               const lang::String& directory);
@@ -44,7 +45,8 @@ public:
     // Start or resume looping; a paused clip goes on where it stopped.
     virtual void doLoop();
     virtual void doPause();
-    // Play once from the start, stopping an earlier playback first.
+    // Play once from the start, stopping an earlier playback first. A module
+    // plays to the point where it would start over; looped, it goes on.
     virtual void doPlay();
     virtual void doStop();
     // 0..255, remembered and applied to this and every later playback.

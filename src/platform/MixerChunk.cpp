@@ -41,10 +41,27 @@ bool cutOverlongChunks(const unsigned char* bytes, std::size_t size, std::vector
     return changed;
 }
 
+// Only sounds that end are decoded whole. SDL_mixer takes anything it does not
+// know for a tracker module, and a module that jumps back to its start decodes
+// without end (MIDI loops as well). So the kind is read from the first bytes,
+// as SDL_mixer reads it, and everything else is refused before it gets there.
+// A loop marked inside an Ogg, FLAC or MP3 file is decoded once by SDL_mixer.
+bool endingSound(const unsigned char* bytes, std::size_t size) {
+    if (size < 12) return false;
+    const auto is = [&](std::size_t at, const char* magic) { return std::memcmp(bytes + at, magic, std::strlen(magic)) == 0; };
+    if (is(0, "RIFF") && is(8, "WAVE")) return true;
+    if (is(0, "FORM") && (is(8, "AIFF") || is(8, "AIFC"))) return true;
+    if (size >= 20 && is(0, "Creative Voice File")) return true;
+    if (is(0, "OggS") || is(0, "fLaC") || is(0, "ID3")) return true;
+    // An MPEG audio frame, tested as SDL_mixer tests it.
+    return bytes[0] == 0xFF && (bytes[1] & 0xE6) == 0xE2;
+}
+
 }  // namespace
 
 std::unique_ptr<MixerChunk> MixerChunk::fromMemory(const void* bytes, std::size_t size) {
     if (bytes == nullptr || size == 0 || size > INT_MAX) return nullptr;
+    if (!endingSound(static_cast<const unsigned char*>(bytes), size)) return nullptr;
     std::vector<unsigned char> cut;
     if (cutOverlongChunks(static_cast<const unsigned char*>(bytes), size, cut)) bytes = cut.data();
     SDL_RWops* source = SDL_RWFromConstMem(bytes, static_cast<int>(size));

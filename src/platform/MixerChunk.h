@@ -11,8 +11,10 @@ namespace platform {
 // format, ready to be played on mixer channels.
 class MixerChunk {
 public:
-    // Decodes WAV, Ogg Vorbis, FLAC or MP3 bytes. Null when the data cannot be
-    // decoded or the mixer is not open (decoding converts to the device's format).
+    // Decodes WAV, AIFF, VOC, Ogg, FLAC or MP3 bytes, told by their content.
+    // Null when the data is none of these (a tracker module among them) or
+    // cannot be decoded, or the mixer is not open (decoding converts to the
+    // device's format).
     static std::unique_ptr<MixerChunk> fromMemory(const void* bytes, std::size_t size);
 
     // Freeing halts every channel still playing it.

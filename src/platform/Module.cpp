@@ -28,8 +28,13 @@ std::unique_ptr<Module> Module::fromMemory(const void* bytes, std::size_t size) 
     openmpt_module* module = openmpt_module_create_from_memory2(
         bytes, size, openmpt_log_func_silent, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
     if (module == nullptr) return nullptr;
-    openmpt_module_set_repeat_count(module, -1);
     return std::unique_ptr<Module>(new Module(module));
+}
+
+bool Module::isModule(const void* bytes, std::size_t size) {
+    return bytes != nullptr && size > 0 &&
+           openmpt_probe_file_header(OPENMPT_PROBE_FILE_HEADER_FLAGS_DEFAULT, bytes, size, size, openmpt_log_func_silent,
+                                     nullptr, nullptr, nullptr, nullptr, nullptr) == OPENMPT_PROBE_FILE_HEADER_RESULT_SUCCESS;
 }
 
 Module::~Module() {
@@ -40,8 +45,9 @@ Module::~Module() {
     openmpt_module_destroy(module_);
 }
 
-void Module::play() {
+void Module::play(bool repeat) {
     std::lock_guard<std::mutex> guard(playingLock);
+    openmpt_module_set_repeat_count(module_, repeat ? -1 : 0);
     openmpt_module_set_position_seconds(module_, 0.0);
     paused_ = false;
     if (!playing_) playingModules.push_back(this);

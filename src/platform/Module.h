@@ -13,19 +13,22 @@ namespace platform {
 // rendered by libopenmpt and heard through the mixer's music hook. Several
 // modules may play at once; each has its own volume and pause.
 //
-// A module repeats for as long as it plays, as tracker music in games does.
+// A looped module repeats for as long as it plays, as tracker music in games
+// does; played once, it ends where it would start over.
 // Thread-safe: the audio thread renders while game threads start and stop.
 class Module {
 public:
     // Null when the bytes are not a module libopenmpt can read.
     static std::unique_ptr<Module> fromMemory(const void* bytes, std::size_t size);
+    // Whether the bytes look like a module, whatever the name they came under.
+    static bool isModule(const void* bytes, std::size_t size);
 
     ~Module();
     Module(const Module&) = delete;
     Module& operator=(const Module&) = delete;
 
     // From the start, not paused.
-    void play();
+    void play(bool repeat);
     void stop();
     void setPaused(bool paused);
     bool isPaused() const;

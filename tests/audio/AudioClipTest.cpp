@@ -130,6 +130,36 @@ TEST_F(AudioClipTest, KindFollowsTheLowerCaseExtension) {
         EXPECT_EQ(AudioClip::fromAssetName(c.name, c.asEffect, "/nowhere")->getKind(), c.kind) << c.name;
 }
 
+// Module bytes in an effect's or a stream's place used to be decoded whole,
+// and a module that jumps back to its start decodes without end. Told by their
+// bytes, they play as music: once when played, on and on when looped.
+TEST_F(AudioClipTest, ModuleBytesUnderAnyNamePlayAsMusic) {
+    ASSERT_TRUE(SoundSystem::startAudio(-1));
+    const std::vector<unsigned char> endless = soundbytes::squareModule(4);
+    struct Case {
+        const char* file;
+        bool asEffect;
+    } cases[] = {
+        {"CALM.XM", true},
+        {"calm.it", false},
+        {"ping.wav", true},
+        {"wind.ogg", false},
+    };
+    for (const Case& c : cases) {
+        writeFile(buildPath(c.file), endless);
+        lang::Ref<AudioClip> clip = AudioClip::fromAssetName(c.file, c.asEffect, SPRONGLE_BUILD_DIR);
+        ASSERT_TRUE(clip->hasSound()) << c.file;
+        EXPECT_EQ(clip->getKind(), AudioClip::kModule) << c.file;
+        clip->play();
+        EXPECT_TRUE(clip->isPlaying()) << c.file;
+        EXPECT_TRUE(waitFor([&] { return !clip->isPlaying(); }, 10000)) << c.file << " played once ends";
+        clip->loop();
+        pauseFor(700);
+        EXPECT_TRUE(clip->isPlaying()) << c.file << " looped goes on past its end";
+        clip->stop();
+    }
+}
+
 TEST_F(AudioClipTest, UnreadableSoundsStaySilent) {
     ASSERT_TRUE(SoundSystem::startAudio(-1));
     const std::string text = "this is not a sound at all, only some words";

@@ -44,7 +44,7 @@ std::vector<unsigned char> squareWav(int milliseconds, int amplitude) {
     return bytes;
 }
 
-std::vector<unsigned char> squareModule() {
+std::vector<unsigned char> squareModule(int rows) {
     constexpr int kSampleWords = 16;
     std::vector<unsigned char> bytes(20, 0);  // title
     for (int sample = 0; sample < 31; sample++) {
@@ -66,6 +66,7 @@ std::vector<unsigned char> squareModule() {
     pattern[0] = static_cast<unsigned char>(period >> 8);
     pattern[1] = static_cast<unsigned char>(period);
     pattern[2] = 1 << 4;     // sample 1
+    if (rows < 64) pattern[(rows - 1) * 16 + 4 + 2] = 0x0D;  // pattern break, on the second channel
     bytes.insert(bytes.end(), pattern.begin(), pattern.end());
     for (int i = 0; i < kSampleWords * 2; i++)
         bytes.push_back(static_cast<unsigned char>(i < kSampleWords ? 100 : -100));
