@@ -5,6 +5,7 @@
 #include "runtime/Object.h"
 #include "runtime/Synchronized.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -44,4 +45,8 @@ bool SoundSystem::isReady() {
 void SoundSystem::setEffectsVolume(int volume) {
     lang::Synchronized guard(lang::audioLock());
     if (audioReady) platform::Mixer::setEffectsVolume(volume);
+}
+
+int SoundSystem::storedVolume(int value) {
+    return std::clamp(value, 0, 255);
 }

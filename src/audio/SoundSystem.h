@@ -21,4 +21,8 @@ public:
 
     // The effects master volume, 0..255; music modules are not affected.
     static void setEffectsVolume(int volume);
+
+    // A volume as read from the settings, where any number may be stored,
+    // brought to 0..255 before anything adds to it or scales it.
+    static int storedVolume(int value);
 };

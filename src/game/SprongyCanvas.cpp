@@ -390,10 +390,10 @@ void SprongyCanvas::resourcesLoaded(ImageArray* images, lang::ObjectArray* clips
     state = kTitle;
     User* store = user();
     easy = store && store->getInt("EASY", 0) == 1;
-    int musicVolume = store ? store->getInt("VOLUMEMUSIC", 255) : 255;
+    int musicVolume = store ? SoundSystem::storedVolume(store->getInt("VOLUMEMUSIC", 255)) : 255;
     for (int music : {kMusicFirst, kMusicLater})
         if (auto* clip = static_cast<AudioClip*>(clips->get(music))) clip->setVolume(musicVolume);
-    SoundSystem::setEffectsVolume(store ? store->getInt("VOLUMEFX", 255) : 255);
+    SoundSystem::setEffectsVolume(store ? SoundSystem::storedVolume(store->getInt("VOLUMEFX", 255)) : 255);
     clearDirtyArea = false;
     musicIndex = kMusicFirst;
     drawTimeBar();

@@ -68,9 +68,9 @@ OptionsSprite::OptionsSprite(User* store, ImageArray* images, int* imageIndex, l
     musicBase = layout.nextNumber();
     const int musicY = layout.nextNumber();
     Image* knob = layout.nextImage();
-    fxKnob = makeSprite(knob, fxBase + user->getInt(kFxVolumeOption, 255), fxY);
+    fxKnob = makeSprite(knob, fxBase + SoundSystem::storedVolume(user->getInt(kFxVolumeOption, 255)), fxY);
     add(fxKnob.get());
-    musicKnob = makeSprite(knob, musicBase + user->getInt(kMusicVolumeOption, 255), musicY);
+    musicKnob = makeSprite(knob, musicBase + SoundSystem::storedVolume(user->getInt(kMusicVolumeOption, 255)), musicY);
     add(musicKnob.get());
 
     lang::Ref<Font> font = lang::make<Font>("Arial", Font::BOLD, 12, 0, 0, 0);

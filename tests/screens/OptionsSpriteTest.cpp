@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <vector>
 
 namespace {
@@ -92,6 +94,21 @@ TEST_F(OptionsSpriteTest, KnobsStopAtTheEndsOfTheirSlider) {
     move(panel.get(), 300, kFxY);
     EXPECT_EQ(knob->getX(), 200);
     EXPECT_EQ(release(panel.get(), 0, 0), OptionsSprite::kMissed);
+}
+
+// The settings store may hold any number; the knobs sit at the slider's ends
+// instead of far off the panel (where their position also overflowed).
+TEST_F(OptionsSpriteTest, StoredVolumesOutOfRangeSitAtTheSlidersEnds) {
+    const struct {
+        int stored, knob;
+    } cases[] = {{INT_MAX, 255}, {256, 255}, {-1, 0}, {INT_MIN, 0}};
+    for (const auto& c : cases) {
+        store.get()->setInt("VOLUMEFX", c.stored);
+        store.get()->setInt("VOLUMEMUSIC", c.stored);
+        lang::Ref<OptionsSprite> panel = build(false);
+        EXPECT_EQ(panel->getFxKnob()->getX(), kFxBase + c.knob) << c.stored;
+        EXPECT_EQ(panel->getMusicKnob()->getX(), kMusicBase + c.knob) << c.stored;
+    }
 }
 
 TEST_F(OptionsSpriteTest, VolumesAreStoredAndAppliedOnlyWhenClosed) {
