@@ -1,6 +1,6 @@
 #!/bin/sh
 # Writes the small seed inputs of every fuzz target into fuzz/corpus/<target>/.
-# Needs ImageMagick (convert), sqlite3, zip and python3; the game's own archive,
+# Needs ImageMagick (convert), sqlite3, zip, sox and python3; the game's own archive,
 # when given as the first argument (a build folder's SprongleRes.zip), adds a few
 # real entries that are small enough to keep.
 set -eu
@@ -9,7 +9,7 @@ out=$here/corpus
 archive=${1:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$out/gif" "$out/png" "$out/jpeg" "$out/datafile" "$out/strings" "$out/imagepack" "$out/archive" "$out/userstore"
+mkdir -p "$out/gif" "$out/png" "$out/jpeg" "$out/datafile" "$out/strings" "$out/imagepack" "$out/archive" "$out/userstore" "$out/sound"
 
 # Pictures: each kind in the variants its decoder handles differently. No dates or
 # comments, so that a second run writes the same bytes.
@@ -85,3 +85,31 @@ store "$schema INSERT INTO entries VALUES('$root','SCORE0',1,900),('$root','SCOR
 store "$schema INSERT INTO entries VALUES('$root','SCORE0',2,'900'),('$root','SCORENAME0',1,7),('$root','EASY',3,x'0102'),('$root','VISITURL',2,zeroblob(2000)),('$root','FULLSCREEN',1,99999999999);" wrong-kinds.db
 store "CREATE TABLE entries(a, b); INSERT INTO entries VALUES(1,2);" foreign-table.db
 printf 'not a database at all\n' >"$out/userstore/text.db"
+
+# Sounds: a short WAV and one whose data chunk claims far more than it holds, a
+# module that jumps back to its start (it never ends by itself), an Ogg with a
+# loop marked in its comments, and a MIDI header; none of these may be decoded
+# without end, whatever name they come under.
+python3 - "$out/sound" <<'PY'
+import struct, sys, pathlib
+out = pathlib.Path(sys.argv[1])
+def wav(samples, claimed=None):
+    data = b"".join(struct.pack("<h", 6000 if (i // 8) % 2 else -6000) for i in range(samples))
+    size = len(data) if claimed is None else claimed
+    return (b"RIFF" + struct.pack("<I", 36 + len(data)) + b"WAVEfmt " +
+            struct.pack("<IHHIIHH", 16, 1, 1, 8000, 16000, 2, 16) + b"data" + struct.pack("<I", size) + data)
+(out / "short.wav").write_bytes(wav(160))
+(out / "overlong.wav").write_bytes(wav(40, claimed=0x7FFFFFF0))
+mod = bytearray(20)
+for n in range(31):
+    used = n == 0
+    mod += bytes(22) + struct.pack(">HBBHH", 16 if used else 0, 0, 64 if used else 0, 0, 16 if used else 1)
+mod += bytes([1, 127]) + bytes(128) + b"M.K."
+pattern = bytearray(64 * 16)
+pattern[0:4] = bytes([0x01, 0xAC, 0x10, 0x00])   # C-2 with sample 1
+pattern[3 * 16 + 4 + 2] = 0x0D                   # pattern break after four rows
+mod += pattern + bytes([100] * 16 + [156] * 16)
+(out / "endless.mod").write_bytes(bytes(mod))
+(out / "header.mid").write_bytes(b"MThd" + struct.pack(">IHHH", 6, 0, 1, 96) + b"MTrk" + struct.pack(">I", 4) + bytes([0, 0xFF, 0x2F, 0]))
+PY
+sox -n -r 8000 -c 1 --add-comment LOOPSTART=0 --add-comment LOOPLENGTH=800 "$out/sound/loop-marked.ogg" synth 0.2 sine 440

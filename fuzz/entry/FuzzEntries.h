@@ -24,5 +24,9 @@ void imagePack(const uint8_t* data, size_t size);
 void archive(const uint8_t* data, size_t size);
 // The bytes as the player's settings store, user.db: opened, read and written to.
 void userStore(const uint8_t* data, size_t size);
+// The bytes as a sound file, loaded as the game loads its sounds (an effect, a
+// streamed sound, a module by its name), played and stopped; a module is also
+// rendered for a moment.
+void sound(const uint8_t* data, size_t size);
 
 }  // namespace fuzzentry

@@ -26,7 +26,7 @@ struct Target {
 const Target kTargets[] = {
     {"gif", fuzzentry::image},          {"png", fuzzentry::image},         {"jpeg", fuzzentry::image},
     {"datafile", fuzzentry::dataFile},  {"strings", fuzzentry::stringTable}, {"imagepack", fuzzentry::imagePack},
-    {"archive", fuzzentry::archive},    {"userstore", fuzzentry::userStore},
+    {"archive", fuzzentry::archive},    {"userstore", fuzzentry::userStore}, {"sound", fuzzentry::sound},
 };
 
 const fs::path kSeeds = fs::path(SPRONGLE_TEST_DATA) / ".." / ".." / "fuzz" / "corpus";
