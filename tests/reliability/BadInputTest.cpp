@@ -199,6 +199,8 @@ TEST_F(BadInput, DamagedSoundsAndModulesArePlayedSilently)
         {"cut-short", {{"line.wav", cut(wav, wav.size() / 2)}, {"fall1.wav", cut(wav, 60)}, {"gameover.wav", cut(wav, 44)}}},
         {"damaged-modules", {{"calm.xm", cut(calm, 400)}, {"lively.xm", flipBits(real("lively.xm"), 60, 7)}}},
         {"modules-that-are-not", {{"calm.xm", bytesOf("Extended Module: but nothing more")}, {"lively.xm", wav}}},
+        // Once decoded whole without end, until the kernel killed the game.
+        {"modules-in-sound-slots", {{"line.wav", calm}, {"gameover.wav", real("lively.xm")}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tag);
