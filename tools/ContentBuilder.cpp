@@ -61,7 +61,7 @@ bool ContentBuilder::isPack(const std::string& listed)
 
 void ContentBuilder::build(const std::string& outDir) const
 {
-    const Bytes dataFile = DataFileReader::withCarriageReturns(readFile(contentDir_ + "/sprongy.dat"));
+    const Bytes dataFile = readFile(contentDir_ + "/sprongy.dat");
     const DataFileLists lists = DataFileReader::read(dataFile);
     const Layout layout(lists.params);
 

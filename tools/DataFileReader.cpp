@@ -76,15 +76,3 @@ DataFileLists DataFileReader::read(const Bytes& text)
         throw BuildError("the data file does not read: " + error);
     return lists;
 }
-
-Bytes DataFileReader::withCarriageReturns(const Bytes& text)
-{
-    Bytes out;
-    out.reserve(text.size() + text.size() / 20);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
-            out.push_back('\r');
-        out.push_back(text[i]);
-    }
-    return out;
-}

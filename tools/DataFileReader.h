@@ -18,7 +18,4 @@ class DataFileReader {
 public:
     // Throws BuildError with the reader's message when the text does not read.
     static DataFileLists read(const Bytes& text);
-    // The source is kept with plain line feeds; the game ends comments only at a carriage
-    // return, so the archived copy gets CR LF line ends.
-    static Bytes withCarriageReturns(const Bytes& text);
 };

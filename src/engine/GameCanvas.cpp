@@ -12,8 +12,8 @@
 #include "graphics/GraphicsI.h"
 #include "graphics/Image.h"
 #include "graphics/Point.h"
-#include "platform/MessageBox.h"
 #include "resources/DataFile.h"
+#include "resources/ErrorMessage.h"
 #include "runtime/Exception.h"
 #include "runtime/Synchronized.h"
 #include "window/Event.h"
@@ -419,13 +419,22 @@ void GameCanvas::readResourceList(const lang::String& dir)
     releaseNames(imageNames);
     releaseNames(soundNames);
     releaseNames(texts);
+    dataUsable = true;
     try {
         DataFile::read(dir, dataFileName, imageNames, soundNames, gameParams, texts);
     } catch (lang::Exception* e) {
         lang::String message = e->toString();
         e->release();
-        platform::MessageBox::show("Tessaroo", message.c_str());
+        refuseData(message.c_str());
     }
+}
+
+void GameCanvas::refuseData(const std::string& why)
+{
+    dataUsable = false;
+    // Through the program's one message box, which says a text it has shown once
+    // only: a missing archive is told by the first reader that finds it so.
+    ErrorMessage::show("Tessaroo", why.c_str());
 }
 
 // Only the dirty area is painted, and the copy to the window is clipped to it. The copy

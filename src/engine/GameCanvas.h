@@ -97,7 +97,8 @@ public:
     virtual void handleEvent();
     // Repaints the dirty area into the back buffer.
     virtual void paintSprites();
-    // Reads the four lists of the data file's head; a failure is shown in a message box.
+    // Reads the four lists of the data file's head; a failure is shown in a message box
+    // and the data counts as unusable.
     virtual void readResourceList(const lang::String& directory);
     // Paints and copies the dirty area to the window, when there is one.
     virtual void present();
@@ -118,6 +119,7 @@ public:
     // What the loading frame asks besides the operations above.
     Component* canvasComponent() override { return this; }
     bool isResourcesReady() const override { return resourcesReady; }
+    bool hasUsableData() const override { return dataUsable; }
 
     // For scripted runs and timing runs.
     int getFrameCount() const override { return frameCount; }
@@ -173,6 +175,11 @@ protected:
     lang::StringArray texts;
     bool clearDirtyArea = true;
     bool resourcesReady = false;
+    std::atomic<bool> dataUsable{true};
+
+    // The data file read, but the game cannot be built from it: says why in the data
+    // file's message box, and the loader will not start the game.
+    void refuseData(const std::string& why);
 
 private:
     // How often the unpaced frame loop looks at its stop request while it waits (ms).

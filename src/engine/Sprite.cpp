@@ -1,6 +1,8 @@
 #include "engine/Sprite.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "graphics/FancyHelper.h"
 #include "graphics/Graphics.h"
@@ -32,11 +34,14 @@ void Sprite::accumulate(Rectangle& into, const Rectangle& r)
     if (into.width == 0 || into.height == 0) {
         into = r;
     } else if (r.width > 0 || r.height > 0) {
-        int left = std::min(into.x, r.x);
-        int top = std::min(into.y, r.y);
-        int right = std::max(into.x + into.width, r.x + r.width);
-        int bottom = std::max(into.y + into.height, r.y + r.height);
-        into = Rectangle(left, top, right - left, bottom - top);
+        // In 64 bits and held to the int range: a sprite placed far off by its data
+        // must not wrap its area round to the other side of the screen.
+        const std::int64_t left = std::min(into.x, r.x);
+        const std::int64_t top = std::min(into.y, r.y);
+        const std::int64_t right = std::max(std::int64_t(into.x) + into.width, std::int64_t(r.x) + r.width);
+        const std::int64_t bottom = std::max(std::int64_t(into.y) + into.height, std::int64_t(r.y) + r.height);
+        constexpr std::int64_t most = std::numeric_limits<int>::max();
+        into = Rectangle(int(left), int(top), int(std::min(right - left, most)), int(std::min(bottom - top, most)));
     }
 }
 

@@ -23,6 +23,7 @@
 #include "platform/Clock.h"
 #include "platform/GameController.h"
 #include "platform/Url.h"
+#include "resources/DataFile.h"
 #include "runtime/String.h"
 #include "runtime/Synchronized.h"
 #include "screens/HighScoreSprite.h"
@@ -197,11 +198,11 @@ void SprongyCanvas::init(const lang::String& dir, lang::Object* storeOwner, cons
     setSpriteCount(kSpriteCount);
     readResourceList(dir);
     board.reset();
-    if (gameParams.length() == 0) return;
-    constexpr int kLastBoardEntry = 26;
-    if (gameParams.length() <= kLastBoardEntry) {
-        std::fprintf(stderr, "sprongle: the data file gives %d numbers, too few to place the board\n",
-                     gameParams.length());
+    if (!dataUsable) return;
+    const std::string problem = DataFile::unplayable(DataFile::pathOf(dir, dataFileName), imageNames, soundNames,
+                                                     gameParams);
+    if (!problem.empty()) {
+        refuseData(problem);
         return;
     }
     int columns = param(8);
@@ -209,15 +210,6 @@ void SprongyCanvas::init(const lang::String& dir, lang::Object* storeOwner, cons
     kindLimit = param(26);
     kindSpan = kindLimit;
     timeLimit = param(6);
-    // Balls fall from the column to the right on even half-rows and enter the odd columns
-    // at the top half-row: only even sizes keep every source cell on the board.
-    if (columns < 2 || halfRows < 2 || columns % 2 != 0 || halfRows % 2 != 0 || kindLimit < 2) {
-        std::fprintf(stderr,
-                     "sprongle: a board of %d columns, %d half-rows and %d ball kinds cannot be played "
-                     "(columns and half-rows must be even and at least 2)\n",
-                     columns, halfRows, kindLimit - 1);
-        return;
-    }
     board = std::make_unique<Board>(columns, halfRows, kindLimit);
     keyCursor = std::make_unique<KeyCursor>(columns, halfRows);
 }

@@ -17,9 +17,9 @@ class ListReader {
 public:
     ListReader(StreamTokenizer& tokenizer, std::string path) : tokenizer(tokenizer), path(std::move(path)) {}
 
-    void readStrings(lang::StringArray& array, const char* list)
+    void readStrings(lang::StringArray& array, const char* list, const char* itemName, int most)
     {
-        const int count = readCount(list);
+        const int count = readCount(list, itemName, most);
         std::vector<lang::String*> items;
         try {
             for (int i = 0; i < count; ++i) {
@@ -35,12 +35,17 @@ public:
 
     void readIntegers(lang::IntArray& array, const char* list)
     {
-        const int count = readCount(list);
+        const int count = readCount(list, "numbers", DataFile::kMaxNumbers);
         std::vector<int> items;
         try {
             for (int i = 0; i < count; ++i) {
                 expectItem(list, i, count);
-                items.push_back(integerValue());
+                const int value = integerValue();
+                if (value < -DataFile::kMaxValue || value > DataFile::kMaxValue)
+                    fail("entry " + std::to_string(i) + " of the " + list + " is " + std::to_string(value) +
+                         "; the game takes numbers from " + std::to_string(-DataFile::kMaxValue) + " to " +
+                         std::to_string(DataFile::kMaxValue));
+                items.push_back(value);
             }
         } catch (...) {
             store(array, items);
@@ -62,13 +67,18 @@ private:
         }
     }
 
-    // A count that is not a number, the end of the file included, reads as 0.
-    int readCount(const char* list)
+    // A count that is not a number, the end of the file included, reads as 0. A count
+    // beyond the bound is refused before any item is read: the loader would take that
+    // many pictures or sounds.
+    int readCount(const char* list, const char* items, int most)
     {
         next();
         const int count = integerValue();
         if (count < 0)
             fail(std::string("the count of the ") + list + " is negative (" + std::to_string(count) + ")");
+        if (count > most)
+            fail(std::string("the ") + list + " claims " + std::to_string(count) + " " + items +
+                 "; the game reads at most " + std::to_string(most));
         return count;
     }
 
@@ -119,26 +129,31 @@ private:
 
 }  // namespace
 
+std::string DataFile::pathOf(const lang::String& directory, const lang::String& name)
+{
+    const lang::String fileName(name.length() == 0 ? kDefaultName : name.c_str());
+    return fileName.startsWith("+") ? fileName.c_str() : FileInputStream::joinPath(fileName, directory).c_str();
+}
+
 void DataFile::read(const lang::String& directory, const lang::String& name, lang::StringArray& imageNames,
                     lang::StringArray& soundNames, lang::IntArray& gameParams, lang::StringArray& texts)
 {
-    const lang::String fileName(name.length() == 0 ? kDefaultName : name.c_str());
-    const bool embedded = fileName.startsWith("+");
-    const lang::String path = embedded ? fileName : FileInputStream::joinPath(fileName, directory);
+    const std::string path = pathOf(directory, name);
 
+    // An archive that is missing, unreadable, without the entry or with the entry
+    // damaged would give four empty lists and a game that cannot start.
+    std::vector<unsigned char> entry;
     lang::Ref<InputStream> stream;
-    if (embedded) {
-        // An archive without the entry would give four empty lists and a game that
-        // cannot start, with nothing said; a missing archive has its own message box.
+    if (path[0] == '+') {
         ResourceLibrary library;
-        if (library.isLoaded() && !library.contains(fileName.c_str())) {
-            const std::string message = std::string(fileName.c_str()) + ": the resource archive " + library.path() +
-                                        " has no entry " + (fileName.c_str() + 1);
-            throw new lang::Exception(message.c_str());
-        }
-        stream = lang::adopt<InputStream>(new ByteArrayInputStream(fileName));
+        if (!library.isLoaded())
+            throw new lang::Exception(library.error().c_str());
+        std::string error;
+        if (!library.read(path, entry, error))
+            throw new lang::Exception((path + ": " + error).c_str());
+        stream = lang::adopt<InputStream>(new ByteArrayInputStream(entry.data(), static_cast<int>(entry.size())));
     } else
-        stream = lang::adopt<InputStream>(new FileInputStream(path));
+        stream = lang::adopt<InputStream>(new FileInputStream(path.c_str()));
 
     lang::Ref<StreamTokenizer> tokenizer = lang::make<StreamTokenizer>(stream.get());
     tokenizer->eolIsSignificant(false);
@@ -146,15 +161,85 @@ void DataFile::read(const lang::String& directory, const lang::String& name, lan
     tokenizer->quoteChar('"');
     tokenizer->parseNumbers();
 
-    ListReader reader(*tokenizer, path.c_str());
+    ListReader reader(*tokenizer, path);
     try {
-        reader.readStrings(imageNames, "image list");
-        reader.readStrings(soundNames, "sound list");
+        reader.readStrings(imageNames, "image list", "images", kMaxImages);
+        reader.readStrings(soundNames, "sound list", "sounds", kMaxSounds);
         reader.readIntegers(gameParams, "integer list");
-        reader.readStrings(texts, "text list");
+        reader.readStrings(texts, "text list", "texts", kMaxTexts);
     } catch (...) {
         stream->close();
         throw;
     }
     stream->close();
+}
+
+namespace {
+
+// Entries of the integer list that say what the play screen is built of.
+constexpr int kHalfRowsEntry = 7;
+constexpr int kColumnsEntry = 8;
+constexpr int kKindLimitEntry = 26;
+constexpr int kPagesEntry = 61;
+// The play screen's own pictures before the instructions panel's, and the seven
+// after them (the menu and its buttons, the web link, the high-score picture and
+// button) that it takes without looking for the end of the list.
+constexpr int kImagesBeforePages = 19;
+constexpr int kImagesAfterPages = 7;
+// With two pages or more the instructions panel has close, next and previous
+// buttons: one picture and seven numbers each.
+constexpr int kPageButtons = 3;
+constexpr int kNumbersPerPageButton = 7;
+// Numbers after the instructions panel's that are placed without looking for the
+// end of the list: the panel, the menu picture, quit, return and web-link buttons,
+// then the high-score panel's four.
+constexpr int kNumbersAfterPages = 14;
+
+std::string range(int low, int high)
+{
+    return "from " + std::to_string(low) + " to " + std::to_string(high);
+}
+
+}  // namespace
+
+std::string DataFile::unplayable(const std::string& path, const lang::StringArray& imageNames,
+                                 const lang::StringArray& soundNames, const lang::IntArray& gameParams)
+{
+    auto tooShort = [&](const char* list, int has, const char* items, int needs) {
+        return path + ": the " + list + " has " + std::to_string(has) + " " + items + "; the game needs " +
+               std::to_string(needs);
+    };
+    const int numbers = gameParams.length();
+    if (numbers <= kPagesEntry)
+        return tooShort("integer list", numbers, "numbers", kPagesEntry + 1);
+    const int pages = gameParams.get(kPagesEntry);
+    if (pages < 0 || pages > kMaxPages)
+        return path + ": entry 61 asks for " + std::to_string(pages) + " instruction pages; the game shows " +
+               range(0, kMaxPages);
+    const bool pageButtons = pages >= 2;
+    const int numbersNeeded = kPagesEntry + 1 + (pageButtons ? kPageButtons * kNumbersPerPageButton : 0) +
+                              kNumbersAfterPages;
+    if (numbers < numbersNeeded)
+        return tooShort("integer list", numbers, "numbers", numbersNeeded) + " with " + std::to_string(pages) +
+               " instruction pages";
+    const int columns = gameParams.get(kColumnsEntry);
+    const int halfRows = gameParams.get(kHalfRowsEntry);
+    // Balls fall from the column to the right on even half-rows and enter the odd
+    // columns at the top half-row: only even sizes keep every source cell on the board.
+    if (columns < 2 || columns > kMaxColumns || columns % 2 != 0 || halfRows < 2 || halfRows > kMaxHalfRows ||
+        halfRows % 2 != 0)
+        return path + ": a board of " + std::to_string(columns) + " columns and " + std::to_string(halfRows) +
+               " half-rows (entries 8 and 7) cannot be played: both must be even, the columns " +
+               range(2, kMaxColumns) + ", the half-rows " + range(2, kMaxHalfRows);
+    const int kindLimit = gameParams.get(kKindLimitEntry);
+    if (kindLimit < 2 || kindLimit > kMaxKindLimit)
+        return path + ": entry 26, one more than the highest ball kind, is " + std::to_string(kindLimit) +
+               "; the game takes " + range(2, kMaxKindLimit);
+    const int imagesNeeded = kImagesBeforePages + pages + (pageButtons ? kPageButtons : 0) + kImagesAfterPages;
+    if (imageNames.length() < imagesNeeded)
+        return tooShort("image list", imageNames.length(), "images", imagesNeeded) + " with " +
+               std::to_string(pages) + " instruction pages";
+    if (soundNames.length() < kSoundsNeeded)
+        return tooShort("sound list", soundNames.length(), "sounds", kSoundsNeeded);
+    return std::string();
 }

@@ -3,7 +3,10 @@
 #include "runtime/Exception.h"
 
 #include <limits>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 lang::String FileInputStream::joinPath(const lang::String& name, const lang::String& directory)
 {
@@ -38,13 +41,16 @@ FileInputStream::~FileInputStream()
 
 void FileInputStream::open(const char* path)
 {
-    file = std::fopen(path, "rb");
-    // A folder opens on Linux but cannot be read: refuse it here, where the message
-    // can still say which path was wrong.
+    // Only regular files: a folder opens on Linux but cannot be read, and opening or
+    // reading a FIFO, a terminal or a device (/dev/stdin, /dev/zero) may never end.
+    // Opened without waiting, so that not even the opening of a FIFO blocks.
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     struct stat info;
-    if (file != nullptr && (fstat(fileno(file), &info) != 0 || S_ISDIR(info.st_mode)))
-        close();
+    if (fd >= 0 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && fcntl(fd, F_SETFL, 0) == 0)
+        file = fdopen(fd, "rb");
     if (file == nullptr) {
+        if (fd >= 0)
+            ::close(fd);
         lang::String message("Error Opening ");
         message += path;
         throw new lang::Exception(message);

@@ -1,5 +1,6 @@
 #include "resources/LooseFiles.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -29,4 +30,26 @@ const std::string& LooseFiles::folderFor(const std::string& name) const
     if (!holds(archiveFolder, name) && holds(programFolder, name))
         return programFolder;
     return archiveFolder;
+}
+
+std::string LooseFiles::refusal(const std::string& folder, const std::string& name)
+{
+    const std::filesystem::path relative(name);
+    bool leaves = relative.is_absolute();
+    for (const std::filesystem::path& part : relative)
+        leaves = leaves || part == "..";
+    if (leaves)
+        return "the name leaves its folder " + folder;
+    const std::filesystem::path path = std::filesystem::path(folder) / relative;
+    std::error_code unreadable;
+    const std::filesystem::file_status status = std::filesystem::status(path, unreadable);
+    if (!std::filesystem::exists(status))
+        return std::string();
+    if (!std::filesystem::is_regular_file(status))
+        return path.string() + " is not a regular file";
+    const std::uintmax_t size = std::filesystem::file_size(path, unreadable);
+    if (!unreadable && size > static_cast<std::uintmax_t>(kMaxSize))
+        return path.string() + " holds " + std::to_string(size) + " bytes; a loose file may hold at most " +
+               std::to_string(kMaxSize);
+    return std::string();
 }

@@ -15,6 +15,16 @@ public:
     // (where the file belongs), or the program's without an archive.
     const std::string& folderFor(const std::string& name) const;
 
+    // Larger loose files are not read: the game's own are a few hundred kilobytes,
+    // and a pack may not be larger than 10 MB.
+    static constexpr long long kMaxSize = 64LL << 20;
+
+    // Why the loose file `name` in `folder` must not be read, or empty when it may be
+    // (a missing file may: its reader treats it as missing). A name must stay inside
+    // its folder (no absolute name, no ".."), and only regular files up to kMaxSize
+    // are read: a device, a FIFO or a terminal would never end or never answer.
+    static std::string refusal(const std::string& folder, const std::string& name);
+
 private:
     std::string archiveFolder;
     std::string programFolder;

@@ -75,6 +75,13 @@ bool openArchive(Shared& state, std::string& error)
             folders.push_back(installed);
     }
 
+    // A folder given with --data is where the player means the game to be read from:
+    // another folder's copy would silently be a different game.
+    if (!state.dataDirectory.empty() && !isFile(std::filesystem::path(state.dataDirectory) / ResourceLibrary::kFileName)) {
+        error = std::string("The resource archive ") + ResourceLibrary::kFileName + " is not in " +
+                state.dataDirectory + ", the folder given with --data";
+        return false;
+    }
     std::string lookedIn;
     for (const std::string& folder : folders) {
         const std::filesystem::path candidate = std::filesystem::path(folder) / ResourceLibrary::kFileName;
@@ -175,6 +182,29 @@ bool ResourceLibrary::read(const std::string& name, std::vector<unsigned char>& 
     Shared& state = shared();
     std::lock_guard lock(state.mutex);
     return readEntry(*state.archive, entryName(name), bytes);
+}
+
+bool ResourceLibrary::read(const std::string& name, std::vector<unsigned char>& bytes, std::string& error) const
+{
+    bytes.clear();
+    if (!loaded_) {
+        error = error_;
+        return false;
+    }
+    Shared& state = shared();
+    std::lock_guard lock(state.mutex);
+    std::string why;
+    switch (state.archive->read(entryName(name), bytes, why)) {
+    case platform::ZipArchive::ReadResult::Ok:
+        return true;
+    case platform::ZipArchive::ReadResult::Missing:
+        error = "the resource archive " + state.archive->path() + " has no entry " + entryName(name);
+        return false;
+    case platform::ZipArchive::ReadResult::Damaged:
+        break;
+    }
+    error = "entry " + entryName(name) + " of the resource archive " + state.archive->path() + " is damaged: " + why;
+    return false;
 }
 
 std::string ResourceLibrary::loadString(int id) const

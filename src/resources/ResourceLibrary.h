@@ -42,6 +42,9 @@ public:
     // The entry's bytes; false, with `bytes` empty, when the archive is not loaded or
     // lacks the entry. A damaged entry is named on standard error and reads as missing.
     bool read(const std::string& name, std::vector<unsigned char>& bytes) const;
+    // The same for an entry the game cannot do without: false with `error` saying
+    // that the archive is not loaded, lacks the entry or holds it damaged.
+    bool read(const std::string& name, std::vector<unsigned char>& bytes, std::string& error) const;
     // Text `id` of strings.txt; empty when there is none.
     std::string loadString(int id) const;
 

@@ -55,7 +55,9 @@ void StreamTokenizer::advance()
 
 void StreamTokenizer::skipComment()
 {
-    while (!atEnd() && classOf(lookAhead) != EndOfLine)
+    // A line feed ends a comment too: without it a file written with Linux line ends
+    // would read as one comment from its first ";" to its end.
+    while (!atEnd() && classOf(lookAhead) != EndOfLine && lookAhead != '\n')
         advance();
 }
 

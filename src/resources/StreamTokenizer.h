@@ -6,8 +6,9 @@
 
 // Splits a stream's bytes into words, numbers and quoted strings, for the text of
 // the game's data file. Character classes are set per byte code; only a carriage
-// return ends a line (a line feed is plain whitespace), so a ";" comment ended by a
-// lone line feed runs on to the next carriage return. A byte 255 ends the input.
+// return is an end-of-line token (a line feed is whitespace), but a ";" comment ends
+// at either, so files with CR LF, CR or LF line ends read alike. A byte 255 ends the
+// input.
 class StreamTokenizer : public lang::Object {
 public:
     static constexpr int TT_EOF = -1;

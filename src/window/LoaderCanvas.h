@@ -35,6 +35,9 @@ public:
     virtual void resourcesLoaded(ImageArray* images, lang::ObjectArray* clips) = 0;
     // Set once resources were handed over: the loader has nothing to load.
     virtual bool isResourcesReady() const = 0;
+    // False when the data file could not be read or cannot make the game (already
+    // said to the player): the loader then loads nothing and the program ends.
+    virtual bool hasUsableData() const = 0;
     virtual void start() = 0;
     virtual void stop() = 0;
     virtual void destroy() = 0;

@@ -7,6 +7,7 @@
 #include "platform/SdlThread.h"
 #include "platform/WindowSystem.h"
 #include "resources/FileInputStream.h"
+#include "resources/ErrorMessage.h"
 #include "resources/PackScramble.h"
 #include "resources/ResourceLibrary.h"
 #include "runtime/Exception.h"
@@ -18,6 +19,8 @@
 #include "window/Event.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 using platform::WindowSystem;
 
@@ -30,6 +33,11 @@ constexpr const char* kMaximisedSetting = "WINDOWMAXIMISED";
 
 // Packs larger than this are refused before anything is read.
 constexpr std::int64_t kMaxPackSize = 10000000;
+
+// What all pictures together may hold, in pixels: 128 MB of them. The game's own
+// take about BUDGET_REAL; a picture may hold up to 16 million pixels, so without
+// this a data file naming a few hundred such pictures takes gigabytes.
+constexpr long long kMaxPixelsLoaded = 32LL << 20;
 
 // Reads exactly length bytes; false when the stream ends first.
 bool readFully(InputStream& in, unsigned char* buffer, int length)
@@ -125,6 +133,8 @@ void LoaderFrame::onActivate(bool active)
 
 lang::Ref<AudioClip> LoaderFrame::getAudioClip(const lang::String& name, bool asEffect)
 {
+    if (!name.startsWith("+") && !looseFileUsable(name, "sound"))
+        return nullptr;
     return AudioClip::fromAssetName(name, asEffect, looseFolder(name));
 }
 
@@ -133,6 +143,7 @@ void LoaderFrame::startLoading(LoaderCanvas* newCanvas, const lang::String& data
 {
     if (directory.length() == 0)
         directory = lang::String(ResourceLibrary::programDirectory().c_str());
+    this->dataFileName = dataFileName;
     looseFiles.emplace(ResourceLibrary::archiveDirectory(), directory.c_str());
     userStore = lang::make<User>();
     userStore->open(productName);
@@ -250,10 +261,19 @@ void LoaderFrame::run()
             loadingFinished();
         }
     } catch (lang::Exception* e) {
+        // The play screen could not be built from what was loaded (a pack that gave
+        // fewer pictures than it should, say): said, not left as a loading screen
+        // that never ends.
+        const std::string message = std::string(dataFileName.c_str()) +
+                                    ": the game cannot be built from what the data file lists: " +
+                                    e->toString().c_str();
         e->release();
+        ErrorMessage::show("Tessaroo", message.c_str());
     }
-    if (!gameStarted && !loaderStop && closeUnlessStarted) {
-        // Nobody is there to look at a loading screen that stays.
+    if (!gameStarted && !loaderStop) {
+        // The reason was said where it was found; a loading screen that stays would
+        // tell the player nothing more.
+        loadFailed = true;
         platform::Message m;
         m.id = platform::MessageId::CloseRequest;
         m.window = window;
@@ -268,12 +288,15 @@ bool LoaderFrame::loadResources()
     // Held for the whole pass, so that every image and sound below reads the
     // archive without opening it again.
     ResourceLibrary library;
+    if (!canvas->hasUsableData())
+        return false;
     lang::StringArray* names = canvas->getImageNames();
     int imageCount = names ? names->length() : 0;
     if (imageCount == 0 && !library.isLoaded())
         return false;
 
     std::vector<lang::Ref<Image>> images;
+    long long pixelsUsed = 0;
     for (int i = 0; i < imageCount; ++i) {
         if (loaderStop)
             return false;
@@ -283,21 +306,20 @@ bool LoaderFrame::loadResources()
             continue;
         }
         lang::String plain = name->startsWith("*") ? name->substring(1) : *name;
+        const size_t before = images.size();
         try {
             loadImage(plain, images);
         } catch (lang::Exception* e) {
             e->release();
             images.push_back(lang::make<Image>(0, 0, true));
         }
+        for (size_t k = before; k < images.size(); ++k)
+            if (images[k])
+                budgetImage(images[k], plain, i, pixelsUsed);
     }
 
-    if (!canvas->acceptResources()) {
-        platform::Message m;
-        m.id = platform::MessageId::CloseRequest;
-        m.window = window;
-        WindowSystem::post(m);
+    if (!canvas->acceptResources())
         return false;
-    }
     if (loaderStop)
         return false;
 
@@ -326,6 +348,8 @@ bool LoaderFrame::loadResources()
 void LoaderFrame::loadImage(const lang::String& name, std::vector<lang::Ref<Image>>& images)
 {
     if (name.endsWith(".bin")) {
+        if (!looseFileUsable(name, "image pack"))
+            return;
         readPack(FileInputStream::joinPath(name, looseFolder(name)), images, loaderStop);
         return;
     }
@@ -347,7 +371,34 @@ lang::Ref<Image> LoaderFrame::loadNamedImage(const lang::String& name)
 {
     if (name.startsWith("+"))
         return lang::make<Image>(name);
+    if (!looseFileUsable(name, "image"))
+        return lang::make<Image>(0, 0, true);
     return lang::make<Image>(FileInputStream::joinPath(name, looseFolder(name)));
+}
+
+bool LoaderFrame::looseFileUsable(const lang::String& name, const std::string& what) const
+{
+    const std::string why = LooseFiles::refusal(looseFolder(name).c_str(), name.c_str());
+    if (why.empty())
+        return true;
+    std::fprintf(stderr, "sprongle: %s: the %s \"%s\" is not read: %s\n", dataFileName.c_str(), what.c_str(),
+                 name.c_str(), why.c_str());
+    return false;
+}
+
+void LoaderFrame::budgetImage(lang::Ref<Image>& image, const lang::String& name, int index,
+                              long long& pixelsUsed) const
+{
+    const long long pixels = static_cast<long long>(image->getWidth()) * image->getHeight();
+    if (!image->isLoaded() || pixelsUsed + pixels <= kMaxPixelsLoaded) {
+        pixelsUsed += image->isLoaded() ? pixels : 0;
+        return;
+    }
+    std::fprintf(stderr,
+                 "sprongle: %s: image %d \"%s\" (%d x %d) is left empty: with it the pictures would hold more than "
+                 "%lld pixels\n",
+                 dataFileName.c_str(), index, name.c_str(), image->getWidth(), image->getHeight(), kMaxPixelsLoaded);
+    image = lang::make<Image>(0, 0, true);
 }
 
 lang::String LoaderFrame::looseFolder(const lang::String& name) const

@@ -54,11 +54,12 @@ public:
     void run() override;
 
     void setDisplayChoice(DisplayChoice choice) { displayChoice = choice; }
-    // For runs without a person: when the loader gives up (no archive, no
-    // images), the frame closes instead of leaving the loading screen up.
-    void setCloseUnlessStarted(bool on) { closeUnlessStarted = on; }
     // The loader handed everything over and started the game.
     bool hasStarted() const { return gameStarted; }
+    // The loader gave up (no archive, a data file the game cannot be built from, the
+    // play screen refusing what was loaded) and closed the frame: the program ends
+    // with a failure. A close asked for while loading is no failure.
+    bool hasFailed() const { return loadFailed; }
 
     // Whether the game starts full screen: on a screen without a windowed mode
     // always, else as chosen for this run or as stored (by default only on a
@@ -80,8 +81,9 @@ protected:
     lang::String directory;  // the program's folder
     std::optional<LooseFiles> looseFiles;  // set once loading starts
     DisplayChoice displayChoice = DisplayChoice::Stored;
-    std::atomic<bool> closeUnlessStarted{false};
     std::atomic<bool> gameStarted{false};
+    std::atomic<bool> loadFailed{false};
+    lang::String dataFileName;  // as given to startLoading, for messages
 
 private:
     // The loader's work, once the archive is open: false when it stopped early.
@@ -93,4 +95,10 @@ private:
     void rememberWindow();
     // The folder a file named without "+" (a pack, a picture, a sound) is read from.
     lang::String looseFolder(const lang::String& name) const;
+    // Whether the loose file `name` may be read; when not, says why on standard error
+    // as the `what` of the data file (say, "image 3").
+    bool looseFileUsable(const lang::String& name, const std::string& what) const;
+    // Counts a loaded picture against what all pictures may take together; one past
+    // that is emptied, with a message.
+    void budgetImage(lang::Ref<Image>& image, const lang::String& name, int index, long long& pixelsUsed) const;
 };

@@ -29,14 +29,15 @@ namespace {
 constexpr int kUsageError = 2;
 
 // The resource layer reports a missing archive each time something asks it
-// for a resource; the player needs to hear it once.
+// for a resource, and the data file's reader says the same under its own
+// title; the player needs to hear it once.
 void showError(const char* title, const char* text)
 {
     static std::mutex lock;
     static std::set<std::string> shown;
     {
         std::lock_guard<std::mutex> hold(lock);
-        if (!shown.insert(std::string(title) + '\n' + text).second)
+        if (!shown.insert(text).second)
             return;
     }
     platform::MessageBox::show(title, text);
@@ -114,7 +115,6 @@ int Program::main(int argc, const char* const* argv, const CanvasMaker& makeCanv
             frame->setDisplayChoice(LoaderFrame::DisplayChoice::FullScreen);
         if (windowOptions.headless)
             frame->setSplashWait(0);
-        frame->setCloseUnlessStarted(runner != nullptr);
         Rectangle bounds(0, 0, 640, 480);
         if (frame->create(nullptr, &bounds)) {
             platform::Message m;
@@ -125,6 +125,9 @@ int Program::main(int argc, const char* const* argv, const CanvasMaker& makeCanv
             // that ended some other way stops it here, while the canvas still exists.
             if (feeder)
                 feeder->stop();
+            // The reason was told in a message box (headless: on standard error).
+            if (frame->hasFailed())
+                exitCode = 1;
             if (runner && !frame->hasStarted()) {
                 std::fprintf(stderr, "sprongle: the game did not start, so nothing was run\n");
                 exitCode = 1;

@@ -240,9 +240,11 @@ TEST_F(ScriptRunTest, WithoutAnArchiveTheRunSaysSoOnceAndEnds)
     fs::remove(dir / "SprongleRes.zip");
     std::string out, err;
     EXPECT_EQ(run("0 dump\n", out, err), 1);
-    size_t first = err.find("SprongleRes.zip was not found");
+    // The run's --data folder is where the archive should have been.
+    const std::string missing = "SprongleRes.zip is not in " + dir.string();
+    size_t first = err.find(missing);
     EXPECT_NE(first, std::string::npos) << err;
-    EXPECT_EQ(err.find("SprongleRes.zip was not found", first + 1), std::string::npos) << "told once: " << err;
+    EXPECT_EQ(err.find(missing, first + 1), std::string::npos) << "told once: " << err;
     EXPECT_NE(err.find("the game did not start"), std::string::npos) << err;
     EXPECT_EQ(out, "");
 }

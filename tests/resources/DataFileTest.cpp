@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -64,14 +65,14 @@ TEST_F(DataFileRead, ReadsTheFourListsWithCommentsAnywhere)
                                  "  \"+back ground\" ; a name with a space\r\n"
                                  "  \"balls.gif\"\r\n"
                                  "1 +click\r\n"
-                                 "5 12.7 -3.9 word 99999999999 7 ; comment ended only by a line feed\n 8\r\n"
+                                 "5 12.7 -3.9 word 100000 ; comment ended by a line feed\n 8 ; and by a CR\r"
                                  "2 \"Name\" 3\r\n"
                                  "not read: 4 5 6");
     EXPECT_EQ(lists.error, "");
     EXPECT_EQ(lists.images, (std::vector<std::string>{"+back ground", "balls.gif"}));
     EXPECT_EQ(lists.sounds, (std::vector<std::string>{"+click"}));
-    EXPECT_EQ(lists.params, (std::vector<int>{12, -3, 0, 2147483647, 7}));
-    // The "8" was inside the comment; "3" is a number token and a string item is its text.
+    EXPECT_EQ(lists.params, (std::vector<int>{12, -3, 0, 100000, 8}));
+    // "3" is a number token and a string item is its text.
     EXPECT_EQ(lists.texts.size(), 2u);
     EXPECT_EQ(lists.texts[0], "Name");
 }
@@ -96,7 +97,17 @@ TEST_F(DataFileRead, FailuresNameTheFileAndKeepWhatWasRead)
         {"ends inside a list", "2 a b 3 x ; the rest is missing\r",
          path + ": the file ends in the sound list after 1 of 3 items", 2, 1},
         {"negative count", "1 a -4 x", path + ": the count of the sound list is negative (-4)", 1, 0},
-        {"huge count", "99999999999 a b", path + ": the file ends in the image list after 2 of 2147483647 items", 2, 0},
+        {"huge count", "99999999999 a b", path + ": the image list claims 2147483647 images; the game reads at most 1000",
+         0, 0},
+        // Each list's bound is looked at before any item is read.
+        {"too many sounds", "1 a 1001 x", path + ": the sound list claims 1001 sounds; the game reads at most 1000", 1, 0},
+        {"too many numbers", "0 0 10001 1", path + ": the integer list claims 10001 numbers; the game reads at most 10000",
+         0, 0},
+        {"too many texts", "0 0 0 1001 x", path + ": the text list claims 1001 texts; the game reads at most 1000", 0, 0},
+        {"number too large", "0 0 3 1 100001 2",
+         path + ": entry 1 of the integer list is 100001; the game takes numbers from -100000 to 100000", 0, 0},
+        {"number too small", "0 0 1 -2147483648",
+         path + ": entry 0 of the integer list is -2147483648; the game takes numbers from -100000 to 100000", 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,17 +147,36 @@ TEST_F(DataFileRead, ArchiveWithoutTheEntryIsAnError)
     EXPECT_EQ(lists.error, "+datfile: the resource archive " + archive + " has no entry datfile");
 }
 
-TEST_F(DataFileRead, MissingArchiveIsShownAndGivesEmptyLists)
+// The game cannot start without its data file: the reader says why, and the canvas
+// shows it (the reader itself shows nothing).
+TEST_F(DataFileRead, MissingUnreadableOrDamagedArchiveIsAnError)
 {
     static int shown = 0;
     ErrorMessage::setHandler([](const char*, const char*) { ++shown; });
     ResourceLibrary::setDataDirectory(dir.path());
-    const Lists lists = readLists(dir.path(), "+datfile");
+    const std::string archive = dir.file(ResourceLibrary::kFileName);
+    const Lists missing = readLists(dir.path(), "+datfile");
+    std::ofstream(archive, std::ios::binary) << "not a zip archive";
+    const Lists unreadable = readLists(dir.path(), "+datfile");
+    const std::string text = "3 \"+a.png\" \"+b.png\" \"+c.png\" 0 0 0 ; the entry's own bytes";
+    ZipBuilder().add("datfile", text, true).write(archive);
+    std::ifstream in(archive, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    bytes[bytes.find(text) + 5] ^= 1;
+    std::ofstream(archive, std::ios::binary) << bytes;
+    const Lists damaged = readLists(dir.path(), "+datfile");
     ResourceLibrary::setDataDirectory("");
     ErrorMessage::setHandler(nullptr);
-    EXPECT_EQ(shown, 1);
-    EXPECT_EQ(lists.error, "");
-    EXPECT_TRUE(lists.images.empty());
+
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(missing.error, std::string("The resource archive ") + ResourceLibrary::kFileName + " is not in " +
+                                 dir.path() + ", the folder given with --data");
+    EXPECT_EQ(unreadable.error.rfind("The resource archive " + archive + " cannot be read: ", 0), 0u)
+        << unreadable.error;
+    EXPECT_EQ(damaged.error.rfind("+datfile: entry datfile of the resource archive " + archive + " is damaged", 0), 0u)
+        << damaged.error;
+    for (const Lists* lists : {&missing, &unreadable, &damaged})
+        EXPECT_TRUE(lists->images.empty());
 }
 
 TEST_F(DataFileRead, ReadErrorNamesTheFile)

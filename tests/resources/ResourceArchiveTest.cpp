@@ -132,17 +132,26 @@ TEST_F(ResourceArchive, StreamOverACallersBlock)
 
 TEST_F(ResourceArchive, MissingArchiveShowsWhereItWasLookedForAndReadsEmpty)
 {
+    // A folder given with --data is the only place looked in: a copy elsewhere would
+    // be another game than the one asked for.
     const auto stream = lang::make<ByteArrayInputStream>(lang::String("+logo"));
     EXPECT_EQ(stream->read(), -1);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].title, "Error");
-    EXPECT_NE(shown[0].text.find(ResourceLibrary::kFileName), std::string::npos);
-    EXPECT_NE(shown[0].text.find(dir.path()), std::string::npos);
-    EXPECT_NE(shown[0].text.find(ResourceLibrary::programDirectory()), std::string::npos);
+    EXPECT_EQ(shown[0].text, std::string("The resource archive ") + ResourceLibrary::kFileName + " is not in " +
+                                 dir.path() + ", the folder given with --data");
 
     // Texts are looked up without a message.
     EXPECT_STREQ(lang::String::loadResourceString(101).c_str(), "");
     EXPECT_EQ(shown.size(), 1u);
+
+    // Without --data, every place is named.
+    ResourceLibrary::setDataDirectory("");
+    ResourceLibrary library;
+    EXPECT_FALSE(library.isLoaded());
+    EXPECT_NE(library.error().find("was not found. Looked in: " + ResourceLibrary::programDirectory()),
+              std::string::npos)
+        << library.error();
 }
 
 TEST_F(ResourceArchive, ArchiveThatIsNotAZipIsNamedAsUnreadable)
@@ -175,6 +184,13 @@ TEST_F(ResourceArchive, DamagedEntryReadsAsMissingAndOthersStillRead)
     EXPECT_NE(warning.find("picture"), std::string::npos);
     EXPECT_TRUE(library.read("+logo", read));
     EXPECT_EQ(read.size(), kLogo.size());
+
+    // An entry the game cannot do without says what is wrong instead.
+    std::string error;
+    EXPECT_FALSE(library.read("+picture", read, error));
+    EXPECT_EQ(error.rfind("entry picture of the resource archive " + archivePath() + " is damaged: ", 0), 0u) << error;
+    EXPECT_FALSE(library.read("+nothing", read, error));
+    EXPECT_EQ(error, "the resource archive " + archivePath() + " has no entry nothing");
 }
 
 TEST_F(ResourceArchive, LoadsNestSoAnOpenStreamKeepsTheArchiveOpen)

@@ -6,16 +6,13 @@ namespace {
 
 Bytes bytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
-TEST(DataFileReader, TheArchivedCopyEndsEveryLineWithCarriageReturnAndLineFeed)
+TEST(DataFileReader, TheSourceReadsWithItsLineFeedsAsTheGameReadsIt)
 {
-    EXPECT_EQ(DataFileReader::withCarriageReturns(bytes("a\nb\r\nc\n")), bytes("a\r\nb\r\nc\r\n"));
-    // The data file only reads as meant in that form: its comments hold digits, and a
-    // comment runs on to the next carriage return.
+    // Its comments hold digits: each must end at its line's end for the lists to be right.
     const std::string text = "2 ; 2 images\n\"+a.png\" ; 0\n\"+b.png\" ; 1\n0 1 42 ; the 42\n0\n";
-    const DataFileLists lists = DataFileReader::read(DataFileReader::withCarriageReturns(bytes(text)));
+    const DataFileLists lists = DataFileReader::read(bytes(text));
     EXPECT_EQ(lists.imageNames, (std::vector<std::string>{"+a.png", "+b.png"}));
     EXPECT_EQ(lists.params, std::vector<int>{42});
-    EXPECT_THROW(DataFileReader::read(bytes(text)), BuildError);
 }
 
 TEST(DataFileReader, AFileThatEndsInsideAListStopsTheBuild)
