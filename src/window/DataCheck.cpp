@@ -104,10 +104,17 @@ int DataCheck::run(const std::string& file, std::FILE* out, std::FILE* err)
     lang::StringArray images, sounds, texts;
     lang::IntArray params;
     int status = 0;
+    // The same reasons, in the same words, as the game gives when it will not start.
+    const lang::String folder(directory.c_str()), fileName(name.c_str());
     try {
-        DataFile::read(lang::String(directory.c_str()), lang::String(name.c_str()), images, sounds, params, texts);
+        DataFile::read(folder, fileName, images, sounds, params, texts);
+        const std::string problem = DataFile::unplayable(DataFile::pathOf(folder, fileName), images, sounds, params);
+        if (!problem.empty()) {
+            std::fprintf(err, "%s\n", problem.c_str());
+            status = 1;
+        }
     } catch (lang::Exception* e) {
-        std::fprintf(err, "%s: %s\n", file.c_str(), e->toString().c_str());
+        std::fprintf(err, "%s\n", e->toString().c_str());
         e->release();
         status = 1;
     }
@@ -117,7 +124,8 @@ int DataCheck::run(const std::string& file, std::FILE* out, std::FILE* err)
     json += "],\"texts\":" + listJson(texts) + "}\n";
     std::fputs(json.c_str(), out);
 
-    if (!library.isLoaded())
+    // Said once: the data file's own reading already told it when it needed the archive.
+    if (!library.isLoaded() && status == 0)
         std::fprintf(err, "%s\n", library.error().c_str());
     int missing = reportMissing(images, "image", folders, library, err) +
                   reportMissing(sounds, "sound", folders, library, err);

@@ -4,12 +4,15 @@
 #include <string>
 
 // --check-data: reads a data file as the game does, prints its four lists as
-// one line of JSON and names every image and sound it refers to that is not
-// there: "+" names in the resource archive, others beside the file (or, for
-// the archive's own data file, beside the program).
+// one line of JSON, says with the game's own words whatever would keep the game
+// from starting (a file that does not read, lists it cannot be built from) and
+// names every image and sound it refers to that is not there: "+" names in the
+// resource archive, others beside the file (or, for the archive's own data file,
+// beside the program).
 class DataCheck {
 public:
-    // The exit code: 0 when the file reads and nothing is missing, 1 otherwise.
+    // The exit code: 0 when the game can start from the file and nothing is missing,
+    // 1 otherwise.
     static int run(const std::string& file, std::FILE* out, std::FILE* err);
 
     // Text as a JSON string; the game's 8-bit texts are taken as Latin-1.

@@ -35,7 +35,7 @@ constexpr const char* kMaximisedSetting = "WINDOWMAXIMISED";
 constexpr std::int64_t kMaxPackSize = 10000000;
 
 // What all pictures together may hold, in pixels: 128 MB of them. The game's own
-// take about BUDGET_REAL; a picture may hold up to 16 million pixels, so without
+// take 2.1 million (8 MB); one picture may hold up to 16 million, so without
 // this a data file naming a few hundred such pictures takes gigabytes.
 constexpr long long kMaxPixelsLoaded = 32LL << 20;
 
@@ -306,6 +306,11 @@ bool LoaderFrame::loadResources()
             continue;
         }
         lang::String plain = name->startsWith("*") ? name->substring(1) : *name;
+        // Content that big is broken: the rest is not even read.
+        if (pixelsUsed > kMaxPixelsLoaded) {
+            images.push_back(lang::make<Image>(0, 0, true));
+            continue;
+        }
         const size_t before = images.size();
         try {
             loadImage(plain, images);
@@ -395,10 +400,11 @@ void LoaderFrame::budgetImage(lang::Ref<Image>& image, const lang::String& name,
         return;
     }
     std::fprintf(stderr,
-                 "sprongle: %s: image %d \"%s\" (%d x %d) is left empty: with it the pictures would hold more than "
-                 "%lld pixels\n",
+                 "sprongle: %s: image %d \"%s\" (%d x %d) and every image after it are left empty: with it the "
+                 "pictures would hold more than %lld pixels\n",
                  dataFileName.c_str(), index, name.c_str(), image->getWidth(), image->getHeight(), kMaxPixelsLoaded);
     image = lang::make<Image>(0, 0, true);
+    pixelsUsed = kMaxPixelsLoaded + 1;
 }
 
 lang::String LoaderFrame::looseFolder(const lang::String& name) const

@@ -98,7 +98,7 @@ private:
     // Whether the loose file `name` may be read; when not, says why on standard error
     // as the `what` of the data file (say, "image 3").
     bool looseFileUsable(const lang::String& name, const std::string& what) const;
-    // Counts a loaded picture against what all pictures may take together; one past
-    // that is emptied, with a message.
+    // Counts a loaded picture against what all pictures may take together; the one
+    // past that is emptied, with a message, and no later one is read.
     void budgetImage(lang::Ref<Image>& image, const lang::String& name, int index, long long& pixelsUsed) const;
 };

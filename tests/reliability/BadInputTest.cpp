@@ -6,7 +6,16 @@
 #include "Damage.h"
 #include "GameRun.h"
 
+#include "platform/PngEncoder.h"
+#include "platform/Surface.h"
+
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <regex>
+
+#include <sys/stat.h>
 
 using namespace reliability;
 
@@ -54,18 +63,31 @@ protected:
         return none;
     }
 
-    // The game on the real archive with these entries changed.
-    Outcome runDamaged(const std::map<std::string, std::optional<Bytes>>& edits, const std::string& tag)
+    // The folder of a copy of the real archive with these entries changed.
+    fs::path damagedData(const std::map<std::string, std::optional<Bytes>>& edits, const std::string& tag,
+                         const std::vector<std::string>& stored = {})
     {
         const fs::path data = dir / tag;
         fs::create_directories(data);
-        writeArchive(data / "SprongleRes.zip", realEntries, edits);
+        writeArchive(data / "SprongleRes.zip", realEntries, edits, stored);
+        return data;
+    }
+
+    Outcome runOn(const fs::path& data, const std::string& tag, std::vector<std::string> options = {})
+    {
         GameLaunch game;
         game.home = dir / (tag + "-home");
         game.options = {"--seed", "5", "--data", data.string()};
-        game.script = kDemoScript;
+        game.options.insert(game.options.end(), options.begin(), options.end());
+        game.script = options.empty() ? kDemoScript : "";
         game.timeoutMs = 60000;
         return runGame(game);
+    }
+
+    // The game on the real archive with these entries changed.
+    Outcome runDamaged(const std::map<std::string, std::optional<Bytes>>& edits, const std::string& tag)
+    {
+        return runOn(damagedData(edits, tag), tag);
     }
 
     static void expectSmall(const Outcome& outcome)
@@ -90,70 +112,236 @@ bool has(const std::string& text, const std::string& piece)
     return text.find(piece) != std::string::npos;
 }
 
+std::string textOf(const Bytes& bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// The real data file with integer entry `entry` set to `value`: its line starts with the
+// number, then the comment naming the entry.
+Bytes withEntry(const Bytes& datfile, int entry, long long value)
+{
+    const std::regex line("(^|\n)-?[0-9]+([ \t]*;[ \t]*" + std::to_string(entry) + "[ \t])");
+    const std::string text = textOf(datfile);
+    std::smatch found;
+    if (!std::regex_search(text, found, line)) {
+        ADD_FAILURE() << "the data file has no line for entry " << entry;
+        return datfile;
+    }
+    return bytesOf(found.prefix().str() + found[1].str() + std::to_string(value) + found[2].str() +
+                   found.suffix().str());
+}
+
+// The real data file with one list (under its section header) replaced.
+Bytes withList(const Bytes& datfile, const std::string& section, const std::string& list)
+{
+    const std::string text = textOf(datfile);
+    const std::size_t from = text.find(" " + section + "\n"), to = text.find("; ----", from);
+    if (from == std::string::npos || to == std::string::npos) {
+        ADD_FAILURE() << "no " << section << " section";
+        return datfile;
+    }
+    return bytesOf(text.substr(0, from) + " " + section + "\n" + list + text.substr(to));
+}
+
+std::string names(int count, const std::string& name)
+{
+    std::string list = std::to_string(count) + "\n";
+    for (int i = 0; i < count; ++i)
+        list += "\"" + name + "\"\n";
+    return list;
+}
+
 }  // namespace
 
 TEST_F(BadInput, NoArchiveNamesThePlacesLookedInAndEnds)
 {
-    // A copy of the program alone in a folder: nothing beside it, nothing given by --data.
+    // A copy of the program alone in a folder, with nothing beside it.
     const fs::path alone = dir / "bin";
     const fs::path elsewhere = dir / "given";
     fs::create_directories(alone);
     fs::create_directories(elsewhere);
     fs::copy_file(gameProgram(), alone / "sprongle");
-    GameLaunch game;
-    game.program = alone / "sprongle";
-    game.home = dir / "home";
-    game.options = {"--data", elsewhere.string()};
-    game.timeoutMs = 30000;
-    Outcome outcome = runGame(game);
-    // A script that cannot run because the game cannot start ends with 1.
-    EXPECT_TRUE(outcome.exitedWith(1)) << outcome;
-    EXPECT_FALSE(outcome.leftRunning);
-    EXPECT_TRUE(has(outcome.err, "SprongleRes.zip")) << outcome.err;
-    EXPECT_TRUE(has(outcome.err, elsewhere.string())) << outcome.err;
-    EXPECT_TRUE(has(outcome.err, alone.string())) << outcome.err;
+    // A folder given with --data that holds no archive is said, even where the program's
+    // own folder holds one: that would be another game than the one asked for.
+    const fs::path withArchive = dir / "bin-with-archive";
+    fs::create_directories(withArchive);
+    fs::copy_file(gameProgram(), withArchive / "sprongle");
+    fs::copy_file(kArchive, withArchive / "SprongleRes.zip");
+    const struct {
+        const char* tag;
+        fs::path program;
+        std::vector<std::string> options;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"nothing given", alone / "sprongle", {}, {"SprongleRes.zip was not found", alone.string()}},
+        {"an empty --data folder", alone / "sprongle", {"--data", elsewhere.string()},
+         {"SprongleRes.zip is not in " + elsewhere.string() + ", the folder given with --data"}},
+        {"--data without, the program's folder with", withArchive / "sprongle", {"--data", elsewhere.string()},
+         {"SprongleRes.zip is not in " + elsewhere.string()}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tag);
+        GameLaunch game;
+        game.program = c.program;
+        game.home = dir / "home";
+        game.options = c.options;
+        game.timeoutMs = 30000;
+        // Also without a script: the program ends with 1, not with an empty window.
+        for (const char* script : {"1 dump\n2 quit\n", ""}) {
+            game.script = script;
+            if (!*script)
+                game.options.push_back("--headless");
+            Outcome outcome = runGame(game);
+            EXPECT_TRUE(outcome.exitedWith(1)) << outcome;
+            EXPECT_FALSE(outcome.leftRunning);
+            EXPECT_EQ(outcome.out, "");
+            for (const std::string& piece : c.said)
+                EXPECT_TRUE(has(outcome.err, piece)) << outcome.err;
+        }
+    }
 }
 
-// A data file that cannot be read says why in the data file's message box and leaves
-// the title without a board; counts that promise more than there is end the reading
-// at the end of the file, whatever memory they ask for.
-TEST_F(BadInput, DamagedDataFilesAreReportedAndTheTitleStaysUp)
+// A data file the game cannot start from says why in the data file's message box
+// (headless: on standard error), naming the file and what is wrong with it, and the
+// program ends with 1; --check-data finds the same, in the same words. Counts that
+// promise more than there is end the reading at the end of the file, and counts and
+// sizes beyond what the game builds are refused before anything is allocated.
+TEST_F(BadInput, DataFilesTheGameCannotStartFromAreSaidAndEndTheRun)
 {
     const Bytes& datfile = real("datfile");
+    std::string twelveSounds = "12\n";
+    for (int i = 0; i < 12; ++i)
+        twelveSounds += "\"+line.wav\"\n";
     struct Case {
         const char* tag;
         std::optional<Bytes> datfile;
-        const char* said; // part of the message box text, or "" for a file that reads cleanly
+        std::string said;  // part of the message
+        bool damageEntry = false;
     } cases[] = {
         {"missing", std::nullopt, "has no entry datfile"},
+        {"damaged entry", datfile, "entry datfile of the resource archive", true},
         {"cut-in-the-images", cut(datfile, 900), "ends in the image list"},
         {"cut-in-the-numbers", cut(datfile, datfile.size() * 3 / 4), "ends in the integer list"},
-        {"empty", Bytes(), ""},
+        {"empty", Bytes(), "+datfile: the integer list has 0 numbers; the game needs 62"},
         {"counts-larger-than-items", bytesOf("50 \"+balls.png\" \"+digits.png\"\r\n"), "after 2 of 50"},
         {"negative-count", bytesOf("-5 \"+balls.png\"\r\n3 \"+line.wav\"\r\n"), "negative"},
-        {"huge-image-count", bytesOf("2000000000 \"+balls.png\"\r\n"), "of 2000000000"},
-        {"huge-number-count", bytesOf("0 0 2000000000 1 2 3\r\n0\r\n"), "of 2000000000"},
-        {"huge-text-count", bytesOf("0 0 0 2147483647 \"a\"\r\n"), "of 2147483647"},
-        {"binary-noise", flipBits(datfile, 0, 3), ""},
+        {"huge-image-count", bytesOf("2000000000 \"+balls.png\"\r\n"), "claims 2000000000 images"},
+        {"200000-images", bytesOf(names(200000, "+background.jpg")), "the image list claims 200000 images"},
+        {"huge-number-count", bytesOf("0 0 2000000000 1 2 3\r\n0\r\n"), "claims 2000000000 numbers"},
+        {"huge-text-count", bytesOf("0 0 0 2147483647 \"a\"\r\n"), "claims 2147483647 texts"},
+        {"binary-noise", flipBits(datfile, 0, 3), "+datfile: "},
+        {"ball-kinds-2147483647", withEntry(datfile, 26, 2147483647), "entry 26 of the integer list is 2147483647"},
+        {"ball-kinds-65", withEntry(datfile, 26, 65), "entry 26, one more than the highest ball kind, is 65"},
+        {"board-65536", withEntry(withEntry(datfile, 7, 65536), 8, 65536), "a board of 65536 columns and 65536 half-rows"},
+        {"board-1000", withEntry(withEntry(datfile, 7, 1000), 8, 1000), "a board of 1000 columns and 1000 half-rows"},
+        {"board-odd", withEntry(datfile, 8, 7), "a board of 7 columns and 18 half-rows"},
+        {"help-pages-1000000", withEntry(datfile, 61, 1000000), "entry 61 of the integer list is 1000000"},
+        {"help-pages-1000", withEntry(datfile, 61, 1000), "entry 61 asks for 1000 instruction pages"},
+        {"help-pages-40", withEntry(datfile, 61, 40), "the image list has 38 images; the game needs 69 with 40"},
+        {"time-units-overflowing", withEntry(datfile, 6, 2000000000), "entry 6 of the integer list is 2000000000"},
+        {"twelve-sounds", withList(datfile, "sounds", twelveSounds),
+         "+datfile: the sound list has 12 sounds; the game needs 20"},
+        {"short-image-list", withList(datfile, "images", names(31, "+balls.png")),
+         "+datfile: the image list has 31 images; the game needs 32 with 3 instruction pages"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
-        Outcome outcome = runDamaged({{"datfile", c.datfile}}, c.tag);
-        if (*c.said) {
-            EXPECT_TRUE(has(outcome.err, c.said)) << outcome.err;
-            EXPECT_TRUE(has(outcome.err, "+datfile")) << "the message names the data file: " << outcome.err;
+        fs::path data = damagedData({{"datfile", c.datfile}}, c.tag, {"datfile"});
+        if (c.damageEntry) {
+            std::ifstream in(data / "SprongleRes.zip", std::ios::binary);
+            std::string zip((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const std::size_t at = zip.find(textOf(datfile).substr(0, 200));
+            ASSERT_NE(at, std::string::npos);
+            zip[at + 100] ^= 1;
+            std::ofstream(data / "SprongleRes.zip", std::ios::binary) << zip;
         }
-        // With pictures but too few numbers the game refuses what was loaded and the
-        // window closes: the script could not run, which it says, and the run ends with 1.
-        if (outcome.exitedWith(1)) {
-            EXPECT_TRUE(has(outcome.err, "the game did not start")) << outcome;
-        } else {
-            EXPECT_TRUE(outcome.exitedWith(0)) << outcome;
-            EXPECT_TRUE(has(outcome.out, "{\"frame\":1,\"state\":0")) << outcome.out.substr(0, 200);
-        }
+        Outcome outcome = runOn(data, c.tag);
+        EXPECT_TRUE(outcome.exitedWith(1)) << outcome;
+        EXPECT_TRUE(has(outcome.err, c.said)) << outcome.err;
+        EXPECT_TRUE(has(outcome.err, "+datfile")) << "the message names the data file: " << outcome.err;
+        EXPECT_TRUE(has(outcome.err, "the game did not start")) << outcome;
+        EXPECT_EQ(outcome.out, "");
         EXPECT_FALSE(outcome.leftRunning);
         expectSmall(outcome);
+
+        // The check says the same line as the game's message box.
+        Outcome check = runOn(data, std::string(c.tag) + "-check", {"--check-data", "+datfile"});
+        EXPECT_TRUE(check.exitedWith(1)) << check;
+        const std::size_t line = outcome.err.find(c.said);
+        const std::size_t start = outcome.err.rfind("Tessaroo: ", line) + std::string("Tessaroo: ").size();
+        const std::string message = outcome.err.substr(start, outcome.err.find('\n', line) - start);
+        EXPECT_TRUE(has(check.err, message + "\n")) << message << "\n---\n" << check.err;
     }
+}
+
+// An archive the game cannot read at all: said once, and the run ends with 1.
+TEST_F(BadInput, AnUnreadableArchiveIsSaidOnceAndEndsTheRun)
+{
+    const fs::path data = dir / "unreadable";
+    fs::create_directories(data);
+    std::ofstream(data / "SprongleRes.zip", std::ios::binary) << "PK\x03\x04 and then nothing of a zip archive";
+    for (const std::vector<std::string>& options : {std::vector<std::string>{}, {"--check-data", "+datfile"}}) {
+        Outcome outcome = runOn(data, "unreadable", options);
+        EXPECT_TRUE(outcome.exitedWith(1)) << outcome;
+        const std::string said = "The resource archive " + (data / "SprongleRes.zip").string() + " cannot be read";
+        const std::size_t first = outcome.err.find(said);
+        EXPECT_NE(first, std::string::npos) << outcome.err;
+        EXPECT_EQ(outcome.err.find(said, first + 1), std::string::npos) << "said once: " << outcome.err;
+    }
+}
+
+// The data file as a Linux editor writes it, with line feeds only, and as the seed's
+// platform wrote it, with carriage returns: both play, and the check passes both.
+TEST_F(BadInput, DataFilesWithAnyLineEndsPlay)
+{
+    std::string crlf, cr;
+    for (unsigned char b : real("datfile")) {
+        crlf += b == '\n' ? std::string("\r\n") : std::string(1, char(b));
+        cr += b == '\n' ? '\r' : char(b);
+    }
+    const struct {
+        const char* tag;
+        Bytes datfile;
+    } cases[] = {{"lf", real("datfile")}, {"crlf", bytesOf(crlf)}, {"cr", bytesOf(cr)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tag);
+        const fs::path data = damagedData({{"datfile", c.datfile}}, c.tag);
+        Outcome outcome = runOn(data, c.tag);
+        EXPECT_TRUE(outcome.exitedWith(0)) << outcome;
+        EXPECT_TRUE(has(outcome.out, "{\"frame\":400,")) << outcome.out.substr(0, 200);
+        EXPECT_TRUE(has(outcome.out, "\"columns\":8,\"halfRows\":18")) << outcome.out.substr(0, 400);
+        Outcome check = runOn(data, std::string(c.tag) + "-check", {"--check-data", "+datfile"});
+        EXPECT_TRUE(check.exitedWith(0)) << check;
+    }
+}
+
+// Pictures that together would take gigabytes: the first ones load, the rest stay
+// empty with a message, and the game plays.
+TEST_F(BadInput, PicturesTakingTooMuchMemoryTogetherAreLeftEmpty)
+{
+    std::shared_ptr<platform::Surface> largest = platform::Surface::create(4096, 4096);
+    ASSERT_TRUE(largest);
+    std::string error;
+    ASSERT_TRUE(platform::PngEncoder::write(*largest, (dir / "largest.png").string(), true, error)) << error;
+    std::ifstream in(dir / "largest.png", std::ios::binary);
+    const Bytes png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The play screen's pictures, then 200 of the largest from the instructions' on.
+    std::string images = "219\n";
+    const std::string text = textOf(real("datfile"));
+    for (std::size_t at = text.find("\"+sidebar-logo.png\""), k = 0; k < 19; ++k, at = text.find('\n', at) + 1)
+        images += text.substr(at, text.find('"', at + 1) - at + 1) + "\n";
+    for (int i = 0; i < 200; ++i)
+        images += "\"+largest.png\"\n";
+    Bytes datfile = withList(real("datfile"), "images", images);
+    Outcome outcome = runDamaged({{"datfile", datfile}, {"largest.png", png}}, "largest");
+    EXPECT_TRUE(outcome.exitedWith(0)) << outcome;
+    EXPECT_TRUE(has(outcome.out, "{\"frame\":400,")) << outcome.out.substr(0, 200);
+    EXPECT_TRUE(has(outcome.err, "image 20 \"+largest.png\" (4096 x 4096) and every image after it are left empty"))
+        << outcome.err;
+    // One of them loaded beside the game's own, and one more decoded to be found too many.
+    constexpr long kPictureKb = 4096L * 4096 * 4 / 1024;
+    EXPECT_LE(outcome.maxRssKb, intactRssKb + 2 * kPictureKb + kMemorySlackKb);
 }
 
 TEST_F(BadInput, DamagedPicturesBecomeEmptyOnesAndTheGamePlays)
@@ -225,4 +413,78 @@ TEST_F(BadInput, SoundsClaimingMoreThanTheyHoldTakeNoMoreMemory)
     Outcome outcome = runDamaged({{"line.wav", claiming}, {"select.wav", claiming}}, "claiming");
     EXPECT_TRUE(outcome.exitedWith(0)) << outcome;
     expectSmall(outcome);
+}
+
+// Loose files (named without "+", read beside the archive) that are not regular files
+// or lie outside their folder would never end (a FIFO, a terminal, /dev/zero) or read
+// what the game has no business with: each is passed over with a message, and the
+// game plays without it.
+TEST_F(BadInput, LooseFilesOutsideTheirFolderOrNotRegularAreNotRead)
+{
+    std::string text = textOf(real("datfile"));
+    for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+             {"\"+sidebar-logo.png\"", "\"/etc/passwd\""},
+             {"\"+fall1.wav\"", "\"fifo.wav\""},
+             {"\"+fall2.wav\"", "\"stdin.wav\""},
+             {"\"+calm.xm\"", "\"../../dev/zero\""}}) {
+        ASSERT_NE(text.find(from), std::string::npos) << from;
+        text.replace(text.find(from), from.size(), to);
+    }
+    // The pack comes last in the image list, so that one left out moves no other picture.
+    for (const char* pack : {"fifo.bin", "stdin.bin", "../outside.bin"}) {
+        SCOPED_TRACE(pack);
+        std::string datfile = text;
+        datfile.replace(datfile.find("\"difficulty.bin\""), 16, std::string("\"") + pack + "\"");
+        const fs::path data = damagedData({{"datfile", bytesOf(datfile)}}, std::string("loose-") + (pack + 3));
+        ASSERT_EQ(mkfifo((data / "fifo.wav").c_str(), 0600), 0);
+        ASSERT_EQ(mkfifo((data / "fifo.bin").c_str(), 0600), 0);
+        fs::create_symlink("/dev/stdin", data / "stdin.wav");
+        fs::create_symlink("/dev/stdin", data / "stdin.bin");
+        fs::copy_file(kBuildDir / "difficulty.bin", data.parent_path() / "outside.bin",
+                      fs::copy_options::overwrite_existing);
+        Outcome outcome = runOn(data, std::string("loose-") + (pack + 3));
+        EXPECT_TRUE(outcome.exitedWith(0)) << outcome;
+        EXPECT_TRUE(has(outcome.out, "{\"frame\":400,")) << outcome.out.substr(0, 200);
+        for (const std::string& said :
+             {std::string("the image \"/etc/passwd\" is not read: the name leaves its folder"),
+              std::string("the sound \"fifo.wav\" is not read: ") + (data / "fifo.wav").string() +
+                  " is not a regular file",
+              std::string("the sound \"stdin.wav\" is not read: "),
+              std::string("the sound \"../../dev/zero\" is not read: the name leaves its folder"),
+              std::string("the image pack \"") + pack + "\" is not read: "})
+            EXPECT_TRUE(has(outcome.err, said)) << said << "\n---\n" << outcome.err;
+        EXPECT_FALSE(outcome.leftRunning);
+        expectSmall(outcome);
+    }
+}
+
+// The signals a session's end and Ctrl+C send end the game at any moment: while it
+// starts, while it loads (here pictures that take a while) and while it plays.
+TEST_F(BadInput, SignalsEndTheGameWhileItLoadsAndPlays)
+{
+    std::shared_ptr<platform::Surface> large = platform::Surface::create(4096, 2048);
+    ASSERT_TRUE(large);
+    std::string error;
+    ASSERT_TRUE(platform::PngEncoder::write(*large, (dir / "large.png").string(), true, error)) << error;
+    std::ifstream in(dir / "large.png", std::ios::binary);
+    const Bytes png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const fs::path data = damagedData({{"logo.png", png}, {"balls.png", png}, {"background.jpg", png}}, "slow");
+    for (int signal : {SIGTERM, SIGINT}) {
+        for (int afterMs : {0, 50, 200, 600, 1500}) {
+            SCOPED_TRACE(std::string(strsignal(signal)) + " after " + std::to_string(afterMs) + " ms");
+            GameLaunch game;
+            game.home = dir / "signal-home";
+            game.options = {"--seed", "5", "--data", data.string()};
+            game.script = "100000 quit\n";
+            game.terminateAfterMs = afterMs;
+            game.terminateSignal = signal;
+            game.timeoutMs = 60000;
+            Outcome outcome = runGame(game);
+            EXPECT_FALSE(outcome.timedOut) << outcome;
+            // Before the window system starts the signal ends the program outright;
+            // after, it closes the window, and a script cut short ends with 1.
+            EXPECT_TRUE(outcome.signal == signal || outcome.exitCode == 0 || outcome.exitCode == 1) << outcome;
+            EXPECT_FALSE(outcome.leftRunning);
+        }
+    }
 }

@@ -64,6 +64,7 @@ struct Launch {
     // signal installs its handler some time after it starts).
     int terminateAfterMs = -1;
     int terminateAtThreads = 0;
+    int terminateSignal = SIGTERM;  // or SIGINT, as Ctrl+C in a terminal sends
     // Called in the parent with the child's pid and each piece of standard output as
     // it comes; answering true kills the child with SIGKILL at once.
     std::function<bool(pid_t, const std::string& newOutput)> watch;
@@ -157,7 +158,7 @@ inline Outcome run(const Launch& launch)
         }
         if (!terminated && std::chrono::steady_clock::now() >= terminateAt &&
             threadCount(pid) >= launch.terminateAtThreads) {
-            kill(pid, SIGTERM);
+            kill(pid, launch.terminateSignal);
             terminated = true;
         }
         samplePeaks(pid, outcome);

@@ -50,9 +50,11 @@ inline std::vector<std::pair<std::string, Bytes>> readArchive(const std::filesys
 }
 
 // A copy of `entries` in which each named entry is replaced, or left out when its
-// replacement is empty; names not in the archive are added.
+// replacement is empty; names not in the archive are added. Entries named in
+// `stored` are kept uncompressed, so that their bytes can be found and damaged.
 inline void writeArchive(const std::filesystem::path& path, const std::vector<std::pair<std::string, Bytes>>& entries,
-                         const std::map<std::string, std::optional<Bytes>>& edits = {})
+                         const std::map<std::string, std::optional<Bytes>>& edits = {},
+                         const std::vector<std::string>& stored = {})
 {
     std::vector<std::pair<std::string, Bytes>> out;
     for (const auto& [name, data] : entries) {
@@ -70,7 +72,11 @@ inline void writeArchive(const std::filesystem::path& path, const std::vector<st
     ASSERT_NE(zip, nullptr);
     for (const auto& [name, data] : out) {
         zip_source_t* source = zip_source_buffer(zip, data.data(), data.size(), 0);
-        ASSERT_GE(zip_file_add(zip, name.c_str(), source, ZIP_FL_OVERWRITE), 0);
+        const zip_int64_t index = zip_file_add(zip, name.c_str(), source, ZIP_FL_OVERWRITE);
+        ASSERT_GE(index, 0);
+        if (std::find(stored.begin(), stored.end(), name) != stored.end()) {
+            ASSERT_EQ(zip_set_file_compression(zip, zip_uint64_t(index), ZIP_CM_STORE, 0), 0);
+        }
     }
     ASSERT_EQ(zip_close(zip), 0);
 }

@@ -34,6 +34,7 @@ struct GameLaunch {
     int timeoutMs = 60000;
     int terminateAfterMs = -1;
     int terminateAtThreads = 0;
+    int terminateSignal = SIGTERM;
     std::function<bool(pid_t, const std::string&)> watch;
 };
 
@@ -60,6 +61,7 @@ inline Outcome runGame(const GameLaunch& game)
     launch.watch = game.watch;
     launch.terminateAfterMs = game.terminateAfterMs;
     launch.terminateAtThreads = game.terminateAtThreads;
+    launch.terminateSignal = game.terminateSignal;
     return run(launch);
 }
 
