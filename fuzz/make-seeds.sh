@@ -113,3 +113,44 @@ mod += pattern + bytes([100] * 16 + [156] * 16)
 (out / "header.mid").write_bytes(b"MThd" + struct.pack(">IHHH", 6, 0, 1, 96) + b"MTrk" + struct.pack(">I", 4) + bytes([0, 0xFF, 0x2F, 0]))
 PY
 sox -n -r 8000 -c 1 --add-comment LOOPSTART=0 --add-comment LOOPLENGTH=800 "$out/sound/loop-marked.ogg" synth 0.2 sine 440
+
+# The play screen: the game's own data file, in both line ends, and the damaged
+# numbers that once crashed, hung or overflowed the game (most are now refused
+# before the play screen is built; the fuzzer starts from them all the same).
+mkdir -p "$out/playscreen"
+python3 - "$here/../content/sprongy.dat" "$out/playscreen" <<'PY'
+import re, sys
+text = open(sys.argv[1], encoding='latin-1').read()
+out = sys.argv[2]
+def entry(t, n, value):
+    return re.sub(r'(^|\n)-?[0-9]+([ \t]*;[ \t]*%d[ \t])' % n, lambda m: m.group(1) + str(value) + m.group(2), t, count=1)
+def entries(changes):
+    t = text
+    for n, v in changes:
+        t = entry(t, n, v)
+    return t
+def names(count, name):
+    return '%d\n' % count + ''.join('"%s"\n' % name for _ in range(count))
+def section(t, name, lst):
+    start = t.index(' ' + name + '\n') + len(name) + 2
+    return t[:start] + lst + t[t.index('; ----', start):]
+seeds = {
+    'game.dat': text,
+    'game-crlf.dat': text.replace('\n', '\r\n'),
+    'kinds-2147483647.dat': entries([(26, 2147483647)]),
+    'kinds-2.dat': entries([(26, 2)]),
+    'board-65536.dat': entries([(7, 65536), (8, 65536)]),
+    'board-1000.dat': entries([(7, 1000), (8, 1000)]),
+    'board-largest.dat': entries([(7, 128), (8, 64), (2, 6)]),
+    'board-smallest.dat': entries([(7, 2), (8, 2)]),
+    'pages-1000000.dat': entries([(61, 1000000)]),
+    'pages-1.dat': entries([(61, 1)]),
+    'time-2000000000.dat': entries([(6, 2000000000)]),
+    'time-largest.dat': entries([(6, 100000), (33, 100000), (31, 100000), (37, 100000)]),
+    'places-far-off.dat': entries([(0, 100000), (1, -100000), (2, 100000), (21, -100000), (23, 100000), (25, -100000)]),
+    'sounds-12.dat': section(text, 'sounds', names(12, '+line.wav')),
+    'images-31.dat': section(text, 'images', names(31, '+balls.png')),
+}
+for name, data in seeds.items():
+    open(out + '/' + name, 'w', encoding='latin-1', newline='').write(data)
+PY

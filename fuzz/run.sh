@@ -9,7 +9,7 @@
 #
 # SECONDS is each target's time (default 30; 0 only replays the committed inputs);
 # the targets run side by side.
-# Without TARGETs every one runs: gif png jpeg datafile strings imagepack archive userstore sound.
+# Without TARGETs every one runs: gif png jpeg datafile strings imagepack archive userstore sound playscreen.
 # CC and CXX choose the compiler (default clang-14, else clang).
 set -eu
 
@@ -28,7 +28,7 @@ if [ $# -ge 1 ]; then
     *) seconds=$1; shift ;;
     esac
 fi
-all="gif png jpeg datafile strings imagepack archive userstore sound"
+all="gif png jpeg datafile strings imagepack archive userstore sound playscreen"
 targets=${*:-$all}
 for t in $targets; do
     case " $all " in

@@ -28,5 +28,9 @@ void userStore(const uint8_t* data, size_t size);
 // streamed sound, a module by its name), played and stopped; a module is also
 // rendered for a moment.
 void sound(const uint8_t* data, size_t size);
+// The bytes as the data file of a real game canvas: read as the game reads it and,
+// when the game would start from it, its numbers build the play screen from blank
+// pictures (resourcesLoaded), which then runs on the title and in a game.
+void playScreen(const uint8_t* data, size_t size);
 
 }  // namespace fuzzentry

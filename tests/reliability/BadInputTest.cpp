@@ -90,6 +90,20 @@ protected:
         return runOn(damagedData(edits, tag), tag);
     }
 
+    // A transparent picture of that size, as a PNG file's bytes (empty when it cannot be made).
+    Bytes blankPng(int width, int height) const
+    {
+        std::shared_ptr<platform::Surface> blank = platform::Surface::create(width, height);
+        const fs::path file = dir / "blank.png";
+        std::string error;
+        if (!blank || !platform::PngEncoder::write(*blank, file.string(), true, error)) {
+            ADD_FAILURE() << "no picture of " << width << " x " << height << ": " << error;
+            return Bytes();
+        }
+        std::ifstream in(file, std::ios::binary);
+        return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
     static void expectSmall(const Outcome& outcome)
     {
         EXPECT_LE(outcome.maxRssKb, intactRssKb + kMemorySlackKb)
@@ -320,12 +334,8 @@ TEST_F(BadInput, DataFilesWithAnyLineEndsPlay)
 // empty with a message, and the game plays.
 TEST_F(BadInput, PicturesTakingTooMuchMemoryTogetherAreLeftEmpty)
 {
-    std::shared_ptr<platform::Surface> largest = platform::Surface::create(4096, 4096);
-    ASSERT_TRUE(largest);
-    std::string error;
-    ASSERT_TRUE(platform::PngEncoder::write(*largest, (dir / "largest.png").string(), true, error)) << error;
-    std::ifstream in(dir / "largest.png", std::ios::binary);
-    const Bytes png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const Bytes png = blankPng(4096, 4096);
+    ASSERT_FALSE(png.empty());
     // The play screen's pictures, then 200 of the largest from the instructions' on.
     std::string images = "219\n";
     const std::string text = textOf(real("datfile"));
@@ -462,12 +472,8 @@ TEST_F(BadInput, LooseFilesOutsideTheirFolderOrNotRegularAreNotRead)
 // starts, while it loads (here pictures that take a while) and while it plays.
 TEST_F(BadInput, SignalsEndTheGameWhileItLoadsAndPlays)
 {
-    std::shared_ptr<platform::Surface> large = platform::Surface::create(4096, 2048);
-    ASSERT_TRUE(large);
-    std::string error;
-    ASSERT_TRUE(platform::PngEncoder::write(*large, (dir / "large.png").string(), true, error)) << error;
-    std::ifstream in(dir / "large.png", std::ios::binary);
-    const Bytes png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const Bytes png = blankPng(4096, 2048);
+    ASSERT_FALSE(png.empty());
     const fs::path data = damagedData({{"logo.png", png}, {"balls.png", png}, {"background.jpg", png}}, "slow");
     for (int signal : {SIGTERM, SIGINT}) {
         for (int afterMs : {0, 50, 200, 600, 1500}) {

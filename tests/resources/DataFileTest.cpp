@@ -179,6 +179,62 @@ TEST_F(DataFileRead, MissingUnreadableOrDamagedArchiveIsAnError)
         EXPECT_TRUE(lists->images.empty());
 }
 
+// Lists the play screen cannot be built from, found before anything is loaded.
+TEST(DataFilePlay, ListsTooShortOrBeyondWhatTheGameBuildsAreNamed)
+{
+    // The game's own shape: 3 pages, a board of 8 x 18, 7 kinds.
+    auto numbers = [](std::initializer_list<std::pair<int, int>> changes, int count = 115) {
+        std::vector<int> p(static_cast<std::size_t>(count), 0);
+        const std::pair<int, int> shape[] = {{7, 18}, {8, 8}, {26, 8}, {61, 3}};
+        for (const auto& [i, v] : shape)
+            if (i < count)
+                p[static_cast<std::size_t>(i)] = v;
+        for (const auto& [i, v] : changes)
+            p[static_cast<std::size_t>(i)] = v;
+        return p;
+    };
+    const struct {
+        const char* name;
+        int images, sounds;
+        std::vector<int> params;
+        std::string problem;  // after "game.dat: "
+    } cases[] = {
+        {"the game's", 32, 20, numbers({}), ""},
+        {"one page, no page buttons", 27, 20, numbers({{61, 1}}, 76), ""},
+        {"no numbers", 32, 20, {}, "the integer list has 0 numbers; the game needs 62"},
+        {"numbers short for the pages", 32, 20, numbers({}, 96),
+         "the integer list has 96 numbers; the game needs 97 with 3 instruction pages"},
+        {"images short", 31, 20, numbers({}), "the image list has 31 images; the game needs 32 with 3 instruction pages"},
+        {"images short for 40 pages", 38, 20, numbers({{61, 40}}),
+         "the image list has 38 images; the game needs 69 with 40 instruction pages"},
+        {"sounds short", 32, 19, numbers({}), "the sound list has 19 sounds; the game needs 20"},
+        {"too many pages", 1000, 20, numbers({{61, 101}}), "entry 61 asks for 101 instruction pages; the game shows from 0 to 100"},
+        {"negative pages", 32, 20, numbers({{61, -1}}), "entry 61 asks for -1 instruction pages"},
+        {"columns odd", 32, 20, numbers({{8, 7}}), "a board of 7 columns and 18 half-rows"},
+        {"columns too many", 32, 20, numbers({{8, 66}}), "a board of 66 columns and 18 half-rows"},
+        {"half-rows too many", 32, 20, numbers({{7, 130}}), "a board of 8 columns and 130 half-rows"},
+        {"largest board", 32, 20, numbers({{8, 64}, {7, 128}}), ""},
+        {"no board", 32, 20, numbers({{8, 0}, {7, 0}}), "a board of 0 columns and 0 half-rows"},
+        {"one kind", 32, 20, numbers({{26, 1}}), "entry 26, one more than the highest ball kind, is 1; the game takes from 2 to 64"},
+        {"too many kinds", 32, 20, numbers({{26, 65}}), "entry 26, one more than the highest ball kind, is 65"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        lang::StringArray images, sounds;
+        images.setLength(c.images);
+        sounds.setLength(c.sounds);
+        lang::IntArray params;
+        params.setLength(static_cast<int>(c.params.size()));
+        for (std::size_t i = 0; i < c.params.size(); ++i)
+            params.set(static_cast<int>(i), c.params[i]);
+        const std::string problem = DataFile::unplayable("game.dat", images, sounds, params);
+        if (c.problem.empty())
+            EXPECT_EQ(problem, "");
+        else
+            EXPECT_EQ(problem.rfind("game.dat: " + c.problem, 0), 0u) << problem;
+    }
+}
+
 TEST_F(DataFileRead, ReadErrorNamesTheFile)
 {
     EXPECT_EQ(readLists("/proc/self", "mem").error, "Error reading /proc/self/mem: File error");

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include <sys/stat.h>
+
 #include <fstream>
 
 namespace {
@@ -56,6 +60,20 @@ TEST_F(FileStream, FailureToOpenNamesThePath)
               "Error Opening " + missing);
     EXPECT_EQ(failureOf([&] { lang::make<FileInputStream>(missing.c_str()); }), "Error Opening " + missing);
     EXPECT_EQ(failureOf([&] { lang::make<FileInputStream>(dir.path().c_str()); }), "Error Opening " + dir.path());
+}
+
+// Only regular files are read: a FIFO nobody writes to would block the opening (and
+// the game's loader with it), a terminal or /dev/stdin would wait for a person, and
+// /dev/zero never ends.
+TEST_F(FileStream, OnlyRegularFilesOpen)
+{
+    const std::string fifo = dir.file("pipe.bin");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir.file("zero.wav"));
+    for (const std::string& path : {fifo, dir.file("zero.wav"), std::string("/dev/zero"), std::string("/dev/stdin")})
+        EXPECT_EQ(failureOf([&] { lang::make<FileInputStream>(path.c_str()); }), "Error Opening " + path);
+    std::filesystem::create_symlink(dir.file("data.bin"), dir.file("link.bin"));
+    EXPECT_EQ(lang::make<FileInputStream>(dir.file("link.bin").c_str())->read(), 'A');
 }
 
 TEST_F(FileStream, ReadsSkipsAndResets)

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Which folder a loose file is read from, for each place it may lie.
@@ -46,6 +48,44 @@ TEST(LooseFiles, WithoutAnArchiveOrWithItBesideTheProgramOnlyTheProgramsFolderCo
     EXPECT_EQ(LooseFiles("", program.path()).folderFor("pack.bin"), program.path());
     EXPECT_EQ(LooseFiles("", program.path()).folderFor("missing.bin"), program.path());
     EXPECT_EQ(LooseFiles(program.path(), program.path()).folderFor("missing.bin"), program.path());
+}
+
+// What the loader will not read of the loose files a data file names.
+TEST(LooseFiles, OnlyRegularFilesInsideTheFolderUpToTheLimitAreRead)
+{
+    TempDir folder;
+    std::ofstream(folder.file("ok.wav")) << "RIFF";
+    std::filesystem::create_directory(folder.file("sub"));
+    std::ofstream(folder.file("sub/deep.png")) << "p";
+    ASSERT_EQ(mkfifo(folder.file("pipe.bin").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", folder.file("zero.wav"));
+    {
+        std::ofstream big(folder.file("big.bin"));
+        big.seekp(LooseFiles::kMaxSize);
+        big << 'x';
+    }
+    const struct {
+        const char* name;
+        std::string refused;  // the start of the reason, or empty
+    } cases[] = {
+        {"ok.wav", ""},
+        {"sub/deep.png", ""},
+        {"missing.wav", ""},  // its reader finds it missing
+        {"../../dev/zero", "the name leaves its folder"},
+        {"sub/../../x.png", "the name leaves its folder"},
+        {"/etc/passwd", "the name leaves its folder"},
+        {"pipe.bin", folder.file("pipe.bin") + " is not a regular file"},
+        {"zero.wav", folder.file("zero.wav") + " is not a regular file"},
+        {"sub", folder.file("sub") + " is not a regular file"},
+        {"big.bin", folder.file("big.bin") + " holds " + std::to_string(LooseFiles::kMaxSize + 1) + " bytes"},
+    };
+    for (const auto& c : cases) {
+        const std::string why = LooseFiles::refusal(folder.path(), c.name);
+        if (c.refused.empty())
+            EXPECT_EQ(why, "") << c.name;
+        else
+            EXPECT_EQ(why.rfind(c.refused, 0), 0u) << c.name << ": " << why;
+    }
 }
 
 } // namespace
