@@ -124,7 +124,7 @@ public:
     // For scripted runs and timing runs.
     int getFrameCount() const override { return frameCount; }
     lang::Ref<Image> getBackBuffer() override;
-    FrameStats getFrameStats();
+    FrameStats getFrameStats() override;
     // Before start: with a hook the frame loop runs unpaced, step by step (see StepHook).
     void setStepHook(StepHook* hook) override;
     // Before start: the clock that paces the frame loop.
