@@ -6,8 +6,8 @@
 #include "graphics/ImageArray.h"
 #include "platform/SdlThread.h"
 #include "platform/WindowSystem.h"
-#include "resources/FileInputStream.h"
 #include "resources/ErrorMessage.h"
+#include "resources/FileInputStream.h"
 #include "resources/PackScramble.h"
 #include "resources/ResourceLibrary.h"
 #include "runtime/Exception.h"
@@ -397,6 +397,11 @@ void LoaderFrame::budgetImage(lang::Ref<Image>& image, const lang::String& name,
     const long long pixels = static_cast<long long>(image->getWidth()) * image->getHeight();
     if (!image->isLoaded() || pixelsUsed + pixels <= kMaxPixelsLoaded) {
         pixelsUsed += image->isLoaded() ? pixels : 0;
+        return;
+    }
+    // The rest of a pack that went past the bound: already said.
+    if (pixelsUsed > kMaxPixelsLoaded) {
+        image = lang::make<Image>(0, 0, true);
         return;
     }
     std::fprintf(stderr,
