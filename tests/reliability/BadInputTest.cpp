@@ -350,8 +350,11 @@ TEST_F(BadInput, PicturesTakingTooMuchMemoryTogetherAreLeftEmpty)
     EXPECT_TRUE(has(outcome.err, "image 20 \"+largest.png\" (4096 x 4096) and every image after it are left empty"))
         << outcome.err;
     // One of them loaded beside the game's own, and one more decoded to be found too many.
+    // (The thread sanitizer's shadow of each picture's pixels counts as well.)
+#if !defined(__SANITIZE_THREAD__)
     constexpr long kPictureKb = 4096L * 4096 * 4 / 1024;
     EXPECT_LE(outcome.maxRssKb, intactRssKb + 2 * kPictureKb + kMemorySlackKb);
+#endif
 }
 
 TEST_F(BadInput, DamagedPicturesBecomeEmptyOnesAndTheGamePlays)
