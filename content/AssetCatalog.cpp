@@ -6,6 +6,7 @@
 #include "Instruments.h"
 #include "Music.h"
 #include "SoundEffects.h"
+#include "SvgWriter.h"
 #include "WavWriter.h"
 
 #include <functional>
@@ -135,3 +136,14 @@ std::vector<std::string> AssetCatalog::loadingScreenEntries() { return {"logo", 
 std::vector<std::string> AssetCatalog::programEntries() { return {"icon.png", "cursor.png"}; }
 
 Bytes AssetCatalog::icon(int size) { return ImageEncoders::png(Art::icon(size)); }
+
+Bytes AssetCatalog::scalableIcon()
+{
+    const int size = kIconSizes[std::size(kIconSizes) - 1];
+    return SvgWriter::square(size, [size](cairo_t* cr) { Art::drawIcon(cr, size); });
+}
+
+Bytes AssetCatalog::symbolicIcon()
+{
+    return SvgWriter::square(16, [](cairo_t* cr) { Art::drawSymbolicIcon(cr, 16); });
+}

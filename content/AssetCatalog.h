@@ -25,5 +25,9 @@ std::vector<std::string> programEntries();
 constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
 // The icon as a PNG file of `size` x `size` pixels.
 Bytes icon(int size);
+// The same icon as an SVG document, drawn at the largest size, for the theme's scalable
+// folder; and the symbolic one, 16 units square as such icons are.
+Bytes scalableIcon();
+Bytes symbolicIcon();
 
 } // namespace AssetCatalog

@@ -105,6 +105,8 @@ void ContentBuilder::build(const std::string& outDir) const
     std::filesystem::create_directories(outDir + "/icons");
     for (int size : AssetCatalog::kIconSizes)
         writeFile(outDir + "/icons/sprongle-" + std::to_string(size) + ".png", AssetCatalog::icon(size));
+    writeFile(outDir + "/icons/sprongle.svg", AssetCatalog::scalableIcon());
+    writeFile(outDir + "/icons/sprongle-symbolic.svg", AssetCatalog::symbolicIcon());
     // The archive gets its final name only once it has passed its checks, so a broken
     // build never leaves a file the game would load.
     ContentCheck::verify(temporary, outDir);

@@ -92,8 +92,15 @@ Raster splash();
 Raster loadingWord();
 
 // The program's icon, square, at any size: three balls of the board in their hexagonal
-// packing, or one ball alone where three would be mush (below 32 pixels).
+// packing, or one ball alone where three would be mush (below 32 pixels). Drawn into
+// any context `size` units square: pixels for the icon theme's sizes, an SVG document
+// for the scalable icon.
+void drawIcon(cairo_t* cr, int size);
 Raster icon(int size);
+// The symbolic icon: the same three balls as flat shapes of one colour, for the panels
+// and menus that tint their icons to match the text.
+constexpr std::uint32_t kSymbolicColour = 0x2E3436;
+void drawSymbolicIcon(cairo_t* cr, int size);
 // The keyboard's place on the board: a ring of a marker's size that reads apart from
 // the gold selection marker.
 Raster keyCursor();

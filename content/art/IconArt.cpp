@@ -27,27 +27,61 @@ void smallBall(cairo_t* cr, double cx, double cy, double r, std::uint32_t colour
     cairo_fill(cr);
 }
 
-} // namespace
+// Three touching balls, two below and one above, as they sit on the board; the scalable
+// and the symbolic icons place theirs the same way.
+struct IconBalls {
+    double r;
+    double x[3], y[3];
+    int kinds[3];
+};
 
-Raster icon(int size)
+IconBalls iconBalls(double size)
 {
-    Raster out(size, size);
-    cairo_t* cr = out.cr();
-    if (size < 32) {
-        // The one-pixel rim runs along pixel centres, so it lands on whole pixels.
-        const double r = size / 2.0 - 1.5;
-        smallBall(cr, size / 2.0, size / 2.0, r, BallArt::colour(1));
-        return out;
-    }
-    // Three touching balls, two below and one above, as they sit on the board.
     const double r = size * 0.235;
     const double cx = size / 2.0;
     const double lowY = size - r - size * 0.06;
     const double highY = lowY - r * std::sqrt(3.0);
-    BallArt::draw(cr, cx - r, lowY, r, 6, 0);
-    BallArt::draw(cr, cx + r, lowY, r, 4, 0);
-    BallArt::draw(cr, cx, highY, r, 1, 0);
+    return {r, {cx - r, cx + r, cx}, {lowY, lowY, highY}, {6, 4, 1}};
+}
+
+} // namespace
+
+void drawIcon(cairo_t* cr, int size)
+{
+    if (size < 32) {
+        // The one-pixel rim runs along pixel centres, so it lands on whole pixels.
+        const double r = size / 2.0 - 1.5;
+        smallBall(cr, size / 2.0, size / 2.0, r, BallArt::colour(1));
+        return;
+    }
+    const IconBalls balls = iconBalls(size);
+    for (int i = 0; i < 3; ++i)
+        BallArt::draw(cr, balls.x[i], balls.y[i], balls.r, balls.kinds[i], 0);
+}
+
+Raster icon(int size)
+{
+    Raster out(size, size);
+    drawIcon(out.cr(), size);
     return out;
+}
+
+void drawSymbolicIcon(cairo_t* cr, int size)
+{
+    // One flat colour, as the desktop tints these: each ball a disc with its highlight cut
+    // out, and a thin gap where balls touch so that the three do not run into one blob.
+    const IconBalls balls = iconBalls(size);
+    const double gap = size / 32.0;
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    for (int i = 0; i < 3; ++i) {
+        const double r = balls.r - gap;
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, balls.x[i], balls.y[i], r, 0, 2 * M_PI);
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, balls.x[i] - r * 0.35, balls.y[i] - r * 0.4, r * 0.3, 0, 2 * M_PI);
+    }
+    rgb(cr, kSymbolicColour);
+    cairo_fill(cr);
 }
 
 Raster keyCursor()

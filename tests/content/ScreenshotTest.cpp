@@ -5,7 +5,10 @@
 #include "BuiltContent.h"
 #include "Shot.h"
 
+#include <fstream>
 #include <map>
+#include <regex>
+#include <sstream>
 
 namespace {
 
@@ -224,6 +227,25 @@ TEST_F(ScreenshotPlay, ScreensThatMustDifferDo)
         ASSERT_TRUE(first.ok() && second.ok()) << pair.a << " / " << pair.b;
         EXPECT_GT(first.differenceFrom(second), pair.least) << pair.a << " and " << pair.b << " look too much alike";
     }
+}
+
+// The software centre's screenshots are these pictures, published as they are: each one
+// the description names must be a shot this run takes of the game.
+TEST_F(ScreenshotPlay, TheSoftwareCentresScreenshotsAreShotsOfThisRun)
+{
+    std::ifstream file(kBuildDir / "dist/org.sprongle.sprongle.metainfo.xml");
+    ASSERT_TRUE(file) << "the build made no metainfo file";
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string metainfo = text.str();
+    const std::regex image("<image type=\"source\" width=\"640\" height=\"480\">[^<]*/([a-z0-9-]+)\\.png</image>");
+    int named = 0;
+    for (std::sregex_iterator it(metainfo.begin(), metainfo.end(), image), end; it != end; ++it, ++named) {
+        const std::string name = (*it)[1];
+        EXPECT_TRUE(shots.shotFrames.count(name)) << name << ".png is named in the metainfo but never shot";
+        EXPECT_TRUE(load(name).ok()) << name;
+    }
+    EXPECT_GE(named, 3);
 }
 
 }  // namespace

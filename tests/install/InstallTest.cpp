@@ -21,6 +21,15 @@ namespace fs = std::filesystem;
 
 const fs::path kBuild = SPRONGLE_BUILD_DIR;
 
+// The build's install folders, relative to the prefix: bin or games, share/sprongle or
+// share/games/sprongle, as the build was configured.
+const fs::path kBinDir = SPRONGLE_INSTALL_BINDIR;
+const fs::path kDataDir = SPRONGLE_INSTALL_DATADIR;
+const fs::path kShareDir = SPRONGLE_INSTALL_SHAREDIR;
+const fs::path kManDir = SPRONGLE_INSTALL_MANDIR;
+const fs::path kDocDir = SPRONGLE_INSTALL_DOCDIR;
+const char* const kMetainfo = "metainfo/org.sprongle.sprongle.metainfo.xml";
+
 std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 
 // Runs a shell command; its exit status and what it printed (both streams).
@@ -66,6 +75,9 @@ protected:
     void SetUp() override {
         if (!fs::exists(kBuild / "sprongle") || !fs::exists(kBuild / "SprongleRes.zip"))
             GTEST_SKIP() << "the game and its content are not built";
+        for (const fs::path& dir : {kBinDir, kDataDir, kShareDir, kManDir, kDocDir})
+            if (dir.is_absolute())
+                GTEST_SKIP() << dir << " is an absolute install folder: an install into a test prefix would write there";
         std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
         prefix = kBuild / "tests" / "install" / ("prefix-" + test);
         std::error_code ignored;
@@ -77,25 +89,44 @@ protected:
         ASSERT_EQ(status, 0) << log;
     }
 
+    fs::path program() const { return prefix / kBinDir / "sprongle"; }
+    fs::path manualPage() const { return prefix / kManDir / "man6/sprongle.6"; }
+
     fs::path prefix;
 };
 
+// Output lines of appstreamcli that are findings (errors, warnings, infos, pedantic hints).
+std::string findings(const std::string& out)
+{
+    std::string found;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+        if (line.size() > 2 && std::string("EWIP").find(line[0]) != std::string::npos && line[1] == ':')
+            found += line + "\n";
+    return found;
+}
+
 TEST_F(Installed, EveryFileLandsWhereTheDesktopLooksForIt) {
-    const char* files[] = {
-        "bin/sprongle",
-        "share/sprongle/SprongleRes.zip",
-        "share/sprongle/difficulty.bin",
-        "share/applications/sprongle.desktop",
-        "share/metainfo/org.sprongle.Sprongle.metainfo.xml",
-        "share/man/man6/sprongle.6",
+    const fs::path files[] = {
+        kBinDir / "sprongle",
+        kDataDir / "SprongleRes.zip",
+        kDataDir / "difficulty.bin",
+        kShareDir / "applications/sprongle.desktop",
+        kShareDir / kMetainfo,
+        kManDir / "man6/sprongle.6",
+        kShareDir / "icons/hicolor/scalable/apps/sprongle.svg",
+        kShareDir / "icons/hicolor/symbolic/apps/sprongle-symbolic.svg",
+        kDocDir / "README.md",
+        kDocDir / "LICENSE",
+        kDocDir / "NEWS",
     };
-    for (const char* file : files) EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
-    fs::perms mode = fs::status(prefix / "bin/sprongle").permissions();
+    for (const fs::path& file : files) EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
+    fs::perms mode = fs::status(program()).permissions();
     EXPECT_NE(mode & fs::perms::others_exec, fs::perms::none);
 
     for (int size : {16, 32, 48, 64, 128, 256}) {
         std::string name = std::to_string(size) + "x" + std::to_string(size);
-        fs::path icon = prefix / "share/icons/hicolor" / name / "apps/sprongle.png";
+        fs::path icon = prefix / kShareDir / "icons/hicolor" / name / "apps/sprongle.png";
         int w = 0, h = 0;
         ASSERT_TRUE(pngSize(icon, w, h)) << icon;
         EXPECT_EQ(w, size) << icon;
@@ -104,14 +135,15 @@ TEST_F(Installed, EveryFileLandsWhereTheDesktopLooksForIt) {
 }
 
 TEST_F(Installed, TheDesktopEntryAndTheMetainfoPassTheirValidators) {
-    fs::path entry = prefix / "share/applications/sprongle.desktop";
-    fs::path metainfo = prefix / "share/metainfo/org.sprongle.Sprongle.metainfo.xml";
+    fs::path entry = prefix / kShareDir / "applications/sprongle.desktop";
+    fs::path metainfo = prefix / kShareDir / kMetainfo;
     std::string out;
     if (!onPath("desktop-file-validate") || !onPath("appstreamcli"))
         GTEST_SKIP() << "desktop-file-validate or appstreamcli is not installed";
     EXPECT_EQ(runCommand("desktop-file-validate " + quoted(entry), out), 0) << out;
     EXPECT_EQ(out, "") << "warnings or hints";
     EXPECT_EQ(runCommand("appstreamcli validate --no-net --pedantic " + quoted(metainfo), out), 0) << out;
+    EXPECT_EQ(findings(out), "") << "not even a pedantic hint";
 
     // What the entry names must be what was installed.
     std::string text = readText(entry);
@@ -122,12 +154,37 @@ TEST_F(Installed, TheDesktopEntryAndTheMetainfoPassTheirValidators) {
               std::string::npos);
 }
 
+// What a software centre shows beside the description: the release it installs, with
+// notes, every screenshot with its caption, and where to go on the web.
+TEST_F(Installed, TheMetainfoCarriesThisReleaseScreenshotsWithCaptionsAndTheWebAddresses) {
+    const std::string text = readText(prefix / kShareDir / kMetainfo);
+    const std::string release =
+        std::string("<release version=\"") + SPRONGLE_VERSION + "\" date=\"" + SPRONGLE_RELEASE_DATE + "\">";
+    const size_t newest = text.find("<release ");
+    ASSERT_NE(newest, std::string::npos) << "no release";
+    EXPECT_EQ(text.compare(newest, release.size(), release), 0) << "the newest release is not " << release;
+    EXPECT_NE(text.find("<li>", newest), std::string::npos) << "the release has no notes";
+
+    const std::regex screenshot("<screenshot( type=\"default\")?>\\s*<caption>[^<]+</caption>\\s*"
+                                "<image type=\"source\" width=\"640\" height=\"480\">https?://[^<]+\\.png</image>\\s*"
+                                "</screenshot>");
+    const auto shots = std::distance(std::sregex_iterator(text.begin(), text.end(), screenshot), std::sregex_iterator());
+    size_t opened = 0;
+    for (size_t at = text.find("<screenshot"); at != std::string::npos; at = text.find("<screenshot", at + 1))
+        opened += text.compare(at, 12, "<screenshots") != 0;
+    EXPECT_GE(shots, 3);
+    EXPECT_EQ(size_t(shots), opened) << "a screenshot without a caption or a full-size picture";
+    EXPECT_NE(text.find("<screenshot type=\"default\">"), std::string::npos);
+    for (const char* url : {"<url type=\"homepage\">http", "<url type=\"bugtracker\">http"})
+        EXPECT_NE(text.find(url), std::string::npos) << url;
+}
+
 // Every option --help lists is in the manual page, and the manual names no option the
 // program would refuse.
 TEST_F(Installed, TheManualPageAndTheProgramAgreeOnTheOptions) {
     std::string help;
-    ASSERT_EQ(runCommand(quoted(prefix / "bin/sprongle") + " --help", help), 0) << help;
-    std::string page = readText(prefix / "share/man/man6/sprongle.6");
+    ASSERT_EQ(runCommand(quoted(program()) + " --help", help), 0) << help;
+    std::string page = readText(manualPage());
     std::regex option("--([a-z][a-z-]*)");
     std::set<std::string> inHelp, inPage;
     for (std::sregex_iterator it(help.begin(), help.end(), option), end; it != end; ++it) inHelp.insert((*it)[1]);
@@ -139,13 +196,32 @@ TEST_F(Installed, TheManualPageAndTheProgramAgreeOnTheOptions) {
 
     if (onPath("groff")) {
         std::string warnings;
-        EXPECT_EQ(runCommand("groff -man -Tutf8 -ww -z " + quoted(prefix / "share/man/man6/sprongle.6"), warnings), 0);
+        EXPECT_EQ(runCommand("groff -man -Tutf8 -ww -z " + quoted(manualPage()), warnings), 0);
         EXPECT_EQ(warnings, "") << warnings;
     }
 }
 
+// The page's heading dates it and names the version, both of the newest release in NEWS,
+// in a form that man-db's groff and mandoc both read; its FILES name the data folder of
+// this install's layout.
+TEST_F(Installed, TheManualPageIsDatedNamesTheVersionAndTheDataFolder) {
+    const std::string page = readText(manualPage());
+    const std::string heading =
+        std::string(".TH SPRONGLE 6 ") + SPRONGLE_RELEASE_DATE + " \"Sprongle " + SPRONGLE_VERSION + "\" \"Games\"\n";
+    EXPECT_EQ(page.compare(0, heading.size(), heading), 0) << page.substr(0, page.find('\n'));
+    EXPECT_NE(page.find(kDataDir.string() + "/SprongleRes.zip"), std::string::npos) << "the page names another folder";
+    if (!onPath("mandoc"))
+        GTEST_SKIP() << "mandoc is not installed";
+    std::string out;
+    // Warnings and worse only (a date it cannot read is one): mandoc's style notes on long
+    // source lines are not faults.
+    EXPECT_EQ(runCommand("mandoc -Tlint -Wwarning " + quoted(manualPage()), out), 0) << out;
+    EXPECT_EQ(out, "");
+}
+
 // The prefix is not the one the build was configured for, so the program finds its data
-// from where it lies itself: the archive in ../share/sprongle, and the image pack beside it.
+// from where it lies itself: the archive in the data folder as seen from the program's
+// folder, and the image pack beside it.
 TEST_F(Installed, TheInstalledGamePlaysFromItsPrefixWithoutBeingToldWhereItsDataIs) {
     fs::path run = prefix / "run";
     std::error_code ignored;
@@ -156,7 +232,7 @@ TEST_F(Installed, TheInstalledGamePlaysFromItsPrefixWithoutBeingToldWhereItsData
     std::string out;
     // Started from a folder with nothing of the game's in it, as a menu would.
     int status = runCommand("cd " + quoted(run) + " && SPRONGLE_HOME=" + quoted(run / "home") +
-                                " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + quoted(prefix / "bin/sprongle") +
+                                " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + quoted(program()) +
                                 " --seed 7 --script play.script",
                             out);
     EXPECT_EQ(status, 0) << out;
@@ -165,7 +241,7 @@ TEST_F(Installed, TheInstalledGamePlaysFromItsPrefixWithoutBeingToldWhereItsData
     EXPECT_EQ(out.find("difficulty.bin"), std::string::npos) << out;
 
     // Everything the data file names is there, the loose pack included.
-    status = runCommand("cd " + quoted(run) + " && " + quoted(prefix / "bin/sprongle") + " --check-data +datfile", out);
+    status = runCommand("cd " + quoted(run) + " && " + quoted(program()) + " --check-data +datfile", out);
     EXPECT_EQ(status, 0) << out;
     EXPECT_NE(out.find("difficulty.bin"), std::string::npos) << "the data file names the pack: " << out;
 }
