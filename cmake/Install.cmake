@@ -3,7 +3,9 @@
 # distribution sets its own folders, such as the Debian package's
 # -DCMAKE_INSTALL_BINDIR=games -DSPRONGLE_INSTALL_DATADIR=share/games/sprongle.
 
-set(SPRONGLE_INSTALL_DATADIR "${CMAKE_INSTALL_DATADIR}/sprongle" CACHE PATH
+# A STRING entry, not PATH: CMake would turn a relative PATH given with -D into an
+# absolute one inside the build folder.
+set(SPRONGLE_INSTALL_DATADIR "${CMAKE_INSTALL_DATADIR}/sprongle" CACHE STRING
     "Where the game's data (SprongleRes.zip, difficulty.bin) is installed, relative to the prefix")
 set(SPRONGLE_HOMEPAGE_URL "https://sprongle.org/" CACHE STRING "The game's home page, for the software centre")
 set(SPRONGLE_BUGTRACKER_URL "https://sprongle.org/bugs/" CACHE STRING "Where players report bugs")
