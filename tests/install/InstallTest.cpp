@@ -246,4 +246,43 @@ TEST_F(Installed, TheInstalledGamePlaysFromItsPrefixWithoutBeingToldWhereItsData
     EXPECT_NE(out.find("difficulty.bin"), std::string::npos) << "the data file names the pack: " << out;
 }
 
+// The Debian package's own files, which a release must keep in step with the rest.
+std::string firstLine(const fs::path& p) {
+    const std::string text = readText(p);
+    return text.substr(0, text.find('\n'));
+}
+
+TEST(DebianPackage, TheChangelogIsAtTheVersionOfNews) {
+    const fs::path changelog = fs::path(SPRONGLE_SOURCE_DIR) / "debian/changelog";
+    std::smatch entry;
+    const std::string head = firstLine(changelog);
+    ASSERT_TRUE(std::regex_match(head, entry, std::regex("sprongle \\(([^)]+)\\) [a-z-]+; urgency=[a-z]+")))
+        << changelog << ": " << head;
+    EXPECT_EQ(entry[1].str(), SPRONGLE_VERSION) << "debian/changelog needs an entry for the version NEWS gives";
+}
+
+// A fresh machine gets its packages from debian-packages.txt alone, and dpkg-buildpackage
+// refuses to start while a build dependency is missing.
+TEST(DebianPackage, EveryBuildDependencyIsInThePackageList) {
+    std::set<std::string> listed;
+    std::istringstream list(readText(fs::path(SPRONGLE_SOURCE_DIR) / "debian-packages.txt"));
+    for (std::string line; std::getline(list, line);) {
+        line = std::regex_replace(line, std::regex("#.*|\\s+"), "");
+        if (!line.empty()) listed.insert(line);
+    }
+    const std::string control = readText(fs::path(SPRONGLE_SOURCE_DIR) / "debian/control");
+    std::smatch field;
+    ASSERT_TRUE(std::regex_search(control, field, std::regex("\nBuild-Depends:((?:[^\n]|\n )*)")));
+    const std::string depends = field[1];
+    // A name, then its version and build profiles up to the next comma.
+    const std::regex dependency("([a-z0-9][a-z0-9+.-]*)[^,]*");
+    int named = 0;
+    for (std::sregex_iterator it(depends.begin(), depends.end(), dependency), end; it != end; ++it, ++named) {
+        std::string name = (*it)[1];
+        if (name == "debhelper-compat") name = "debhelper";
+        EXPECT_TRUE(listed.count(name)) << name << " is a build dependency but not in debian-packages.txt";
+    }
+    EXPECT_GT(named, 10);
+}
+
 }  // namespace
