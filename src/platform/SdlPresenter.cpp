@@ -5,11 +5,77 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 
 namespace platform {
 
-SdlPresenter::SdlPresenter(int x, int y, int clientWidth, int clientHeight, int scale, bool topmost)
-    : clientWidth_(clientWidth), clientHeight_(clientHeight), scale_(scale), placement_(clientWidth, clientHeight)
+namespace {
+
+int ceilDiv(int a, int b)
+{
+    return (a + b - 1) / b;
+}
+
+// The name of the device behind an OpenGL renderer, as its driver gives it
+// ("llvmpipe (LLVM 15.0.6, 256 bits)"); empty for other renderers.
+std::string glDevice(const SDL_RendererInfo& info)
+{
+    if (std::strncmp(info.name, "opengl", 6) != 0 || !SDL_GL_GetCurrentContext())
+        return {};
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned int kRenderer = 0x1F01;
+    const unsigned char* text = getString ? getString(kRenderer) : nullptr;
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+// Mesa's rasterisers that run on the processor: a renderer on them copies and
+// scales every pixel of every frame in software.
+bool softwareDevice(std::string device)
+{
+    std::transform(device.begin(), device.end(), device.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const char* name : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
+        if (device.find(name) != std::string::npos)
+            return true;
+    return false;
+}
+
+} // namespace
+
+PresentPath SdlPresenter::choose(std::string& description)
+{
+    SDL_Window* probe = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_HIDDEN);
+    SDL_Renderer* renderer = probe ? SDL_CreateRenderer(probe, -1, 0) : nullptr;
+    PresentPath path = PresentPath::Surface;
+    SDL_RendererInfo info{};
+    if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0) {
+        description = std::string("changed rectangles through the window surface (no renderer: ") + SDL_GetError() +
+                      ")";
+    } else {
+        std::string device = glDevice(info);
+        std::string what = std::string(info.name) + (device.empty() ? "" : " on " + device);
+        bool software = (info.flags & SDL_RENDERER_SOFTWARE) || !(info.flags & SDL_RENDERER_ACCELERATED) ||
+                        softwareDevice(device);
+        if (software) {
+            description = "changed rectangles through the window surface (the renderer, " + what +
+                          ", draws in software)";
+        } else {
+            path = PresentPath::Renderer;
+            description = "the accelerated renderer, " + what;
+        }
+    }
+    if (renderer)
+        SDL_DestroyRenderer(renderer);
+    if (probe)
+        SDL_DestroyWindow(probe);
+    return path;
+}
+
+SdlPresenter::SdlPresenter(int x, int y, int clientWidth, int clientHeight, int scale, bool topmost,
+                           PresentPath path)
+    : clientWidth_(clientWidth), clientHeight_(clientHeight), scale_(scale), path_(path),
+      placement_(clientWidth, clientHeight)
 {
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
     if (topmost)
@@ -21,21 +87,24 @@ SdlPresenter::SdlPresenter(int x, int y, int clientWidth, int clientHeight, int 
     }
     sdlId_ = SDL_GetWindowID(window_);
     SDL_SetWindowMinimumSize(window_, clientWidth / 4, clientHeight / 4);
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_)
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) {
-        error_ = std::string("cannot draw in the window: ") + SDL_GetError();
-        return;
+    shown_.assign(std::size_t(clientWidth) * std::size_t(clientHeight), 0);
+    if (path_ == PresentPath::Renderer) {
+        renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        if (!renderer_)
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) {
+            error_ = std::string("cannot draw in the window: ") + SDL_GetError();
+            return;
+        }
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, clientWidth,
+                                     clientHeight);
+        if (!texture_) {
+            error_ = std::string("cannot make the window's picture: ") + SDL_GetError();
+            return;
+        }
+        // The buffer's alpha byte is bookkeeping, not transparency: the window is opaque.
+        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
     }
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, clientWidth,
-                                 clientHeight);
-    if (!texture_) {
-        error_ = std::string("cannot make the window's picture: ") + SDL_GetError();
-        return;
-    }
-    // The buffer's alpha byte is bookkeeping, not transparency: the window is opaque.
-    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
     resized();
 }
 
@@ -130,21 +199,74 @@ bool SdlPresenter::minimised() const
     return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
 }
 
-bool SdlPresenter::upload(Surface& buffer)
+bool SdlPresenter::present(Surface& buffer, bool whole)
 {
-    if (!buffer.takeDamage(damage_))
-        return false;
-    damage_.intersect(SurfaceRect{0, 0, clientWidth_, clientHeight_});
+    const SurfaceRect client{0, 0, clientWidth_, clientHeight_};
+    PixmanRegion taken;
+    buffer.takeDamage(taken);
+    damage_.unite(taken);
+    damage_.intersect(client);
     std::lock_guard<std::mutex> hold(buffer.mutex());
+    if (whole)
+        damage_ = PixmanRegion(client);
+    keepChanged(buffer);
+    if (whole)
+        damage_ = PixmanRegion(client);
+    else if (damage_.isEmpty())
+        return false;
+    bool sent = true;
+    if (path_ == PresentPath::Renderer)
+        presentRenderer(buffer);
+    else
+        sent = presentSurface(buffer, whole);
+    // What could not be sent (no window surface yet) is sent whole next time.
+    if (sent)
+        damage_.clear();
+    else
+        damage_ = PixmanRegion(client);
+    return sent;
+}
+
+void SdlPresenter::discard(Surface& buffer)
+{
+    buffer.takeDamage(damage_);
+    damage_.clear();
+}
+
+void SdlPresenter::keepChanged(const Surface& buffer)
+{
+    PixmanRegion changed;
+    for (const SurfaceRect& r : damage_.rectangles()) {
+        int top = -1, bottom = -1, left = r.right(), right = r.x;
+        for (int y = r.y; y < r.bottom(); ++y) {
+            const std::uint32_t* now = buffer.row(y) + r.x;
+            std::uint32_t* was = shown_.data() + std::size_t(y) * std::size_t(clientWidth_) + r.x;
+            if (std::memcmp(now, was, std::size_t(r.width) * 4) == 0)
+                continue;
+            int first = 0, last = r.width - 1;
+            while (now[first] == was[first])
+                ++first;
+            while (now[last] == was[last])
+                --last;
+            left = std::min(left, r.x + first);
+            right = std::max(right, r.x + last + 1);
+            if (top < 0)
+                top = y;
+            bottom = y + 1;
+            std::memcpy(was + first, now + first, std::size_t(last - first + 1) * 4);
+        }
+        if (top >= 0)
+            changed.unite(SurfaceRect{left, top, right - left, bottom - top});
+    }
+    damage_ = changed;
+}
+
+void SdlPresenter::presentRenderer(const Surface& buffer)
+{
     for (const SurfaceRect& r : damage_.rectangles()) {
         SDL_Rect area{r.x, r.y, r.width, r.height};
         SDL_UpdateTexture(texture_, &area, buffer.row(r.y) + r.x, buffer.strideBytes());
     }
-    return true;
-}
-
-void SdlPresenter::present()
-{
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_Rect dest{placement_.pictureX(), placement_.pictureY(), placement_.pictureWidth(),
@@ -153,12 +275,96 @@ void SdlPresenter::present()
     SDL_RenderPresent(renderer_);
 }
 
+bool SdlPresenter::presentSurface(const Surface& buffer, bool whole)
+{
+    SDL_Surface* target = SDL_GetWindowSurface(window_);
+    if (!target || target->w <= 0 || target->h <= 0)
+        return false;
+    if (target->w != placedWidth_ || target->h != placedHeight_) {
+        // A new surface (the window changed size): every pixel of it is new.
+        placement_.place(target->w, target->h);
+        placeColumns();
+        placedWidth_ = target->w;
+        placedHeight_ = target->h;
+        whole = true;
+        damage_ = PixmanRegion(SurfaceRect{0, 0, clientWidth_, clientHeight_});
+    }
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0)
+        return false;
+    if (whole)
+        SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+    std::vector<SDL_Rect> areas;
+    for (const SurfaceRect& r : damage_.rectangles()) {
+        SurfaceRect a = scaleInto(target, buffer, r);
+        if (!a.empty())
+            areas.push_back(SDL_Rect{a.x, a.y, a.width, a.height});
+    }
+    if (SDL_MUSTLOCK(target))
+        SDL_UnlockSurface(target);
+    if (whole)
+        return SDL_UpdateWindowSurface(window_) == 0;
+    return SDL_UpdateWindowSurfaceRects(window_, areas.data(), int(areas.size())) == 0;
+}
+
+void SdlPresenter::placeColumns()
+{
+    // The same rule as toClient, so that a click lands on the pixel shown under it.
+    const int width = placement_.pictureWidth();
+    columns_.resize(std::size_t(width));
+    for (int x = 0; x < width; ++x)
+        columns_[std::size_t(x)] = int(std::int64_t(x) * clientWidth_ / width);
+}
+
+SurfaceRect SdlPresenter::scaleInto(SDL_Surface* target, const Surface& buffer, const SurfaceRect& r)
+{
+    const int width = placement_.pictureWidth(), height = placement_.pictureHeight();
+    const int x0 = ceilDiv(r.x * width, clientWidth_), x1 = ceilDiv(r.right() * width, clientWidth_);
+    const int y0 = ceilDiv(r.y * height, clientHeight_), y1 = ceilDiv(r.bottom() * height, clientHeight_);
+    if (x1 <= x0 || y1 <= y0)
+        return {};
+    const SurfaceRect area{placement_.pictureX() + x0, placement_.pictureY() + y0, x1 - x0, y1 - y0};
+    // The display's own pixel layout is almost always 32-bit BGRX in memory,
+    // the buffer's own; anything else is converted a row at a time.
+    const bool same = target->format->format == SDL_PIXELFORMAT_RGB888 ||
+                      target->format->format == SDL_PIXELFORMAT_ARGB8888;
+    std::vector<std::uint32_t> scratch(same ? 0 : std::size_t(area.width));
+    auto* base = static_cast<std::uint8_t*>(target->pixels);
+    const std::uint8_t* previous = nullptr;
+    int previousRow = -1;
+    const std::size_t rowBytes = std::size_t(area.width) * std::size_t(target->format->BytesPerPixel);
+    for (int y = y0; y < y1; ++y) {
+        std::uint8_t* out = base + std::size_t(area.y + y - y0) * std::size_t(target->pitch) +
+                            std::size_t(area.x) * std::size_t(target->format->BytesPerPixel);
+        const int sourceRow = int(std::int64_t(y) * clientHeight_ / height);
+        if (sourceRow == previousRow) {
+            // A whole factor repeats each row: copy the one just made.
+            std::memcpy(out, previous, rowBytes);
+            continue;
+        }
+        const std::uint32_t* in = buffer.row(sourceRow);
+        std::uint32_t* dest = same ? reinterpret_cast<std::uint32_t*>(out) : scratch.data();
+        for (int x = x0; x < x1; ++x)
+            *dest++ = in[columns_[std::size_t(x)]];
+        if (!same)
+            SDL_ConvertPixels(area.width, 1, SDL_PIXELFORMAT_ARGB8888, scratch.data(), area.width * 4,
+                              target->format->format, out, target->pitch);
+        previous = out;
+        previousRow = sourceRow;
+    }
+    return area;
+}
+
 void SdlPresenter::resized()
 {
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (renderer_)
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+    else
+        SDL_GetWindowSizeInPixels(window_, &w, &h);
     if (w > 0 && h > 0)
         placement_.place(w, h);
+    // The window surface is made again at its new size: place the picture in it then.
+    placedWidth_ = placedHeight_ = 0;
 }
 
 void SdlPresenter::pointer(int& clientX, int& clientY) const

@@ -6,27 +6,45 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace platform {
 
-// The SDL side of one top-level window: the SDL window, its renderer and a
-// streaming texture the size of the client buffer. Changed parts of the buffer
-// are uploaded, then the whole texture is drawn scaled into the window. Main
-// thread only.
+// How a window's picture reaches the screen.
+enum class PresentPath {
+    // Decided at start-up: Renderer where the renderer is really accelerated,
+    // Surface where it draws in software.
+    Automatic,
+    // SDL's renderer: changed parts go to a texture, the GPU scales the whole
+    // texture into the window and shows it.
+    Renderer,
+    // The window's own surface: only the changed rectangles are scaled into it
+    // and sent to the display.
+    Surface,
+};
+
+// The SDL side of one top-level window: the SDL window and whichever of the
+// two present paths it uses. Main thread only.
 class SdlPresenter {
 public:
+    // Which path this machine should use: asks a hidden window's renderer
+    // whether it is accelerated. description says what was found, for --verbose.
+    static PresentPath choose(std::string& description);
+
     // x, y: where the client area's top-left goes on the screen (window coordinates
     // of SDL); the real window is clientWidth x clientHeight times scale.
-    SdlPresenter(int x, int y, int clientWidth, int clientHeight, int scale, bool topmost);
+    // path is Renderer or Surface.
+    SdlPresenter(int x, int y, int clientWidth, int clientHeight, int scale, bool topmost, PresentPath path);
     ~SdlPresenter();
     SdlPresenter(const SdlPresenter&) = delete;
     SdlPresenter& operator=(const SdlPresenter&) = delete;
 
-    bool ok() const { return texture_ != nullptr; }
+    bool ok() const { return window_ != nullptr && error_.empty(); }
     const std::string& error() const { return error_; }
     std::uint32_t sdlId() const { return sdlId_; }
     int scale() const { return scale_; }
@@ -47,11 +65,14 @@ public:
     void restore();
     bool minimised() const;
 
-    // Copies the damaged parts of the buffer to the texture; answers whether
-    // anything changed on screen.
-    bool upload(Surface& buffer);
-    // Draws the texture into the window and shows it.
-    void present();
+    // Puts on the screen what changed in the buffer since the last call: only
+    // pixels that differ from what was shown count. whole: the window was
+    // exposed, shown or resized, so all of it (bars included) is drawn again.
+    // Answers whether anything was sent to the display.
+    bool present(Surface& buffer, bool whole);
+    // Lets go of the buffer's damage without showing it (nobody looks); the
+    // next present must then be whole.
+    void discard(Surface& buffer);
     // The window's size changed: place the picture again.
     void resized();
 
@@ -63,15 +84,31 @@ public:
     void toWindow(int clientX, int clientY, int& windowX, int& windowY) const;
 
 private:
+    // Narrows damage_ to the pixels that differ from shown_ and copies them there.
+    void keepChanged(const Surface& buffer);
+    void presentRenderer(const Surface& buffer);
+    bool presentSurface(const Surface& buffer, bool whole);
+    // Scales one client rectangle into the window surface; answers its window area.
+    SurfaceRect scaleInto(SDL_Surface* target, const Surface& buffer, const SurfaceRect& r);
+    void placeColumns();
+
     int clientWidth_;
     int clientHeight_;
     int scale_;
+    PresentPath path_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     std::uint32_t sdlId_ = 0;
     WindowScale placement_;
     PixmanRegion damage_;
+    // What the screen shows, as client pixels: a repaint of unchanged pixels
+    // (the loading screen draws all of itself ten times a second) sends nothing.
+    std::vector<std::uint32_t> shown_;
+    // Surface path: the client column each window column of the picture shows.
+    std::vector<int> columns_;
+    int placedWidth_ = 0;
+    int placedHeight_ = 0;
     std::string error_;
 };
 

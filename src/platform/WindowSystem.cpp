@@ -31,6 +31,8 @@ struct State {
     bool headless = false;
     int scale = 1;
     bool scaleChosen = false;
+    PresentPath presentPath = PresentPath::Surface;
+    std::string presentDescription;
     std::thread::id mainThread;
     Uint32 eventType = 0;
 
@@ -355,15 +357,16 @@ void presentAll()
             continue;
         if (gState.headless) {
             // Nobody looks: the buffer is all there is, and its damage is only let go.
-            PixmanRegion seen;
-            w->buffer->takeDamage(seen);
+            w->presenter->discard(*w->buffer);
             continue;
         }
-        bool changed = w->presenter->upload(*w->buffer);
-        if ((changed || w->needsPresent) && w->visible) {
-            w->presenter->present();
-            w->needsPresent = false;
+        if (!w->visible) {
+            // Showing the window again draws all of it.
+            w->presenter->discard(*w->buffer);
+            continue;
         }
+        w->presenter->present(*w->buffer, w->needsPresent);
+        w->needsPresent = false;
     }
 }
 
@@ -413,6 +416,38 @@ bool next(Message& out, bool wait)
         else if (SDL_WaitEvent(&e))
             translate(e);
     }
+}
+
+// How windows will reach the screen: what was asked for (the option, else
+// SPRONGLE_PRESENT), else what suits this machine's renderer.
+bool choosePresentPath(PresentPath asked, std::string& error)
+{
+    const char* from = "--present";
+    if (asked == PresentPath::Automatic) {
+        const char* env = SDL_getenv("SPRONGLE_PRESENT");
+        from = "SPRONGLE_PRESENT";
+        if (env && *env && !WindowSystem::parsePresentPath(env, asked)) {
+            error = std::string("SPRONGLE_PRESENT is '") + env + "'; it takes auto, gpu or surface";
+            return false;
+        }
+    }
+    if (gState.headless) {
+        gState.presentPath = PresentPath::Surface;
+        gState.presentDescription = "none (headless)";
+    } else if (asked == PresentPath::Automatic) {
+        gState.presentPath = SdlPresenter::choose(gState.presentDescription);
+    } else {
+        gState.presentPath = asked;
+        gState.presentDescription = std::string(asked == PresentPath::Renderer ? "the renderer, whole picture"
+                                                                                : "changed rectangles through the "
+                                                                                  "window surface") +
+                                    " (asked for by " + from + ")";
+    }
+    // The window surface must be the display's own, not a texture of a renderer
+    // that SDL would otherwise put behind it and present whole.
+    if (gState.presentPath == PresentPath::Surface)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return true;
 }
 
 Uint32 timerTick(Uint32 interval, void* param)
@@ -469,6 +504,10 @@ bool WindowSystem::start(const Options& options, std::string& error)
             return false;
         }
     }
+    if (!choosePresentPath(options.present, error)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+        return false;
+    }
     gState.ownWait = invisible;
     if (gState.ownWait)
         SDL_AddEventWatch(&noteArrival, nullptr);
@@ -508,6 +547,24 @@ void WindowSystem::stop()
     gState.leftDown = gState.rightDown = false;
     gState.wakePosted = false;
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool WindowSystem::parsePresentPath(const std::string& name, PresentPath& path)
+{
+    if (name == "auto")
+        path = PresentPath::Automatic;
+    else if (name == "gpu")
+        path = PresentPath::Renderer;
+    else if (name == "surface")
+        path = PresentPath::Surface;
+    else
+        return false;
+    return true;
+}
+
+const std::string& WindowSystem::presentDescription()
+{
+    return gState.presentDescription;
 }
 
 const std::string& WindowSystem::lastError()
@@ -576,7 +633,8 @@ WindowId WindowSystem::create(WindowHandler* handler, WindowId parent, const Sur
         int s = gState.scale;
         int x = std::max(work.x, bounds.x - (bounds.width * s - bounds.width) / 2);
         int y = std::max(work.y, bounds.y - (bounds.height * s - bounds.height) / 2);
-        w->presenter = std::make_unique<SdlPresenter>(x, y, bounds.width, bounds.height, s, topmost);
+        w->presenter =
+            std::make_unique<SdlPresenter>(x, y, bounds.width, bounds.height, s, topmost, gState.presentPath);
         w->buffer = Surface::create(bounds.width, bounds.height);
         if (!w->presenter->ok() || !w->buffer) {
             gState.lastError = w->buffer ? w->presenter->error() : "not enough memory for a window";
@@ -686,7 +744,7 @@ void WindowSystem::resize(WindowId id, int width, int height)
         return;
     if (w->presenter) {
         auto presenter = std::make_unique<SdlPresenter>(w->bounds.x, w->bounds.y, width, height,
-                                                        w->presenter->scale(), false);
+                                                        w->presenter->scale(), false, gState.presentPath);
         auto buffer = Surface::create(width, height);
         if (!presenter->ok() || !buffer)
             return;

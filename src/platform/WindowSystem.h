@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/CursorHandle.h"
+#include "platform/SdlPresenter.h"
 #include "platform/Surface.h"
 #include "platform/SurfaceRect.h"
 #include "platform/WindowHandler.h"
@@ -25,7 +26,14 @@ public:
     struct Options {
         bool headless = false; // SDL's offscreen video; nothing appears on a screen
         int scale = 0;         // window size as a multiple of the client size; 0: the largest that fits
+        // Automatic: SPRONGLE_PRESENT if set, else what suits the machine's renderer.
+        PresentPath present = PresentPath::Automatic;
     };
+
+    // "auto", "gpu" or "surface" (the option's and SPRONGLE_PRESENT's words).
+    static bool parsePresentPath(const std::string& name, PresentPath& path);
+    // How windows reach the screen in this run, and why, in words for --verbose.
+    static const std::string& presentDescription();
 
     // Main thread. Starts SDL's video, events and timers. False (with the
     // reason in error) when there is no video at all.

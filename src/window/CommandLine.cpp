@@ -1,5 +1,7 @@
 #include "window/CommandLine.h"
 
+#include "platform/WindowSystem.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -27,6 +29,11 @@ std::string CommandLine::usage()
            "  --windowed             play in a window this time\n"
            "  --fullscreen           play full screen this time\n"
            "  --scale N              window size as N times 640 x 480 (1 to 16)\n"
+           "  --present HOW          how the picture reaches the screen: gpu (the renderer\n"
+           "                         scales it), surface (only changed parts are scaled and\n"
+           "                         sent) or auto (gpu where the renderer is accelerated,\n"
+           "                         the default; SPRONGLE_PRESENT says the same)\n"
+           "  --verbose              say on standard error how the picture is shown\n"
            "  --data DIR             look for SprongleRes.zip in DIR first\n"
            "  --seed N               start the game's random numbers from N\n"
            "  --headless             no window and no sound, no loading-screen wait\n"
@@ -89,6 +96,16 @@ bool CommandLine::parse(int argc, const char* const* argv, std::string& error)
         } else if (arg == "--scale") {
             if (!number(1, 16, scale, "a whole number from 1 to 16"))
                 return false;
+        } else if (arg == "--present") {
+            std::string how;
+            if (!value(how))
+                return false;
+            if (!platform::WindowSystem::parsePresentPath(how, present)) {
+                error = "--present wants auto, gpu or surface, not '" + how + "'";
+                return false;
+            }
+        } else if (arg == "--verbose") {
+            verbose = true;
         } else if (arg == "--seed") {
             if (!number(INT_MIN, INT_MAX, seedValue, "a whole number"))
                 return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SdlPresenter.h"
+
 #include <optional>
 #include <string>
 
@@ -17,6 +19,8 @@ public:
     bool windowed = false;
     bool fullScreen = false;
     int scale = 0;
+    platform::PresentPath present = platform::PresentPath::Automatic;
+    bool verbose = false;
     std::string dataDirectory;
     std::optional<int> seed;
     bool headless = false;

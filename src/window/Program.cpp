@@ -92,10 +92,13 @@ int Program::main(int argc, const char* const* argv, const CanvasMaker& makeCanv
     WindowSystem::Options windowOptions;
     windowOptions.headless = options.runsHeadless();
     windowOptions.scale = options.scale;
+    windowOptions.present = options.present;
     if (!WindowSystem::start(windowOptions, error)) {
         std::fprintf(stderr, "sprongle: %s\n", error.c_str());
         return 1;
     }
+    if (options.verbose)
+        std::fprintf(stderr, "sprongle: display output: %s\n", WindowSystem::presentDescription().c_str());
     ErrorMessage::setHandler(&showError);
     Cursor::createShared();
 
