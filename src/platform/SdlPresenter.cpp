@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <filesystem>
 
 namespace platform {
 
@@ -41,10 +42,30 @@ bool softwareDevice(std::string device)
     return false;
 }
 
+// Whether the machine has a graphics device a renderer could use: without one
+// the GL stack can only rasterise on the processor, and asking it would load
+// it (and its worker threads) for nothing.
+bool gpuDevice()
+{
+    std::error_code error;
+    if (std::filesystem::exists("/dev/nvidiactl", error))
+        return true;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 PresentPath SdlPresenter::choose(std::string& description)
 {
+    if (!gpuDevice()) {
+        description = "changed rectangles through the window surface (no graphics device in /dev/dri)";
+        return PresentPath::Surface;
+    }
     SDL_Window* probe = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_HIDDEN);
     SDL_Renderer* renderer = probe ? SDL_CreateRenderer(probe, -1, 0) : nullptr;
     PresentPath path = PresentPath::Surface;

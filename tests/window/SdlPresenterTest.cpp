@@ -1,0 +1,139 @@
+// The two ways a window's picture reaches the display, on SDL's offscreen
+// driver: what is sent, and (for the window surface) what the window then holds.
+
+#include "platform/SdlPresenter.h"
+#include "platform/WindowSystem.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+using platform::PresentPath;
+using platform::SdlPresenter;
+using platform::Surface;
+using platform::SurfaceRect;
+using platform::WindowSystem;
+
+namespace {
+
+constexpr int kWidth = 64;
+constexpr int kHeight = 48;
+
+class SdlPresenterTest : public ::testing::TestWithParam<PresentPath> {
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        WindowSystem::Options options;
+        options.headless = true;
+        ASSERT_TRUE(WindowSystem::start(options, error)) << error;
+        buffer = Surface::create(kWidth, kHeight);
+        buffer->setTrackDamage(true);
+        paint({0, 0, kWidth, kHeight}, 0xFF204060);
+    }
+    void TearDown() override
+    {
+        presenter.reset();
+        WindowSystem::stop();
+    }
+
+    void open(int scale)
+    {
+        presenter = std::make_unique<SdlPresenter>(0, 0, kWidth, kHeight, scale, false, GetParam());
+        ASSERT_TRUE(presenter->ok()) << presenter->error();
+    }
+
+    // Writes a colour over an area as a drawing call does, damage and all.
+    void paint(const SurfaceRect& r, std::uint32_t colour)
+    {
+        std::lock_guard<std::mutex> hold(buffer->mutex());
+        for (int y = r.y; y < r.bottom(); ++y)
+            for (int x = r.x; x < r.right(); ++x)
+                buffer->row(y)[x] = colour;
+        buffer->addDamage(r);
+    }
+
+    // The window surface's pixel at a window position (surface path only).
+    std::uint32_t shown(int x, int y)
+    {
+        SDL_Surface* s = SDL_GetWindowSurface(SDL_GetWindowFromID(presenter->sdlId()));
+        const auto* row = reinterpret_cast<const std::uint8_t*>(s->pixels) + std::size_t(y) * std::size_t(s->pitch);
+        return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFF;
+    }
+
+    std::shared_ptr<Surface> buffer;
+    std::unique_ptr<SdlPresenter> presenter;
+};
+
+} // namespace
+
+TEST_P(SdlPresenterTest, OnlyPixelsThatChangedAreSent)
+{
+    open(2);
+    EXPECT_TRUE(presenter->present(*buffer, true)) << "a new window is drawn whole";
+    EXPECT_FALSE(presenter->present(*buffer, false)) << "nothing changed: nothing is sent";
+    paint({0, 0, kWidth, kHeight}, 0xFF204060);
+    EXPECT_FALSE(presenter->present(*buffer, false)) << "painted again with the same pixels";
+    paint({10, 10, 1, 1}, 0xFFFFFFFF);
+    EXPECT_TRUE(presenter->present(*buffer, false)) << "one pixel changed";
+    EXPECT_FALSE(presenter->present(*buffer, false));
+    EXPECT_TRUE(presenter->present(*buffer, true)) << "exposed: drawn whole although nothing changed";
+}
+
+TEST_P(SdlPresenterTest, DiscardedChangesReachTheScreenWithTheNextWholePicture)
+{
+    open(1);
+    ASSERT_TRUE(presenter->present(*buffer, true));
+    paint({5, 5, 4, 4}, 0xFFFF0000);
+    presenter->discard(*buffer);
+    EXPECT_FALSE(presenter->present(*buffer, false)) << "what was let go is not sent";
+    EXPECT_TRUE(presenter->present(*buffer, true));
+    if (GetParam() == PresentPath::Surface) {
+        EXPECT_EQ(shown(6, 6), 0xFF0000u);
+    }
+}
+
+// Whole factors, a window with bars and one smaller than the buffer: each
+// window pixel shows the buffer pixel a click there maps to, the bars stay
+// black, and a change sent on its own lands where the rest of the picture is.
+TEST_P(SdlPresenterTest, TheWindowSurfaceShowsEachPixelWhereAClickMapsIt)
+{
+    if (GetParam() != PresentPath::Surface)
+        GTEST_SKIP() << "the renderer's output cannot be read here";
+    struct Case {
+        int scale;
+        int width;
+        int height;
+    };
+    for (Case c : {Case{1, kWidth, kHeight}, Case{3, kWidth * 3, kHeight * 3}, Case{2, 150, 60}, Case{1, 40, 40}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        open(c.scale);
+        SDL_SetWindowSize(SDL_GetWindowFromID(presenter->sdlId()), c.width, c.height);
+        presenter->resized();
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                paint({x, y, 1, 1}, 0xFF000000u | std::uint32_t(x * 4) << 16 | std::uint32_t(y * 5) << 8 | 0x80);
+        ASSERT_TRUE(presenter->present(*buffer, true));
+        paint({20, 30, 7, 3}, 0xFFFFFF00);
+        ASSERT_TRUE(presenter->present(*buffer, false));
+        SDL_Surface* s = SDL_GetWindowSurface(SDL_GetWindowFromID(presenter->sdlId()));
+        int wrong = 0;
+        for (int y = 0; y < s->h; ++y) {
+            for (int x = 0; x < s->w; ++x) {
+                int cx = 0, cy = 0;
+                presenter->toClient(x, y, cx, cy);
+                bool inside = cx >= 0 && cy >= 0 && cx < kWidth && cy < kHeight;
+                std::uint32_t want = inside ? buffer->row(cy)[cx] & 0xFFFFFF : 0;
+                if (shown(x, y) != want && ++wrong < 5)
+                    ADD_FAILURE() << "window (" << x << ", " << y << "): " << std::hex << shown(x, y) << ", want "
+                                  << want;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPaths, SdlPresenterTest, ::testing::Values(PresentPath::Renderer, PresentPath::Surface),
+                         [](const auto& info) { return info.param == PresentPath::Renderer ? "Renderer" : "Surface"; });
