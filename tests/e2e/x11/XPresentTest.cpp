@@ -1,0 +1,215 @@
+// Runs under a real X server with a window manager (openbox, started here when
+// it is installed): what reaches the screen equals the client buffer, on both
+// ways of presenting, after changes, resizes and a trip to full screen.
+
+#include "graphics/Graphics.h"
+#include "graphics/Image.h"
+#include "platform/WindowSystem.h"
+#include "runtime/String.h"
+#include "window/Cursor.h"
+#include "window/Frame.h"
+
+#include "XClick.h"
+#include "XInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+using platform::PresentPath;
+using platform::WindowSystem;
+
+namespace {
+
+const char* const kTitle = "sprongle-xpresent-test";
+
+// Blocks of 40 x 40, each its own colour; `changed` gives one block another.
+class BlockFrame : public Frame {
+public:
+    void paint(Graphics* g) override
+    {
+        for (int by = 0; by < 12; ++by) {
+            for (int bx = 0; bx < 16; ++bx) {
+                std::uint32_t c = 0xFF000000u | std::uint32_t(bx * 16) << 16 | std::uint32_t(by * 20) << 8 |
+                                  std::uint32_t((bx + by) * 8 + 1);
+                if (bx == 5 && by == 7 && changed)
+                    c = 0xFFFFFFFF;
+                Color colour(c);
+                g->setColor(&colour);
+                g->fillRect(bx * 40, by * 40, 40, 40);
+            }
+        }
+    }
+    bool changed = false;
+};
+
+template <class Condition>
+bool pumpUntil(Condition done, int timeoutMs)
+{
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    platform::Message m;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        while (WindowSystem::peekMessage(m))
+            WindowSystem::dispatch(m);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+void settle()
+{
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+    pumpUntil([&] { return std::chrono::steady_clock::now() > end; }, 1000);
+}
+
+class XPresentTest : public ::testing::TestWithParam<PresentPath> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+        if (std::system("command -v openbox >/dev/null 2>&1") == 0) {
+            wm = fork();
+            if (wm == 0) {
+                execlp("openbox", "openbox", static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+        std::string error;
+        WindowSystem::Options options;
+        options.scale = 1;
+        options.present = GetParam();
+        ASSERT_TRUE(WindowSystem::start(options, error)) << error;
+        Cursor::createShared();
+        frame = lang::make<BlockFrame>();
+        Rectangle bounds(0, 0, 640, 480);
+        ASSERT_TRUE(frame->create(nullptr, &bounds));
+        WindowSystem::setTitle(frame->getWindow(), kTitle);
+        frame->setVisible(true);
+        std::string report;
+        ASSERT_TRUE(pumpUntil(
+            [&] {
+                report = run(std::string("xwininfo -name ") + kTitle + " 2>/dev/null");
+                return report.find("Map State: IsViewable") != std::string::npos;
+            },
+            10000))
+            << report;
+        xid = field(report, "Window id: ");
+        settle();
+    }
+
+    void TearDown() override
+    {
+        if (frame && frame->getWindow())
+            WindowSystem::destroy(frame->getWindow());
+        frame = nullptr;
+        Cursor::releaseShared();
+        WindowSystem::stop();
+        if (wm > 0) {
+            kill(wm, SIGTERM);
+            waitpid(wm, nullptr, 0);
+        }
+    }
+
+    long windowField(const char* label) { return field(run("xwininfo -id " + std::to_string(xid)), label); }
+
+    bool waitForWidth(long width)
+    {
+        bool reached = pumpUntil([&] { return windowField("Width: ") == width; }, 10000);
+        settle();
+        return reached;
+    }
+
+    // Grabs the window and compares it with the client buffer where the
+    // picture sits (the largest whole factor, centred), and the bars with black.
+    void expectScreenShowsBuffer(const std::string& when)
+    {
+        SCOPED_TRACE(when);
+        std::filesystem::path shot = std::filesystem::path(SPRONGLE_BUILD_DIR) /
+                                     ("tests/e2e/xpresent-shot-" + std::to_string(getpid()) + ".png");
+        std::string command = "import -window " + std::to_string(xid) + " png24:" + shot.string();
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        Image picture{lang::String(shot.c_str())};
+        std::filesystem::remove(shot);
+        ASSERT_TRUE(picture.isLoaded());
+        const int w = picture.getWidth(), h = picture.getHeight();
+        const int fit = std::max(1, std::min(w / 640, h / 480));
+        const int ox = (w - 640 * fit) / 2, oy = (h - 480 * fit) / 2;
+        auto at = [&](int x, int y) { return picture.getPixels()[y * w + x] & 0xFFFFFF; };
+        platform::SurfaceRect area;
+        auto buffer = WindowSystem::clientBuffer(frame->getWindow(), area);
+        int wrong = 0;
+        for (int y = 0; y < 480; y += 3) {
+            for (int x = 0; x < 640; x += 3) {
+                std::uint32_t want = buffer->row(y)[x] & 0xFFFFFF;
+                for (int corner : {0, fit - 1}) {
+                    std::uint32_t got = at(ox + x * fit + corner, oy + y * fit + corner);
+                    if (got != want && ++wrong < 5)
+                        ADD_FAILURE() << "client (" << x << ", " << y << "): screen " << std::hex << got
+                                      << ", buffer " << want;
+                }
+            }
+        }
+        for (int y = 0; y < h; y += 5)
+            for (int x : {0, ox - 1, ox + 640 * fit, w - 1})
+                if (x >= 0 && x < w && (x < ox || x >= ox + 640 * fit) && at(x, y) != 0 && ++wrong < 5)
+                    ADD_FAILURE() << "bar (" << x << ", " << y << ") is " << std::hex << at(x, y);
+        EXPECT_EQ(wrong, 0);
+    }
+
+    lang::Ref<BlockFrame> frame;
+    long xid = 0;
+    pid_t wm = 0;
+};
+
+} // namespace
+
+TEST_P(XPresentTest, TheScreenShowsTheBufferThroughChangesResizesAndFullScreen)
+{
+    ASSERT_GT(xid, 0);
+    expectScreenShowsBuffer("scale 1");
+
+    WindowSystem::setScale(frame->getWindow(), 2);
+    ASSERT_TRUE(waitForWidth(1280));
+    expectScreenShowsBuffer("scale 2");
+
+    frame->changed = true;
+    platform::SurfaceRect block{200, 280, 40, 40};
+    WindowSystem::invalidate(frame->getWindow(), &block, false);
+    settle();
+    expectScreenShowsBuffer("one block changed");
+
+    // Smaller than twice the picture: once, with bars all round.
+    ASSERT_TRUE(resizeXWindow(static_cast<unsigned long>(xid), 1000, 900));
+    ASSERT_TRUE(waitForWidth(1000));
+    expectScreenShowsBuffer("dragged to 1000 x 900");
+
+    frame->changed = false;
+    WindowSystem::invalidate(frame->getWindow(), &block, false);
+    ASSERT_TRUE(resizeXWindow(static_cast<unsigned long>(xid), 1280, 960));
+    ASSERT_TRUE(waitForWidth(1280));
+    expectScreenShowsBuffer("back to 1280 x 960, the block changed back");
+
+    if (wm <= 0)
+        GTEST_SKIP() << "no window manager here (openbox): full screen does not take effect";
+    const long screenWidth = field(run("xwininfo -root"), "Width: ");
+    WindowSystem::setFullScreen(frame->getWindow(), true);
+    ASSERT_TRUE(waitForWidth(screenWidth));
+    expectScreenShowsBuffer("full screen");
+    WindowSystem::setFullScreen(frame->getWindow(), false);
+    ASSERT_TRUE(waitForWidth(1280));
+    expectScreenShowsBuffer("windowed again");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPaths, XPresentTest, ::testing::Values(PresentPath::Renderer, PresentPath::Surface),
+                         [](const auto& info) { return info.param == PresentPath::Renderer ? "Renderer" : "Surface"; });
