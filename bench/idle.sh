@@ -28,7 +28,7 @@ trap 'kill $pid 2>/dev/null; rm -rf "$home"' EXIT
 
 # Nanoseconds of CPU used so far by every thread alive now.
 cpu_ns() {
-    cat /proc/$pid/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%d\n", s }'
+    cat /proc/$pid/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f\n", s }'
 }
 now_ns() { date +%s%N; }
 

@@ -56,7 +56,7 @@ if command -v openbox >/dev/null; then
 fi
 
 cpu_ns() {
-    cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%d\n", s }'
+    cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f\n", s }'
 }
 now_ns() { date +%s%N; }
 # Percent of one core that each pid used over the next $1 seconds, in order.
