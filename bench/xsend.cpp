@@ -4,6 +4,8 @@
 //   bench_xsend WINDOW click X Y     the left button at window position X, Y
 //   bench_xsend WINDOW key KEYSYM    a key press and release ("p", "Escape")
 
+#include "XClick.h"
+
 #include <X11/Xlib.h>
 
 #include <cstdio>
@@ -12,29 +14,6 @@
 #include <initializer_list>
 
 namespace {
-
-bool click(Display* display, Window window, int x, int y)
-{
-    // The pointer really moves there: SDL takes a press's position from the motion.
-    XWarpPointer(display, None, window, 0, 0, 0, 0, x, y);
-    XSync(display, False);
-    bool sent = true;
-    for (int type : {ButtonPress, ButtonRelease}) {
-        XEvent e{};
-        e.xbutton.type = type;
-        e.xbutton.display = display;
-        e.xbutton.window = window;
-        e.xbutton.root = DefaultRootWindow(display);
-        e.xbutton.x = x;
-        e.xbutton.y = y;
-        e.xbutton.button = Button1;
-        e.xbutton.same_screen = True;
-        e.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
-        sent = XSendEvent(display, window, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &e) &&
-               sent;
-    }
-    return sent;
-}
 
 bool key(Display* display, Window window, const char* name)
 {
@@ -72,7 +51,7 @@ int main(int argc, char** argv)
         return 1;
     }
     Window window = Window(std::strtoul(argv[1], nullptr, 0));
-    bool sent = isClick ? click(display, window, std::atoi(argv[3]), std::atoi(argv[4])) : key(display, window, argv[3]);
+    bool sent = isClick ? sendXClick(window, std::atoi(argv[3]), std::atoi(argv[4])) : key(display, window, argv[3]);
     XSync(display, False);
     XCloseDisplay(display);
     if (!sent)

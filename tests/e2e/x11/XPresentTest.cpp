@@ -11,6 +11,7 @@
 
 #include "XClick.h"
 #include "XInfo.h"
+#include "XPump.h"
 
 #include <gtest/gtest.h>
 
@@ -50,21 +51,6 @@ public:
     }
     bool changed = false;
 };
-
-template <class Condition>
-bool pumpUntil(Condition done, int timeoutMs)
-{
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    platform::Message m;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until)
-            return false;
-        while (WindowSystem::peekMessage(m))
-            WindowSystem::dispatch(m);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
 
 void settle()
 {

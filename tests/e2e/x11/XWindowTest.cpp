@@ -11,6 +11,7 @@
 
 #include "XClick.h"
 #include "XInfo.h"
+#include "XPump.h"
 
 #include <gtest/gtest.h>
 
@@ -61,24 +62,6 @@ public:
     int pressX = -1;
     int pressY = -1;
 };
-
-// Handles the window's messages until the condition holds or the time is up
-// (a loaded machine may take a while to show a window).
-template <class Condition>
-bool pumpUntil(Condition done, int timeoutMs)
-{
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    platform::Message m;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until)
-            return false;
-        while (WindowSystem::peekMessage(m))
-            WindowSystem::dispatch(m);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
-
 
 class XWindowTest : public ::testing::Test {
 protected:
