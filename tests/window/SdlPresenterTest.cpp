@@ -21,7 +21,7 @@ namespace {
 constexpr int kWidth = 64;
 constexpr int kHeight = 48;
 
-class SdlPresenterTest : public ::testing::TestWithParam<PresentPath> {
+class PresenterFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -39,9 +39,9 @@ protected:
         WindowSystem::stop();
     }
 
-    void open(int scale)
+    void open(int scale, PresentPath path)
     {
-        presenter = std::make_unique<SdlPresenter>(0, 0, kWidth, kHeight, scale, false, GetParam());
+        presenter = std::make_unique<SdlPresenter>(0, 0, kWidth, kHeight, scale, false, path);
         ASSERT_TRUE(presenter->ok()) << presenter->error();
     }
 
@@ -67,11 +67,13 @@ protected:
     std::unique_ptr<SdlPresenter> presenter;
 };
 
+class SdlPresenterTest : public PresenterFixture, public ::testing::WithParamInterface<PresentPath> {};
+
 } // namespace
 
 TEST_P(SdlPresenterTest, OnlyPixelsThatChangedAreSent)
 {
-    open(2);
+    open(2, GetParam());
     EXPECT_TRUE(presenter->present(*buffer, true)) << "a new window is drawn whole";
     EXPECT_FALSE(presenter->present(*buffer, false)) << "nothing changed: nothing is sent";
     paint({0, 0, kWidth, kHeight}, 0xFF204060);
@@ -84,7 +86,7 @@ TEST_P(SdlPresenterTest, OnlyPixelsThatChangedAreSent)
 
 TEST_P(SdlPresenterTest, DiscardedChangesReachTheScreenWithTheNextWholePicture)
 {
-    open(1);
+    open(1, GetParam());
     ASSERT_TRUE(presenter->present(*buffer, true));
     paint({5, 5, 4, 4}, 0xFFFF0000);
     presenter->discard(*buffer);
@@ -98,10 +100,8 @@ TEST_P(SdlPresenterTest, DiscardedChangesReachTheScreenWithTheNextWholePicture)
 // Whole factors, a window with bars and one smaller than the buffer: each
 // window pixel shows the buffer pixel a click there maps to, the bars stay
 // black, and a change sent on its own lands where the rest of the picture is.
-TEST_P(SdlPresenterTest, TheWindowSurfaceShowsEachPixelWhereAClickMapsIt)
+TEST_F(PresenterFixture, TheWindowSurfaceShowsEachPixelWhereAClickMapsIt)
 {
-    if (GetParam() != PresentPath::Surface)
-        GTEST_SKIP() << "the renderer's output cannot be read here";
     struct Case {
         int scale;
         int width;
@@ -109,7 +109,7 @@ TEST_P(SdlPresenterTest, TheWindowSurfaceShowsEachPixelWhereAClickMapsIt)
     };
     for (Case c : {Case{1, kWidth, kHeight}, Case{3, kWidth * 3, kHeight * 3}, Case{2, 150, 60}, Case{1, 40, 40}}) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
-        open(c.scale);
+        open(c.scale, PresentPath::Surface);
         SDL_SetWindowSize(SDL_GetWindowFromID(presenter->sdlId()), c.width, c.height);
         presenter->resized();
         for (int y = 0; y < kHeight; ++y)
