@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 
@@ -13,9 +14,13 @@ namespace platform {
 
 namespace {
 
-int ceilDiv(int a, int b)
+// p blended towards q by weight (of 256), two channels at a time; the window is opaque.
+std::uint32_t mix(std::uint32_t p, std::uint32_t q, int weight)
 {
-    return (a + b - 1) / b;
+    const std::uint32_t w = std::uint32_t(weight), v = 256 - w;
+    const std::uint32_t redBlue = (((p & 0xFF00FF) * v + (q & 0xFF00FF) * w) >> 8) & 0xFF00FF;
+    const std::uint32_t green = (((p & 0x00FF00) * v + (q & 0x00FF00) * w) >> 8) & 0x00FF00;
+    return 0xFF000000u | redBlue | green;
 }
 
 // The name of the device behind an OpenGL renderer, as its driver gives it
@@ -131,6 +136,8 @@ SdlPresenter::SdlPresenter(int x, int y, int clientWidth, int clientHeight, int 
 
 SdlPresenter::~SdlPresenter()
 {
+    if (scaled_)
+        SDL_DestroyTexture(scaled_);
     if (texture_)
         SDL_DestroyTexture(texture_);
     if (renderer_)
@@ -179,6 +186,12 @@ void SdlPresenter::setFullScreen(bool on)
     SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     if (!on)
         SDL_SetWindowSize(window_, clientWidth_ * scale_, clientHeight_ * scale_);
+    resized();
+}
+
+void SdlPresenter::setScaleMode(ScaleMode mode)
+{
+    placement_.setMode(mode);
     resized();
 }
 
@@ -288,12 +301,35 @@ void SdlPresenter::presentRenderer(const Surface& buffer)
         SDL_Rect area{r.x, r.y, r.width, r.height};
         SDL_UpdateTexture(texture_, &area, buffer.row(r.y) + r.x, buffer.strideBytes());
     }
+    SDL_Texture* source = wholeScaled();
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_Rect dest{placement_.pictureX(), placement_.pictureY(), placement_.pictureWidth(),
                   placement_.pictureHeight()};
-    SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
+    SDL_RenderCopy(renderer_, source ? source : texture_, nullptr, &dest);
     SDL_RenderPresent(renderer_);
+}
+
+SDL_Texture* SdlPresenter::wholeScaled()
+{
+    if (!placement_.smooth() || !SDL_RenderTargetSupported(renderer_))
+        return nullptr;
+    const int whole = placement_.wholeFactor();
+    if (!scaled_ || scaledFactor_ != whole) {
+        if (scaled_)
+            SDL_DestroyTexture(scaled_);
+        scaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                    clientWidth_ * whole, clientHeight_ * whole);
+        scaledFactor_ = whole;
+        if (!scaled_)
+            return nullptr;
+        SDL_SetTextureBlendMode(scaled_, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(scaled_, SDL_ScaleModeLinear);
+    }
+    SDL_SetRenderTarget(renderer_, scaled_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    return scaled_;
 }
 
 bool SdlPresenter::presentSurface(const Surface& buffer, bool whole)
@@ -304,7 +340,7 @@ bool SdlPresenter::presentSurface(const Surface& buffer, bool whole)
     if (target->w != placedWidth_ || target->h != placedHeight_) {
         // A new surface (the window changed size): every pixel of it is new.
         placement_.place(target->w, target->h);
-        placeColumns();
+        placeTaps();
         placedWidth_ = target->w;
         placedHeight_ = target->h;
         whole = true;
@@ -327,20 +363,63 @@ bool SdlPresenter::presentSurface(const Surface& buffer, bool whole)
     return SDL_UpdateWindowSurfaceRects(window_, areas.data(), int(areas.size())) == 0;
 }
 
-void SdlPresenter::placeColumns()
+void SdlPresenter::placeTaps()
 {
-    // The same rule as toClient, so that a click lands on the pixel shown under it.
-    const int width = placement_.pictureWidth();
-    columns_.resize(std::size_t(width));
-    for (int x = 0; x < width; ++x)
-        columns_[std::size_t(x)] = int(std::int64_t(x) * clientWidth_ / width);
+    const int whole = placement_.wholeFactor();
+    const bool smooth = placement_.smooth();
+    columns_.place(clientWidth_, placement_.pictureWidth(), whole, smooth);
+    rows_.place(clientHeight_, placement_.pictureHeight(), whole, smooth);
+}
+
+void SdlPresenter::Axis::place(int clientSize, int pictureSize, int whole, bool smooth)
+{
+    taps.assign(std::size_t(pictureSize), Tap{0, 0, 0});
+    first.assign(std::size_t(clientSize), pictureSize);
+    end.assign(std::size_t(clientSize), 0);
+    const int scaled = clientSize * whole;
+    for (int o = 0; o < pictureSize; ++o) {
+        Tap t{};
+        if (smooth) {
+            // Bilinear from the picture at the whole factor: the sample point of
+            // window pixel o there, and the two pixels of it around that point.
+            double u = (o + 0.5) * scaled / pictureSize - 0.5;
+            int i = int(std::floor(u));
+            double f = u - i;
+            if (i < 0) {
+                i = 0;
+                f = 0;
+            }
+            int next = std::min(i + 1, scaled - 1);
+            t.a = std::min(i, scaled - 1) / whole;
+            t.b = next / whole;
+            t.weight = t.a == t.b ? 0 : int(std::lround(f * 256));
+        } else {
+            // The same rule as toClient: the client pixel under the window pixel's centre.
+            t.a = t.b = int((2 * std::int64_t(o) + 1) * clientSize / (2 * std::int64_t(pictureSize)));
+        }
+        taps[std::size_t(o)] = t;
+        for (int p : {t.a, t.b}) {
+            first[std::size_t(p)] = std::min(first[std::size_t(p)], o);
+            end[std::size_t(p)] = std::max(end[std::size_t(p)], o + 1);
+        }
+    }
+}
+
+void SdlPresenter::Axis::reach(int from, int to, int& outFirst, int& outEnd) const
+{
+    outFirst = int(taps.size());
+    outEnd = 0;
+    for (int p = from; p < to; ++p) {
+        outFirst = std::min(outFirst, first[std::size_t(p)]);
+        outEnd = std::max(outEnd, end[std::size_t(p)]);
+    }
 }
 
 SurfaceRect SdlPresenter::scaleInto(SDL_Surface* target, const Surface& buffer, const SurfaceRect& r)
 {
-    const int width = placement_.pictureWidth(), height = placement_.pictureHeight();
-    const int x0 = ceilDiv(r.x * width, clientWidth_), x1 = ceilDiv(r.right() * width, clientWidth_);
-    const int y0 = ceilDiv(r.y * height, clientHeight_), y1 = ceilDiv(r.bottom() * height, clientHeight_);
+    int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    columns_.reach(r.x, r.right(), x0, x1);
+    rows_.reach(r.y, r.bottom(), y0, y1);
     if (x1 <= x0 || y1 <= y0)
         return {};
     const SurfaceRect area{placement_.pictureX() + x0, placement_.pictureY() + y0, x1 - x0, y1 - y0};
@@ -349,28 +428,39 @@ SurfaceRect SdlPresenter::scaleInto(SDL_Surface* target, const Surface& buffer, 
     const bool same = target->format->format == SDL_PIXELFORMAT_RGB888 ||
                       target->format->format == SDL_PIXELFORMAT_ARGB8888;
     std::vector<std::uint32_t> scratch(same ? 0 : std::size_t(area.width));
+    const bool smooth = placement_.smooth();
     auto* base = static_cast<std::uint8_t*>(target->pixels);
     const std::uint8_t* previous = nullptr;
-    int previousRow = -1;
+    Tap previousRow{-1, -1, -1};
     const std::size_t rowBytes = std::size_t(area.width) * std::size_t(target->format->BytesPerPixel);
     for (int y = y0; y < y1; ++y) {
         std::uint8_t* out = base + std::size_t(area.y + y - y0) * std::size_t(target->pitch) +
                             std::size_t(area.x) * std::size_t(target->format->BytesPerPixel);
-        const int sourceRow = int(std::int64_t(y) * clientHeight_ / height);
-        if (sourceRow == previousRow) {
-            // A whole factor repeats each row: copy the one just made.
+        const Tap ty = rows_.taps[std::size_t(y)];
+        if (ty.a == previousRow.a && ty.b == previousRow.b && ty.weight == previousRow.weight) {
+            // A whole factor repeats rows: copy the one just made.
             std::memcpy(out, previous, rowBytes);
             continue;
         }
-        const std::uint32_t* in = buffer.row(sourceRow);
+        const std::uint32_t* top = buffer.row(ty.a);
+        const std::uint32_t* bottom = buffer.row(ty.b);
         std::uint32_t* dest = same ? reinterpret_cast<std::uint32_t*>(out) : scratch.data();
-        for (int x = x0; x < x1; ++x)
-            *dest++ = in[columns_[std::size_t(x)]];
+        if (!smooth) {
+            for (int x = x0; x < x1; ++x)
+                *dest++ = top[columns_.taps[std::size_t(x)].a];
+        } else {
+            for (int x = x0; x < x1; ++x) {
+                const Tap tx = columns_.taps[std::size_t(x)];
+                std::uint32_t upper = mix(top[tx.a], top[tx.b], tx.weight);
+                std::uint32_t lower = mix(bottom[tx.a], bottom[tx.b], tx.weight);
+                *dest++ = mix(upper, lower, ty.weight);
+            }
+        }
         if (!same)
             SDL_ConvertPixels(area.width, 1, SDL_PIXELFORMAT_ARGB8888, scratch.data(), area.width * 4,
                               target->format->format, out, target->pitch);
         previous = out;
-        previousRow = sourceRow;
+        previousRow = ty;
     }
     return area;
 }

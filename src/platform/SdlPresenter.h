@@ -55,6 +55,9 @@ public:
     void move(int x, int y);
     void setTopmost(bool on);
     void setFullScreen(bool on);
+    // Whole factors only, or as large as fits; the next present must be whole.
+    void setScaleMode(ScaleMode mode);
+    ScaleMode scaleMode() const { return placement_.mode(); }
     // A new whole factor for the windowed size; the window keeps its centre.
     // Full screen, it is the size the window returns to.
     void setScale(int scale);
@@ -88,9 +91,31 @@ private:
     void keepChanged(const Surface& buffer);
     void presentRenderer(const Surface& buffer);
     bool presentSurface(const Surface& buffer, bool whole);
-    // Scales one client rectangle into the window surface; answers its window area.
+    // Scales one client rectangle into the window surface, with every window
+    // pixel whose filter reaches into it; answers that window area.
     SurfaceRect scaleInto(SDL_Surface* target, const Surface& buffer, const SurfaceRect& r);
-    void placeColumns();
+    void placeTaps();
+    // The renderer's picture at the whole factor, which the GPU then scales
+    // smoothly the rest of the way; null when no smoothing is needed.
+    SDL_Texture* wholeScaled();
+
+    // Which client pixels one window pixel shows along one axis: a alone, or
+    // a blend towards b by weight (of 256).
+    struct Tap {
+        int a;
+        int b;
+        int weight;
+    };
+    // The taps of every window pixel of the picture along one axis, and for
+    // every client pixel the window pixels [first, end) that show it.
+    struct Axis {
+        std::vector<Tap> taps;
+        std::vector<int> first;
+        std::vector<int> end;
+        void place(int clientSize, int pictureSize, int whole, bool smooth);
+        // The window pixels that show any of the client pixels [from, to).
+        void reach(int from, int to, int& outFirst, int& outEnd) const;
+    };
 
     int clientWidth_;
     int clientHeight_;
@@ -99,14 +124,17 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    SDL_Texture* scaled_ = nullptr;
+    int scaledFactor_ = 0;
     std::uint32_t sdlId_ = 0;
     WindowScale placement_;
     PixmanRegion damage_;
     // What the screen shows, as client pixels: a repaint of unchanged pixels
     // (the loading screen draws all of itself ten times a second) sends nothing.
     std::vector<std::uint32_t> shown_;
-    // Surface path: the client column each window column of the picture shows.
-    std::vector<int> columns_;
+    // Surface path: what each window column and row of the picture shows.
+    Axis columns_;
+    Axis rows_;
     int placedWidth_ = 0;
     int placedHeight_ = 0;
     std::string error_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace platform {
 
@@ -15,27 +16,47 @@ int WindowScale::largestFit(int areaWidth, int areaHeight) const
     return std::max(1, std::min(areaWidth / clientWidth_, areaHeight / clientHeight_));
 }
 
+ScaleMode WindowScale::defaultMode(int screenWidth, int screenHeight) const
+{
+    int unused = screenHeight - clientHeight_ * largestFit(screenWidth, screenHeight);
+    return unused * 5 > screenHeight ? ScaleMode::Fill : ScaleMode::Sharp;
+}
+
 void WindowScale::place(int outputWidth, int outputHeight)
 {
     int whole = std::min(outputWidth / clientWidth_, outputHeight / clientHeight_);
-    if (whole >= 1) {
+    if (whole >= 1 && mode_ == ScaleMode::Sharp) {
         width_ = clientWidth_ * whole;
         height_ = clientHeight_ * whole;
+    } else if (std::int64_t(outputWidth) * clientHeight_ <= std::int64_t(outputHeight) * clientWidth_) {
+        // As wide as the window, keeping the shape.
+        width_ = std::max(1, outputWidth);
+        height_ = std::max(1, int(std::int64_t(outputWidth) * clientHeight_ / clientWidth_));
     } else {
-        // Smaller than the buffer: shrink to fit, keeping the shape.
-        double f = std::min(double(outputWidth) / clientWidth_, double(outputHeight) / clientHeight_);
-        width_ = std::max(1, int(clientWidth_ * f));
-        height_ = std::max(1, int(clientHeight_ * f));
+        height_ = std::max(1, outputHeight);
+        width_ = std::max(1, int(std::int64_t(outputHeight) * clientWidth_ / clientHeight_));
     }
     x_ = (outputWidth - width_) / 2;
     y_ = (outputHeight - height_) / 2;
 }
 
+int WindowScale::wholeFactor() const
+{
+    return std::max(1, std::min(width_ / clientWidth_, height_ / clientHeight_));
+}
+
+bool WindowScale::smooth() const
+{
+    // Sharp keeps hard pixels even where the window is too small for the buffer.
+    return mode_ == ScaleMode::Fill &&
+           (width_ != clientWidth_ * wholeFactor() || height_ != clientHeight_ * wholeFactor());
+}
+
 void WindowScale::toClient(int windowX, int windowY, int& clientX, int& clientY) const
 {
     // Floor, not truncation: a pointer just left of the picture must give -1, not 0.
-    clientX = int(std::floor(double(windowX - x_) * clientWidth_ / width_));
-    clientY = int(std::floor(double(windowY - y_) * clientHeight_ / height_));
+    clientX = int(std::floor((windowX - x_ + 0.5) * clientWidth_ / width_));
+    clientY = int(std::floor((windowY - y_ + 0.5) * clientHeight_ / height_));
 }
 
 void WindowScale::toWindow(int clientX, int clientY, int& windowX, int& windowY) const

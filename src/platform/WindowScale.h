@@ -2,17 +2,35 @@
 
 namespace platform {
 
+// How the picture grows with the window.
+enum class ScaleMode {
+    // By whole factors only, so that every pixel stays a sharp square; bars
+    // take up the rest.
+    Sharp,
+    // As large as fits, by any factor, keeping the shape: the largest whole
+    // factor first, then a smooth filter for the rest, so that nothing blurs
+    // more than the one pixel at each edge.
+    Fill,
+};
+
 // How a window's fixed-size client buffer sits in the real window: scaled by a
-// whole factor where it fits (so pixels stay square and sharp), by a fraction
-// only when the window is smaller than the buffer, centred with black bars.
-// Mouse positions are mapped back through the same placement, so a pointer
-// outside the picture gives client coordinates outside the buffer.
+// whole factor (Sharp) or as large as fits (Fill), by a fraction only when the
+// window is smaller than the buffer, centred with black bars. Mouse positions
+// are mapped back through the same placement, so a pointer outside the
+// picture gives client coordinates outside the buffer.
 class WindowScale {
 public:
     WindowScale(int clientWidth, int clientHeight);
 
     // The largest whole factor at which the buffer fits into an area (at least 1).
     int largestFit(int areaWidth, int areaHeight) const;
+
+    // The mode a screen of this size is best shown in: Fill when the whole
+    // factor would leave more than a fifth of its height unused, else Sharp.
+    ScaleMode defaultMode(int screenWidth, int screenHeight) const;
+
+    void setMode(ScaleMode mode) { mode_ = mode; }
+    ScaleMode mode() const { return mode_; }
 
     // Where the picture goes in a window (or renderer output) of this size.
     void place(int outputWidth, int outputHeight);
@@ -21,14 +39,20 @@ public:
     int pictureY() const { return y_; }
     int pictureWidth() const { return width_; }
     int pictureHeight() const { return height_; }
+    // The whole factor the picture is first scaled by (at least 1); whether
+    // the smooth filter then has work to do.
+    int wholeFactor() const;
+    bool smooth() const;
 
     // Window position to client position and back, for the current placement.
+    // A window pixel belongs to the client pixel its centre lies on.
     void toClient(int windowX, int windowY, int& clientX, int& clientY) const;
     void toWindow(int clientX, int clientY, int& windowX, int& windowY) const;
 
 private:
     int clientWidth_;
     int clientHeight_;
+    ScaleMode mode_ = ScaleMode::Sharp;
     int x_ = 0;
     int y_ = 0;
     int width_;

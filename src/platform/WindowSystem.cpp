@@ -5,6 +5,7 @@
 #include "platform/SdlKeys.h"
 #include "platform/Window.h"
 #include "platform/WindowScale.h"
+#include "platform/XErrorGuard.h"
 
 #include <SDL.h>
 
@@ -17,6 +18,7 @@
 #include <mutex>
 #include <thread>
 #include <utility>
+#include <vector>
 #include <algorithm>
 
 namespace platform {
@@ -31,6 +33,8 @@ struct State {
     bool headless = false;
     int scale = 1;
     bool scaleChosen = false;
+    ScaleMode scaleMode = ScaleMode::Sharp;
+    bool scaleModeChosen = false;
     PresentPath presentPath = PresentPath::Surface;
     std::string presentDescription;
     std::thread::id mainThread;
@@ -479,6 +483,8 @@ bool WindowSystem::start(const Options& options, std::string& error)
     // The first click on an inactive window is a click in the game, as a person expects.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    if (!options.headless)
+        XErrorGuard::install();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         error = std::string("cannot open the display (") + SDL_GetError() + "); --headless runs without one";
         return false;
@@ -518,6 +524,14 @@ bool WindowSystem::start(const Options& options, std::string& error)
     gState.scaleChosen = options.scale > 0;
     if (gState.scale <= 0)
         gState.scale = options.headless ? 1 : largestScale();
+    gState.scaleModeChosen = options.scaleMode.has_value();
+    if (options.scaleMode) {
+        gState.scaleMode = *options.scaleMode;
+    } else {
+        SDL_Rect screen{0, 0, 640, 480};
+        SDL_GetDisplayBounds(0, &screen);
+        gState.scaleMode = WindowScale(640, 480).defaultMode(screen.w, screen.h);
+    }
     gState.started = true;
     return true;
 }
@@ -587,6 +601,11 @@ bool WindowSystem::scaleChosen()
     return gState.scaleChosen;
 }
 
+bool WindowSystem::scaleModeChosen()
+{
+    return gState.scaleModeChosen;
+}
+
 int WindowSystem::largestScale()
 {
     SurfaceRect work = workArea();
@@ -640,6 +659,7 @@ WindowId WindowSystem::create(WindowHandler* handler, WindowId parent, const Sur
             gState.lastError = w->buffer ? w->presenter->error() : "not enough memory for a window";
             return 0;
         }
+        w->presenter->setScaleMode(gState.scaleMode);
         w->buffer->setTrackDamage(true);
         w->buffer->setDamageListener(&WindowSystem::bufferChanged);
         w->presenter->pointer(w->mouseX, w->mouseY);
@@ -729,6 +749,17 @@ void WindowSystem::setScale(WindowId id, int scale)
         w->presenter->setScale(std::min(scale, largestScale()));
 }
 
+void WindowSystem::setScaleMode(WindowId id, ScaleMode mode)
+{
+    Window* w = onMainThread() ? find(id) : nullptr;
+    if (!w || !w->presenter)
+        return;
+    gState.scaleMode = mode;
+    std::lock_guard<std::mutex> hold(gState.mutex);
+    w->presenter->setScaleMode(mode);
+    w->needsPresent = true;
+}
+
 int WindowSystem::windowedScale(WindowId id)
 {
     Window* w = onMainThread() ? find(id) : nullptr;
@@ -748,6 +779,7 @@ void WindowSystem::resize(WindowId id, int width, int height)
         auto buffer = Surface::create(width, height);
         if (!presenter->ok() || !buffer)
             return;
+        presenter->setScaleMode(gState.scaleMode);
         buffer->setTrackDamage(true);
         buffer->setDamageListener(&WindowSystem::bufferChanged);
         presenter->show(w->visible);

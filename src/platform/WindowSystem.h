@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -28,6 +29,8 @@ public:
         int scale = 0;         // window size as a multiple of the client size; 0: the largest that fits
         // Automatic: SPRONGLE_PRESENT if set, else what suits the machine's renderer.
         PresentPath present = PresentPath::Automatic;
+        // Unset: what suits the screen (WindowScale::defaultMode), until a stored choice says otherwise.
+        std::optional<ScaleMode> scaleMode;
     };
 
     // "auto", "gpu" or "surface" (the option's and SPRONGLE_PRESENT's words).
@@ -43,6 +46,8 @@ public:
     static bool headless();
     // Whether the window size was chosen for this run (Options::scale).
     static bool scaleChosen();
+    // Whether the scale mode was chosen for this run (Options::scaleMode).
+    static bool scaleModeChosen();
     // The largest whole factor of the client size that fits the usable desktop.
     static int largestScale();
     static bool onMainThread();
@@ -75,6 +80,8 @@ public:
     // at most largestScale(); and the factor it has now (0 for no such window).
     static void setScale(WindowId window, int scale);
     static int windowedScale(WindowId window);
+    // How a top-level window's picture grows with it; new windows take the last one set.
+    static void setScaleMode(WindowId window, ScaleMode mode);
     static void setTopmost(WindowId window, bool on);
     static void minimise(WindowId window);
     static bool minimised(WindowId window);

@@ -29,6 +29,8 @@ std::string CommandLine::usage()
            "  --windowed             play in a window this time\n"
            "  --fullscreen           play full screen this time\n"
            "  --scale N              window size as N times 640 x 480 (1 to 16)\n"
+           "  --scale-mode MODE      sharp: whole factors only; fill: as large as fits, by any\n"
+           "                         factor (sharp where it can be, smooth for the rest)\n"
            "  --present HOW          how the picture reaches the screen: gpu (the renderer\n"
            "                         scales it), surface (only changed parts are scaled and\n"
            "                         sent) or auto (gpu where the renderer is accelerated,\n"
@@ -104,6 +106,15 @@ bool CommandLine::parse(int argc, const char* const* argv, std::string& error)
                 error = "--present wants auto, gpu or surface, not '" + how + "'";
                 return false;
             }
+        } else if (arg == "--scale-mode") {
+            std::string mode;
+            if (!value(mode))
+                return false;
+            if (mode != "sharp" && mode != "fill") {
+                error = "--scale-mode wants sharp or fill, not '" + mode + "'";
+                return false;
+            }
+            scaleMode = mode == "fill" ? platform::ScaleMode::Fill : platform::ScaleMode::Sharp;
         } else if (arg == "--verbose") {
             verbose = true;
         } else if (arg == "--seed") {

@@ -20,6 +20,7 @@ public:
     bool fullScreen = false;
     int scale = 0;
     platform::PresentPath present = platform::PresentPath::Automatic;
+    std::optional<platform::ScaleMode> scaleMode;
     bool verbose = false;
     std::string dataDirectory;
     std::optional<int> seed;

@@ -30,6 +30,8 @@ namespace {
 // and whether it was maximised.
 constexpr const char* kScaleSetting = "WINDOWSCALE";
 constexpr const char* kMaximisedSetting = "WINDOWMAXIMISED";
+// 1: whole factors only, 2: as large as fits; anything else: what suits the screen.
+constexpr const char* kScaleModeSetting = "SCALEMODE";
 
 // Packs larger than this are refused before anything is read.
 constexpr std::int64_t kMaxPackSize = 10000000;
@@ -151,6 +153,11 @@ void LoaderFrame::startLoading(LoaderCanvas* newCanvas, const lang::String& data
         int scale = userStore->getInt(lang::String(kScaleSetting), 0);
         if (scale > 0)
             WindowSystem::setScale(window, scale);
+    }
+    if (!WindowSystem::scaleModeChosen()) {
+        int mode = userStore->getInt(lang::String(kScaleModeSetting), 0);
+        if (mode == 1 || mode == 2)
+            WindowSystem::setScaleMode(window, mode == 2 ? platform::ScaleMode::Fill : platform::ScaleMode::Sharp);
     }
     bool maximised = remembersWindow() && displayChoice == DisplayChoice::Stored &&
                      userStore->getInt(lang::String(kMaximisedSetting), 0) == 1;

@@ -51,6 +51,14 @@ TEST(CommandLineTest, OptionsAreRead)
     EXPECT_TRUE(timingWithInput.postsInput());
     EXPECT_TRUE(timingWithInput.runsHeadless());
 
+    CommandLine shown;
+    ASSERT_TRUE(parse({"--present", "surface", "--scale-mode", "fill", "--verbose"}, shown, error)) << error;
+    EXPECT_EQ(shown.present, platform::PresentPath::Surface);
+    EXPECT_EQ(shown.scaleMode, platform::ScaleMode::Fill);
+    EXPECT_TRUE(shown.verbose);
+    EXPECT_EQ(plain.present, platform::PresentPath::Automatic);
+    EXPECT_FALSE(plain.scaleMode.has_value()) << "left to the stored choice and the screen";
+
     CommandLine convert;
     ASSERT_TRUE(parse({"--convert-image", "in.gif", "out.png"}, convert, error));
     EXPECT_EQ(convert.convertIn, "in.gif");
@@ -69,6 +77,8 @@ TEST(CommandLineTest, WrongArgumentsAreNamed)
         {{"--scale", "0"}, "--scale wants a whole number from 1 to 16, not '0'"},
         {{"--scale", "2x"}, "--scale wants a whole number from 1 to 16, not '2x'"},
         {{"--seed", "99999999999"}, "--seed wants a whole number, not '99999999999'"},
+        {{"--present", "opengl"}, "--present wants auto, gpu or surface, not 'opengl'"},
+        {{"--scale-mode", "Fill"}, "--scale-mode wants sharp or fill, not 'Fill'"},
         {{"--convert-image", "in.gif"}, "option --convert-image needs a value"},
         {{"--windowed", "--fullscreen"}, "--windowed and --fullscreen cannot both be given"},
         {{"--window"}, "--window only goes with --script"},

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 using platform::PresentPath;
 using platform::SdlPresenter;
@@ -137,3 +138,53 @@ TEST_F(PresenterFixture, TheWindowSurfaceShowsEachPixelWhereAClickMapsIt)
 
 INSTANTIATE_TEST_SUITE_P(BothPaths, SdlPresenterTest, ::testing::Values(PresentPath::Renderer, PresentPath::Surface),
                          [](const auto& info) { return info.param == PresentPath::Renderer ? "Renderer" : "Surface"; });
+
+// Filling a window of another shape: a change sent on its own, with the pixels
+// the filter reaches around it, leaves the window as a whole repaint would (no
+// seam), the inside of a plain area keeps its colour exactly, and the bars stay black.
+TEST_F(PresenterFixture, FillSendsChangesWithoutSeams)
+{
+    open(1, PresentPath::Surface);
+    presenter->setScaleMode(platform::ScaleMode::Fill);
+    SDL_Window* window = SDL_GetWindowFromID(presenter->sdlId());
+    SDL_SetWindowSize(window, 150, 100); // 133 x 100 at (8, 0): twice, then smoothly
+    presenter->resized();
+    for (int y = 0; y < kHeight; y += 8)
+        for (int x = 0; x < kWidth; x += 8)
+            paint({x, y, 8, 8}, 0xFF000000u | std::uint32_t(x * 3) << 16 | std::uint32_t(y * 5) << 8 | 0x40);
+    ASSERT_TRUE(presenter->present(*buffer, true));
+    paint({17, 9, 5, 3}, 0xFFFFFFFF);
+    paint({40, 30, 1, 1}, 0xFF00FF00);
+    ASSERT_TRUE(presenter->present(*buffer, false));
+    SDL_Surface* s = SDL_GetWindowSurface(window);
+    ASSERT_EQ(s->w, 150);
+    std::vector<std::uint32_t> partial;
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x)
+            partial.push_back(shown(x, y));
+    ASSERT_TRUE(presenter->present(*buffer, true));
+    int seams = 0, wrong = 0;
+    for (int y = 0; y < s->h; ++y) {
+        for (int x = 0; x < s->w; ++x) {
+            std::uint32_t whole = shown(x, y);
+            if (partial[std::size_t(y * s->w + x)] != whole && ++seams < 5)
+                ADD_FAILURE() << "window (" << x << ", " << y << "): sent alone " << std::hex
+                              << partial[std::size_t(y * s->w + x)] << ", whole " << whole;
+            int cx = 0, cy = 0;
+            presenter->toClient(x, y, cx, cy);
+            bool inside = cx >= 0 && cy >= 0 && cx < kWidth && cy < kHeight;
+            if (!inside) {
+                wrong += whole != 0;
+                continue;
+            }
+            // Well inside one 8 x 8 block (and away from the two changes): its own colour.
+            bool nearChange =
+                (cx >= 16 && cx < 23 && cy >= 8 && cy < 13) || (cx >= 39 && cx <= 41 && cy >= 29 && cy <= 31);
+            bool plain = cx % 8 >= 2 && cx % 8 <= 5 && cy % 8 >= 2 && cy % 8 <= 5 && !nearChange;
+            if (plain && whole != (buffer->row(cy)[cx] & 0xFFFFFF) && ++wrong < 5)
+                ADD_FAILURE() << "window (" << x << ", " << y << ") inside a block: " << std::hex << whole;
+        }
+    }
+    EXPECT_EQ(seams, 0);
+    EXPECT_EQ(wrong, 0);
+}

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+using platform::ScaleMode;
 using platform::WindowScale;
 
 TEST(WindowScaleTest, PicturePlacement)
@@ -54,5 +60,86 @@ TEST(WindowScaleTest, PointerPositionsMapToClientPixelsAndBack)
         s.toClient(wx, wy, bx, by);
         EXPECT_EQ(bx, cx) << "round trip of " << c.wx;
         EXPECT_EQ(by, cy) << "round trip of " << c.wy;
+    }
+}
+
+TEST(WindowScaleTest, FillIsTheDefaultWhereWholeFactorsWasteMoreThanAFifthOfTheHeight)
+{
+    struct Case {
+        int width, height;
+        ScaleMode mode;
+    };
+    const Case cases[] = {
+        {1366, 768, ScaleMode::Fill},  // 480 of 768 used
+        {1920, 1080, ScaleMode::Sharp}, // 960 of 1080
+        {2560, 1440, ScaleMode::Sharp}, // all of it
+        {1600, 1200, ScaleMode::Sharp}, // exactly a fifth left: not more
+        {1600, 900, ScaleMode::Fill},
+        {1280, 1024, ScaleMode::Sharp},
+        {3840, 2160, ScaleMode::Sharp},
+        {1280, 800, ScaleMode::Fill},
+    };
+    WindowScale s(640, 480);
+    for (const Case& c : cases)
+        EXPECT_EQ(s.defaultMode(c.width, c.height), c.mode) << c.width << " x " << c.height;
+}
+
+TEST(WindowScaleTest, FillTakesTheLargestPictureOfTheSameShape)
+{
+    struct Case {
+        int outW, outH;
+        int x, y, w, h, whole;
+    };
+    const Case cases[] = {
+        {1366, 768, 171, 0, 1024, 768, 1}, {1920, 1080, 240, 0, 1440, 1080, 2},
+        {2560, 1440, 320, 0, 1920, 1440, 3}, {1000, 1000, 0, 125, 1000, 750, 1},
+        {1280, 960, 0, 0, 1280, 960, 2},    {320, 480, 0, 120, 320, 240, 1},
+    };
+    for (const Case& c : cases) {
+        WindowScale s(640, 480);
+        s.setMode(ScaleMode::Fill);
+        s.place(c.outW, c.outH);
+        EXPECT_EQ(s.pictureX(), c.x) << c.outW << "x" << c.outH;
+        EXPECT_EQ(s.pictureY(), c.y) << c.outW << "x" << c.outH;
+        EXPECT_EQ(s.pictureWidth(), c.w) << c.outW << "x" << c.outH;
+        EXPECT_EQ(s.pictureHeight(), c.h) << c.outW << "x" << c.outH;
+        EXPECT_EQ(s.wholeFactor(), c.whole) << c.outW << "x" << c.outH;
+        EXPECT_EQ(s.smooth(), c.w != 640 * c.whole) << c.outW << "x" << c.outH;
+    }
+}
+
+// At factors that are not whole, every window pixel of the picture belongs to
+// one client pixel, each client pixel gets a run of them of the same width give
+// or take one, and the pixel a client position is shown at maps back to it: a
+// click on a one-pixel edge lands on that pixel.
+TEST(WindowScaleTest, FillMapsEveryWindowPixelToOneClientPixelAndBack)
+{
+    for (auto [w, h] : {std::pair{1366, 768}, std::pair{1000, 700}, std::pair{900, 1000}, std::pair{700, 600}}) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        WindowScale s(640, 480);
+        s.setMode(ScaleMode::Fill);
+        s.place(w, h);
+        std::vector<int> runs(640, 0);
+        int last = -1;
+        for (int x = s.pictureX(); x < s.pictureX() + s.pictureWidth(); ++x) {
+            int cx = 0, cy = 0;
+            s.toClient(x, s.pictureY(), cx, cy);
+            ASSERT_TRUE(cx >= 0 && cx < 640) << x;
+            ASSERT_TRUE(cx == last || cx == last + 1 || (last < 0 && cx >= 0)) << "columns in order at " << x;
+            ++runs[std::size_t(cx)];
+            last = cx;
+        }
+        auto [fewest, most] = std::minmax_element(runs.begin(), runs.end());
+        EXPECT_LE(*most - *fewest, 1);
+        int cx = 0, cy = 0;
+        s.toClient(s.pictureX() - 1, s.pictureY() - 1, cx, cy);
+        EXPECT_TRUE(cx < 0 && cy < 0) << "just outside the picture is outside the buffer";
+        for (int c = 0; c < 480; ++c) {
+            int wx = 0, wy = 0, bx = 0, by = 0;
+            s.toWindow(c, c, wx, wy);
+            s.toClient(wx, wy, bx, by);
+            EXPECT_EQ(bx, c);
+            EXPECT_EQ(by, c);
+        }
     }
 }

@@ -5,6 +5,7 @@
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "platform/WindowSystem.h"
+#include "runtime/Ref.h"
 #include "runtime/String.h"
 #include "window/Cursor.h"
 #include "window/Frame.h"
@@ -83,13 +84,7 @@ protected:
         WindowSystem::setTitle(frame->getWindow(), kTitle);
         frame->setVisible(true);
         std::string report;
-        ASSERT_TRUE(pumpUntil(
-            [&] {
-                report = run(std::string("xwininfo -name ") + kTitle + " 2>/dev/null");
-                return report.find("Map State: IsViewable") != std::string::npos;
-            },
-            10000))
-            << report;
+        ASSERT_TRUE(pumpUntilViewable(kTitle, report)) << report;
         xid = field(report, "Window id: ");
         settle();
     }
@@ -121,17 +116,12 @@ protected:
     void expectScreenShowsBuffer(const std::string& when)
     {
         SCOPED_TRACE(when);
-        std::filesystem::path shot = std::filesystem::path(SPRONGLE_BUILD_DIR) /
-                                     ("tests/e2e/xpresent-shot-" + std::to_string(getpid()) + ".png");
-        std::string command = "import -window " + std::to_string(xid) + " png24:" + shot.string();
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
-        Image picture{lang::String(shot.c_str())};
-        std::filesystem::remove(shot);
-        ASSERT_TRUE(picture.isLoaded());
-        const int w = picture.getWidth(), h = picture.getHeight();
+        lang::Ref<Image> picture = grab();
+        ASSERT_TRUE(picture->isLoaded());
+        const int w = picture->getWidth(), h = picture->getHeight();
         const int fit = std::max(1, std::min(w / 640, h / 480));
         const int ox = (w - 640 * fit) / 2, oy = (h - 480 * fit) / 2;
-        auto at = [&](int x, int y) { return picture.getPixels()[y * w + x] & 0xFFFFFF; };
+        auto at = [&](int x, int y) { return picture->getPixels()[y * w + x] & 0xFFFFFF; };
         platform::SurfaceRect area;
         auto buffer = WindowSystem::clientBuffer(frame->getWindow(), area);
         int wrong = 0;
@@ -151,6 +141,45 @@ protected:
                 if (x >= 0 && x < w && (x < ox || x >= ox + 640 * fit) && at(x, y) != 0 && ++wrong < 5)
                     ADD_FAILURE() << "bar (" << x << ", " << y << ") is " << std::hex << at(x, y);
         EXPECT_EQ(wrong, 0);
+    }
+
+    // The window filled at 1000 x 900: the inside of every block shows its
+    // colour exactly, the bars above and below are black.
+    void expectFilledScreenShowsBuffer()
+    {
+        SCOPED_TRACE("filled");
+        lang::Ref<Image> picture = grab();
+        ASSERT_TRUE(picture->isLoaded());
+        ASSERT_EQ(picture->getWidth(), 1000);
+        auto at = [&](int x, int y) { return picture->getPixels()[y * picture->getWidth() + x] & 0xFFFFFF; };
+        platform::SurfaceRect area;
+        auto buffer = WindowSystem::clientBuffer(frame->getWindow(), area);
+        int wrong = 0;
+        for (int y = 0; y < 900; y += 3) {
+            for (int x = 0; x < 1000; x += 3) {
+                int cx = int((x + 0.5) * 640 / 1000), cy = int((y - 75 + 0.5) * 480 / 750);
+                std::uint32_t want = 0;
+                if (y >= 75 && y < 825) {
+                    if (cx % 40 < 3 || cx % 40 > 36 || cy % 40 < 3 || cy % 40 > 36)
+                        continue;
+                    want = buffer->row(cy)[cx] & 0xFFFFFF;
+                }
+                if (at(x, y) != want && ++wrong < 5)
+                    ADD_FAILURE() << "window (" << x << ", " << y << "): " << std::hex << at(x, y) << ", want " << want;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+
+    lang::Ref<Image> grab()
+    {
+        std::filesystem::path shot = std::filesystem::path(SPRONGLE_BUILD_DIR) /
+                                     ("tests/e2e/xpresent-shot-" + std::to_string(getpid()) + ".png");
+        std::string command = "import -window " + std::to_string(xid) + " png24:" + shot.string();
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        auto picture = lang::make<Image>(lang::String(shot.c_str()));
+        std::filesystem::remove(shot);
+        return picture;
     }
 
     lang::Ref<BlockFrame> frame;
@@ -179,6 +208,12 @@ TEST_P(XPresentTest, TheScreenShowsTheBufferThroughChangesResizesAndFullScreen)
     ASSERT_TRUE(resizeXWindow(static_cast<unsigned long>(xid), 1000, 900));
     ASSERT_TRUE(waitForWidth(1000));
     expectScreenShowsBuffer("dragged to 1000 x 900");
+
+    // Filled: 1000 x 750 at (0, 75), smooth only at the blocks' edges.
+    WindowSystem::setScaleMode(frame->getWindow(), platform::ScaleMode::Fill);
+    settle();
+    expectFilledScreenShowsBuffer();
+    WindowSystem::setScaleMode(frame->getWindow(), platform::ScaleMode::Sharp);
 
     frame->changed = false;
     WindowSystem::invalidate(frame->getWindow(), &block, false);

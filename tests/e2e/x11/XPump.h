@@ -4,7 +4,10 @@
 
 #include "platform/WindowSystem.h"
 
+#include "XInfo.h"
+
 #include <chrono>
+#include <string>
 #include <thread>
 
 // Handles the window's messages until the condition holds or the time is up
@@ -22,4 +25,16 @@ bool pumpUntil(Condition done, int timeoutMs)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;
+}
+
+// Handles messages until the window with this title is on the screen; its
+// xwininfo report then. False when it did not appear in time.
+inline bool pumpUntilViewable(const char* title, std::string& report)
+{
+    return pumpUntil(
+        [&] {
+            report = run(std::string("xwininfo -name ") + title + " 2>/dev/null");
+            return report.find("Map State: IsViewable") != std::string::npos;
+        },
+        10000);
 }

@@ -78,13 +78,7 @@ protected:
         ASSERT_TRUE(frame->create(nullptr, &bounds));
         WindowSystem::setTitle(frame->getWindow(), kTitle);
         frame->setVisible(true);
-        ASSERT_TRUE(pumpUntil(
-            [&] {
-                report = run(std::string("xwininfo -name ") + kTitle + " 2>/dev/null");
-                return report.find("Map State: IsViewable") != std::string::npos;
-            },
-            10000))
-            << report;
+        ASSERT_TRUE(pumpUntilViewable(kTitle, report)) << report;
         xid = field(report, "Window id: ");
         ASSERT_GT(xid, 0) << report;
         // A few more rounds, so that the first picture is on the screen.

@@ -1,0 +1,34 @@
+#include "platform/XErrorGuard.h"
+
+#ifdef SPRONGLE_HAVE_X11
+#include <X11/Xlib.h>
+#include <X11/Xproto.h>
+#endif
+
+namespace platform {
+
+#ifdef SPRONGLE_HAVE_X11
+namespace {
+
+XErrorHandler gPrevious = nullptr;
+
+int onXError(Display* display, XErrorEvent* error)
+{
+    if (error->error_code == BadWindow && error->request_code == X_SendEvent)
+        return 0;
+    return gPrevious ? gPrevious(display, error) : 0;
+}
+
+} // namespace
+
+void XErrorGuard::install()
+{
+    XErrorHandler old = XSetErrorHandler(&onXError);
+    if (old != &onXError)
+        gPrevious = old;
+}
+#else
+void XErrorGuard::install() {}
+#endif
+
+} // namespace platform
