@@ -7,7 +7,8 @@
 #   bench/window.sh [BUILD_DIR] [SCREEN]       SCREEN: WIDTHxHEIGHT, default 2560x1600
 #
 # Environment: SPRONGLE_PRESENT (auto, gpu or surface) is passed on to the game;
-# MODES (default "1 2 3 full") picks the sizes.
+# MODES (default "1 2 3 full") picks the sizes; GAME_OPTIONS adds options to the
+# game's command line (for example "--scale-mode fill").
 #
 # For each size one game runs as a player starts it, paced as always: its
 # loading screen (measured 1 s to 5 s after its window appears), the title
@@ -93,7 +94,8 @@ for mode in $modes; do
     # after the game instead of beside it.
     ref=""
     if [ "$mode" != full ]; then start_reference; fi
-    SPRONGLE_HOME="$run/home" SDL_AUDIODRIVER=dummy "$game" --data "$build" --seed 1 --verbose "${size[@]}" \
+    # shellcheck disable=SC2086
+    SPRONGLE_HOME="$run/home" SDL_AUDIODRIVER=dummy "$game" --data "$build" --seed 1 --verbose "${size[@]}" ${GAME_OPTIONS:-} \
         >/dev/null 2>"$run/err.txt" &
     g=$!
     pids+=("$g")
