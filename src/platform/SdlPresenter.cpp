@@ -449,11 +449,15 @@ SurfaceRect SdlPresenter::scaleInto(SDL_Surface* target, const Surface& buffer, 
             for (int x = x0; x < x1; ++x)
                 *dest++ = top[columns_.taps[std::size_t(x)].a];
         } else {
+            // Only window pixels on a client pixel's edge blend; the rest copy.
             for (int x = x0; x < x1; ++x) {
                 const Tap tx = columns_.taps[std::size_t(x)];
-                std::uint32_t upper = mix(top[tx.a], top[tx.b], tx.weight);
-                std::uint32_t lower = mix(bottom[tx.a], bottom[tx.b], tx.weight);
-                *dest++ = mix(upper, lower, ty.weight);
+                std::uint32_t upper = tx.weight ? mix(top[tx.a], top[tx.b], tx.weight) : top[tx.a];
+                if (ty.weight) {
+                    std::uint32_t lower = tx.weight ? mix(bottom[tx.a], bottom[tx.b], tx.weight) : bottom[tx.a];
+                    upper = mix(upper, lower, ty.weight);
+                }
+                *dest++ = upper;
             }
         }
         if (!same)
