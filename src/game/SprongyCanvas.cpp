@@ -917,8 +917,15 @@ void SprongyCanvas::startGame(bool demoGame) {
     popupBubble->setVisible(false);
     popupNumber->setVisible(false);
     levelEndBanner->setVisible(false);
-    // A game started over a demo's game over must not keep its banner.
+    // Nothing of the game before may reach into this one: not a demo's game-over banner,
+    // not a dead board being cleared (its banner, and no stones until it settles), not
+    // the demo's balls still flying off.
     timeUpBanner->setVisible(false);
+    noMoveBanner->setVisible(false);
+    noStones = false;
+    noMoveCountdown = 0;
+    moved = false;
+    stopFlyingBalls();
 
     if (!fillBoard(false)) {
         fillFailed();
@@ -948,14 +955,15 @@ void SprongyCanvas::gameOver() {
 void SprongyCanvas::endGame(bool record) {
     lang::Synchronized guard(this, true);
     if (!playReady) return;
-    for (auto& ball : flyingBalls) {
-        ball->stopFlight();
-        ball->setVisible(false);
-    }
+    stopFlyingBalls();
     state = kTitle;
     newGameButton->setState(ButtonSprite::kNormal);
     pauseButton->setState(ButtonSprite::kDisabled);
     resumeButton->setState(ButtonSprite::kDisabled);
+    // The title has no move to make and no clock: "End this game" must not leave them.
+    autoMoveButton->setState(ButtonSprite::kDisabled);
+    timeBarSprite->setVisible(false);
+    timeCap->setVisible(false);
     gameOverBanner->setVisible(false);
     if (record) {
         highScores->newHighScore(level, score);
@@ -964,6 +972,13 @@ void SprongyCanvas::endGame(bool record) {
     showBoard(false);
     pausePicture->setVisible(false);
     idleFrames = 0;
+}
+
+void SprongyCanvas::stopFlyingBalls() {
+    for (auto& ball : flyingBalls) {
+        ball->stopFlight();
+        ball->setVisible(false);
+    }
 }
 
 void SprongyCanvas::setMusic(bool on) {
@@ -1695,6 +1710,12 @@ void SprongyCanvas::appendDumpFields(std::string& json) {
     // The help's page on show, -1 while it is closed.
     appendField(json, "help", panelShown(instructions.get()) ? instructions->getCurrentPage() : -1);
     appendField(json, "scores", panelShown(highScores.get()) ? "true" : "false");
+    auto shownFlag = [this](Sprite* sprite) { return std::string(panelShown(sprite) ? "true" : "false"); };
+    appendField(json, "banners",
+                "{\"levelEnd\":" + shownFlag(levelEndBanner.get()) + ",\"timeUp\":" + shownFlag(timeUpBanner.get()) +
+                    ",\"gameOver\":" + shownFlag(gameOverBanner.get()) + ",\"noMove\":" +
+                    shownFlag(noMoveBanner.get()) + "}");
+    appendField(json, "timeBar", shownFlag(timeBarSprite.get()));
 }
 
 bool SprongyCanvas::cellCenter(int c, int h, Point& out) {

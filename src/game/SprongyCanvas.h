@@ -119,6 +119,7 @@ private:
     void slideBallsOut();
     void nextLevel();
     void gameOver();
+    void stopFlyingBalls();
     void fillFailed();
     void setMusic(bool on);
     void showPopup(int points, int x, int y, bool floating);

@@ -83,6 +83,12 @@ int SprongySprite::fly() {
     return frameSpin;
 }
 
+void SprongySprite::standUpright() {
+    rolled = false;
+    int f = getFrame();
+    if (f % kFramesPerKind != 0) setFrame(f - f % kFramesPerKind);
+}
+
 void SprongySprite::spin(int direction) {
     int f = getFrame();
     if (direction == kSpinForward) setFrame((f + 1) % kFramesPerKind == 0 ? f - (kFramesPerKind - 1) : f + 1);
@@ -97,6 +103,10 @@ bool SprongySprite::animate(int frameCount, Rectangle* changed) {
             if (spinMode == kRoll) {
                 int tx = getTargetX();
                 frameSpin = tx > getX() ? kSpinForward : tx < getX() ? kSpinBackward : kNoSpin;
+                // A symbol lying on its side reads as another: a ball that has rolled
+                // into its cell stands upright again.
+                if (frameSpin != kNoSpin) rolled = true;
+                else if (rolled && getY() == getTargetY()) standUpright();
             }
         } else {
             frameSpin = fly();

@@ -40,6 +40,7 @@ private:
     // The flight of one frame; answers the spin of the frame.
     int fly();
     void spin(int direction);
+    void standUpright();
 
     double vx = 0;
     double vy = 0;
@@ -51,4 +52,6 @@ private:
     SprongyCanvas* canvas = nullptr;
     bool bounces = false;
     int spinMode = kNoSpin;
+    // The ball has turned while gliding and has not yet been stood upright.
+    bool rolled = false;
 };

@@ -103,3 +103,26 @@ TEST_F(GameProgram, TheSameSeedAndScriptGiveTheSameRun) {
     ASSERT_EQ(other.size(), first.size());
     EXPECT_NE(other.back().json, first.back().json);
 }
+
+TEST_F(GameProgram, EndingAGameLeavesNoClockNoMoveButtonAndNoBannerOnTheTitle) {
+    Script script = startGame();
+    Rect menu = started(script).button("menu");
+    // the menu's end-game button, reached with the keys
+    script.at(10, "click " + std::to_string(menu.centreX()) + " " + std::to_string(menu.centreY()))
+        .at(12, "key Tab").at(13, "key Tab").at(14, "dump").at(15, "key Enter").at(18, "dump")
+        .at(30, "click " + std::to_string(title.button("newGame").centreX()) + " " +
+                    std::to_string(title.button("newGame").centreY()))
+        .at(33, "dump").at(34, "quit");
+    std::vector<Dump> dumps = run(script);
+    ASSERT_EQ(dumps.size(), 3u);
+    EXPECT_NE(dumps[0].json.find("\"focus\":\"endGame\""), std::string::npos) << dumps[0].json;
+    const Dump& atTitle = dumps[1];
+    EXPECT_EQ(atTitle.number("state"), 0);
+    EXPECT_FALSE(atTitle.flag("timeBar"));
+    EXPECT_EQ(atTitle.button("autoMove").state, 0);
+    for (const char* banner : {"levelEnd", "timeUp", "gameOver", "noMove"}) EXPECT_FALSE(atTitle.flag(banner)) << banner;
+    // the next game has its clock and its move again
+    EXPECT_EQ(dumps[2].number("state"), 1);
+    EXPECT_TRUE(dumps[2].flag("timeBar"));
+    EXPECT_EQ(dumps[2].button("autoMove").state, 1);
+}

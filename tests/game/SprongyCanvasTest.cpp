@@ -146,6 +146,8 @@ public:
 
     using SprongyCanvas::ballsToClear;
     using SprongyCanvas::moved;
+    using SprongyCanvas::noMoveCountdown;
+    using SprongyCanvas::noStones;
     using SprongyCanvas::score;
     using SprongyCanvas::state;
     using SprongyCanvas::timeLeft;
@@ -531,4 +533,47 @@ TEST_F(Play, KeysPauseResumeAndSwitchTheSound) {
     ASSERT_TRUE(canvas->stepUntil([&] { return canvas->state == SprongyCanvas::kCascading; }));
     EXPECT_TRUE(canvas->key('p'));
     EXPECT_EQ(canvas->state, SprongyCanvas::kCascading);
+}
+
+TEST_F(Play, NothingOfOneGameIsLeftInTheNext) {
+    auto shown = [&](const char* name) {
+        std::string dump;
+        canvas->appendDumpFields(dump);
+        EXPECT_NE(dump.find(std::string("\"") + name + "\":"), std::string::npos) << name;
+        return dump.find(std::string("\"") + name + "\":true") != std::string::npos;
+    };
+
+    // a dead board being cleared when a new game starts over it
+    startSettledGame();
+    makeDeadBoard();
+    canvas->moved = false;
+    canvas->state = SprongyCanvas::kCascading;
+    canvas->step();
+    ASSERT_TRUE(canvas->noStones);
+    ASSERT_TRUE(shown("noMove"));
+    canvas->startGame(false);
+    EXPECT_FALSE(shown("noMove"));
+    EXPECT_FALSE(canvas->noStones);
+    EXPECT_EQ(canvas->noMoveCountdown, 0);
+    EXPECT_FALSE(canvas->moved);
+    EXPECT_EQ(canvas->ballsInFlight(), 0);
+
+    // ending a game leaves no clock and no move to make on the title
+    canvas->endGame(true);
+    EXPECT_FALSE(shown("timeBar"));
+    EXPECT_EQ(canvas->button(26)->getState(), ButtonSprite::kDisabled);
+    canvas->startGame(false);
+    EXPECT_TRUE(shown("timeBar"));
+    EXPECT_EQ(canvas->button(26)->getState(), ButtonSprite::kNormal);
+    canvas->endGame(false);
+
+    // a new game takes over from a demo whose balls are still flying off
+    canvas->startGame(true);
+    canvas->step(30);
+    canvas->action("AUTOMOVE");
+    ASSERT_TRUE(canvas->stepUntil([&] { return canvas->ballsInFlight() > 0; }));
+    ButtonSprite* newGame = canvas->button(28);
+    canvas->pressAt(newGame->getX() + 5, newGame->getY() + 5);
+    ASSERT_FALSE(canvas->isDemo());
+    EXPECT_EQ(canvas->ballsInFlight(), 0);
 }

@@ -107,7 +107,7 @@ TEST(SprongySprite, SpinFollowsTheModeAndTurnsEveryThirdFrame) {
     }
 }
 
-TEST(SprongySprite, ABoardBallRollsOnlyWhileItGlidesSideways) {
+TEST(SprongySprite, ABoardBallRollsOnlyWhileItGlidesSidewaysAndRestsUpright) {
     Ball ball(100, 100);
     ball.sprite->setSpinMode(SprongySprite::kRoll);
     ball.sprite->moveTo(100, 140, 6);
@@ -115,9 +115,16 @@ TEST(SprongySprite, ABoardBallRollsOnlyWhileItGlidesSideways) {
     EXPECT_EQ(ball.sprite->getFrame(), 10);
     ball.sprite->moveTo(60, 140, 6);
     for (int i = 0; i < 6; ++i) ball.step();
-    EXPECT_EQ(ball.sprite->getFrame(), 13);  // two turns backward: 14, then 13
+    EXPECT_EQ(ball.sprite->getFrame(), 13);  // two turns backward on the way: 14, then 13
+    ball.step();
+    // on the first frame at rest in its cell the symbol stands upright again, and stays so
+    EXPECT_EQ(ball.sprite->getFrame(), 10);
     for (int i = 0; i < 6; ++i) ball.step();
-    EXPECT_EQ(ball.sprite->getFrame(), 13);
+    EXPECT_EQ(ball.sprite->getFrame(), 10);
+    // a resting ball's own animation (the blinking kind's) is left alone
+    ball.sprite->setFrame(12);
+    for (int i = 0; i < 6; ++i) ball.step();
+    EXPECT_EQ(ball.sprite->getFrame(), 12);
 }
 
 TEST(SprongySprite, ACloneKeepsTheFlightBoundsButNotTheSpin) {
