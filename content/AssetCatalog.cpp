@@ -69,6 +69,17 @@ const std::map<std::string, Draw>& pictures()
         {"loading", plain<Art::loadingWord>},
         {"icon.png", [](const Layout&) { return Art::icon(AssetCatalog::kIconSizes[std::size(AssetCatalog::kIconSizes) - 1]); }},
         {"cursor.png", plain<Art::keyCursor>},
+        {"scores-panel.png", Art::scoresPanel},
+        {"confirm.png", plain<Art::confirmPicture>},
+        {"confirm-veil.png", plain<Art::confirmBackdrop>},
+        {"confirm-yes.png", plain<Art::confirmYesButton>},
+        {"confirm-no.png", plain<Art::confirmNoButton>},
+        {"demo-caption.png", plain<Art::demoCaption>},
+        {"pause-keys.png", Art::pauseKeys},
+        {"sound-switch.png", plain<Art::soundSwitch>},
+        {"focus-check.png", [](const Layout&) { return Art::focusRing(Art::Size::checkSize + 8, Art::Size::checkSize + 8); }},
+        {"focus-knob.png", [](const Layout&) { return Art::focusRing(Art::Size::knobW, Art::Size::knobH); }},
+        {"focus-choice.png", [](const Layout&) { return Art::focusRing(Art::Size::difficultyW, Art::Size::difficultyH); }},
     };
     return table;
 }
@@ -133,7 +144,12 @@ std::vector<std::string> AssetCatalog::packEntries(const std::string& pack)
 
 std::vector<std::string> AssetCatalog::loadingScreenEntries() { return {"logo", "loading"}; }
 
-std::vector<std::string> AssetCatalog::programEntries() { return {"icon.png", "cursor.png"}; }
+std::vector<std::string> AssetCatalog::programEntries()
+{
+    return {"icon.png",         "cursor.png",       "scores-panel.png", "confirm.png",       "confirm-veil.png",
+            "confirm-yes.png",  "confirm-no.png",   "demo-caption.png", "sound-switch.png",  "focus-check.png",
+            "focus-knob.png",   "focus-choice.png", "pause-keys.png"};
+}
 
 Bytes AssetCatalog::icon(int size) { return ImageEncoders::png(Art::icon(size)); }
 

@@ -16,8 +16,9 @@ Bytes make(const std::string& entry, const Layout& layout, const std::string& co
 std::vector<std::string> packEntries(const std::string& pack);
 // Entries that the data file does not list but the loading screen asks for.
 std::vector<std::string> loadingScreenEntries();
-// Entries the program itself asks for by name: its window icon and the keyboard's
-// cursor on the board.
+// Entries the program itself asks for by name: its window icon, the keyboard's cursor
+// on the board and focus rings, the clear-scores question, the demo's caption, the
+// sound switch and the high-score panel's picture.
 std::vector<std::string> programEntries();
 
 // The sizes the desktop's icon theme gets, in pixels; the largest is also the archive's

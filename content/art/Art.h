@@ -37,6 +37,13 @@ constexpr int knobW = 20, knobH = 28;
 constexpr int difficultyW = 110, difficultyH = 34;
 constexpr int splashW = 440, splashH = 240;
 constexpr int loadingW = 244, loadingH = 40;
+constexpr int confirmW = 420, confirmH = 190;
+constexpr int confirmButtonW = 140, confirmButtonH = 38;
+constexpr int demoW = 320, demoH = 76;
+constexpr int soundW = 34, soundH = 30;
+// Rings that show which control of the options panel the keys work: they stand this
+// far out around the control.
+constexpr int focusMargin = 5;
 } // namespace Size
 
 // The check mark is a GIF drawn over the options panel's check box: its soft edge is
@@ -60,6 +67,10 @@ Raster marker();
 Raster digits();
 Raster popupDigits();
 Raster pausePicture(const Layout& layout);
+// The pause picture's last line, shown only while no panel is open over it.
+Raster pauseKeys(const Layout& layout);
+// Over the board while the game plays itself.
+Raster demoCaption();
 
 // Buttons.
 Raster newGamePauseResume();
@@ -78,6 +89,10 @@ Raster clearScoresButton();
 Raster showScoresButton();
 Raster normalButton();
 Raster easyButton();
+Raster confirmYesButton();
+Raster confirmNoButton();
+// Four frames: sound on, on under the pointer, off, off under the pointer.
+Raster soundSwitch();
 
 // Panels.
 Raster menuPicture();
@@ -86,6 +101,14 @@ Raster optionsPicture(const Layout& layout);
 Raster checkMark();
 Raster knob();
 Raster helpPage(int page, int pageCount);
+// The high-score panel's picture, at the size the data file gives the panel.
+Raster scoresPanel(const Layout& layout);
+// A question that must be answered before anything else: the panel, and the veil
+// laid over the whole screen beneath it. The question's words are the string table's.
+Raster confirmPicture();
+Raster confirmBackdrop();
+// The keyboard's focus on the options panel's check box, knobs and difficulty buttons.
+Raster focusRing(int controlW, int controlH);
 
 // Loading screen.
 Raster splash();

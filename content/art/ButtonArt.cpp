@@ -1,6 +1,7 @@
 #include "Art.h"
 #include "Draw.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,52 @@ Raster returnButton() { return pair(Size::menuButtonW, Size::menuButtonH, 17, Hu
 Raster endGameButton() { return pair(Size::menuButtonW, Size::menuButtonH, 17, Hue::pause, "End this game", Icon::None); }
 Raster clearScoresButton() { return pair(Size::scoresButtonW, Size::scoresButtonH, 15, Hue::danger, "Clear table", Icon::Close); }
 Raster showScoresButton() { return pair(Size::scoresButtonW, Size::scoresButtonH, 15, Hue::tool, "High scores", Icon::Trophy); }
+Raster confirmYesButton() { return pair(Size::confirmButtonW, Size::confirmButtonH, 16, Hue::danger, "Yes", Icon::Check); }
+Raster confirmNoButton() { return pair(Size::confirmButtonW, Size::confirmButtonH, 16, Hue::tool, "No", Icon::None); }
+
+Raster soundSwitch()
+{
+    const int w = Size::soundW, h = Size::soundH;
+    Raster out(w, h * 4);
+    cairo_t* cr = out.cr();
+    for (int f = 0; f < 4; ++f) {
+        const bool on = f < 2;
+        const double y = f * h;
+        button(cr, 0, y, w, h, on ? Hue::tool : 0x5A6275, f % 2 == 1, "", Icon::None, 12);
+        // A loudspeaker: its box and cone, then waves while the sound plays, a cross
+        // while it is off.
+        const double cx = w / 2.0 - 4, cy = y + h / 2.0;
+        cairo_save(cr);
+        cairo_move_to(cr, cx - 7, cy - 3.5);
+        cairo_line_to(cr, cx - 3, cy - 3.5);
+        cairo_line_to(cr, cx + 3, cy - 8);
+        cairo_line_to(cr, cx + 3, cy + 8);
+        cairo_line_to(cr, cx - 3, cy + 3.5);
+        cairo_line_to(cr, cx - 7, cy + 3.5);
+        cairo_close_path(cr);
+        rgb(cr, Colour::cream);
+        cairo_fill(cr);
+        cairo_set_line_width(cr, 1.8);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        if (on) {
+            for (int i = 1; i <= 2; ++i) {
+                cairo_new_sub_path(cr);
+                cairo_arc(cr, cx + 3, cy, 3.5 * i + 1, -M_PI / 4, M_PI / 4);
+            }
+            cairo_stroke(cr);
+        } else {
+            rgb(cr, 0xF08A8A);
+            cairo_move_to(cr, cx + 7, cy - 4);
+            cairo_line_to(cr, cx + 14, cy + 4);
+            cairo_move_to(cr, cx + 14, cy - 4);
+            cairo_line_to(cr, cx + 7, cy + 4);
+            cairo_stroke(cr);
+        }
+        cairo_restore(cr);
+    }
+    return out;
+}
+
 Raster normalButton() { return pair(Size::difficultyW, Size::difficultyH, 15, Hue::choice, "Normal", Icon::None); }
 Raster easyButton() { return pair(Size::difficultyW, Size::difficultyH, 15, Hue::choice, "Easy", Icon::None); }
 

@@ -89,6 +89,64 @@ Raster optionsPicture(const Layout& L)
     return out;
 }
 
+Raster scoresPanel(const Layout& L)
+{
+    const int w = L[L.scoresPanel() + 2], h = L[L.scoresPanel() + 3];
+    Raster out(w, h);
+    cairo_t* cr = out.cr();
+    // Opaque to its corners, like the options panel, so the panel's own fill never shows.
+    verticalGradient(cr, 0, h, Colour::slateLight, Colour::slate);
+    cairo_paint(cr);
+    panel(cr, 1, 1, w - 2, h - 2, 14);
+    return out;
+}
+
+Raster confirmPicture()
+{
+    const int w = Size::confirmW, h = Size::confirmH;
+    Raster out(w, h);
+    cairo_t* cr = out.cr();
+    // A soft shadow lifts the question off the veiled screen.
+    for (int i = 6; i >= 1; --i) {
+        roundedRect(cr, 6 - i * 0.5, 8 - i * 0.5, w - 12 + i, h - 12 + i, 16);
+        rgb(cr, 0x000000, 0.06);
+        cairo_fill(cr);
+    }
+    panel(cr, 3, 3, w - 8, h - 10, 14);
+    cairo_move_to(cr, 30, 56.5);
+    cairo_line_to(cr, w - 30, 56.5);
+    rgb(cr, Colour::gold, 0.5);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    return out;
+}
+
+Raster confirmBackdrop()
+{
+    Raster out(640, 480);
+    cairo_t* cr = out.cr();
+    rgb(cr, Colour::night, 0.62);
+    cairo_paint(cr);
+    return out;
+}
+
+Raster focusRing(int controlW, int controlH)
+{
+    const int m = Size::focusMargin;
+    Raster out(controlW + 2 * m, controlH + 2 * m);
+    cairo_t* cr = out.cr();
+    // The gold of a highlighted button's ring, with a faint glow outside it.
+    roundedRect(cr, 1.5, 1.5, controlW + 2 * m - 3, controlH + 2 * m - 3, 7);
+    rgb(cr, Colour::gold, 0.35);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    roundedRect(cr, 2.5, 2.5, controlW + 2 * m - 5, controlH + 2 * m - 5, 6);
+    rgb(cr, Colour::gold);
+    cairo_set_line_width(cr, 1.6);
+    cairo_stroke(cr);
+    return out;
+}
+
 Raster checkMark()
 {
     Raster out(Size::checkSize, Size::checkSize);

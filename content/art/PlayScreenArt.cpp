@@ -178,6 +178,10 @@ Raster sidebarLogo()
 
 Raster gameOverBanner() { return banner(Size::bannerW, Size::bannerH, 0xA8262A, "GAME OVER", 40, "The time has run out"); }
 Raster levelBanner() { return banner(Size::bannerW, Size::bannerH, 0x1F8A5A, "LEVEL CLEARED", 34, "Well done! Your level bonus:"); }
+Raster demoCaption()
+{
+    return banner(Size::demoW, Size::demoH, 0x2F62B0, "DEMO", 30, "Click or press a key to play");
+}
 Raster noMovesBanner() { return banner(Size::noMovesW, Size::noMovesH, 0xB0701A, "NO MOVES LEFT", 28, "Clearing the way..."); }
 Raster popupBubble()
 {
@@ -334,8 +338,16 @@ Raster pausePicture(const Layout& L)
     icon(cr, Icon::Pause, cx, cy, 48, 0x2A1600);
     titleText(cr, "PAUSED", Font{40, true, false}, cx, cy + 112, Align::Centre, 0xFFF8E0, 0xF5C445, 0x2A1600, 2.2);
     text(cr, "The board is hidden while you rest.", Font{14, true, true}, cx, cy + 148, Align::Centre, Colour::cream);
-    text(cr, "Press any key or click Resume to play on.", Font{14, true, true}, cx, cy + 170, Align::Centre,
-         Colour::gold);
+    return out;
+}
+
+Raster pauseKeys(const Layout& L)
+{
+    // The pause picture's size, so that the line falls in its place on it.
+    const int w = L.panelW(), h = L.panelH();
+    Raster out(w, h);
+    text(out.cr(), "Press any key or click Resume to play on.", Font{14, true, true}, w / 2.0, h * 0.4 + 170,
+         Align::Centre, Colour::gold);
     return out;
 }
 

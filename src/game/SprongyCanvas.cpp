@@ -26,6 +26,7 @@
 #include "resources/DataFile.h"
 #include "runtime/String.h"
 #include "runtime/Synchronized.h"
+#include "screens/ConfirmPanel.h"
 #include "screens/HighScoreSprite.h"
 #include "screens/InstructDialog.h"
 #include "screens/OptionsSprite.h"
@@ -52,10 +53,13 @@ constexpr int kTimeUpSlot = 5;
 constexpr int kScoreSlot = 6;
 constexpr int kLevelSlot = 7;
 constexpr int kTimeSlot = 8;
+constexpr int kSoundSwitchSlot = 9;
 constexpr int kBallsSlot = 22;
+constexpr int kDemoCaptionSlot = 23;
 constexpr int kMovesSlot = 24;
 constexpr int kPauseSlot = 25;
 constexpr int kAutoMoveSlot = 26;
+constexpr int kPressKeySlot = 27;
 constexpr int kNewGameSlot = 28;
 constexpr int kPauseButtonSlot = 29;
 constexpr int kResumeSlot = 30;
@@ -72,6 +76,8 @@ constexpr int kMenuSlot = 40;
 constexpr int kQuitSlot = 41;
 constexpr int kReturnSlot = 42;
 constexpr int kEndGameSlot = 43;
+// Over everything: nothing else can be used while it asks.
+constexpr int kConfirmSlot = 44;
 
 // Sounds, by their place in the data file's list.
 constexpr int kSoundLines = 0;
@@ -87,6 +93,17 @@ constexpr int kSoundLevelBonus = 13;
 constexpr int kSoundTimeUp = 17;
 constexpr int kMusicFirst = 18;
 constexpr int kMusicLater = 19;
+
+// The string table's question before the high scores are cleared, and its title.
+constexpr int kClearQuestionString = 101;
+constexpr int kClearTitleString = 102;
+// The sound switch's frames: on, on under the pointer, off, off under the pointer.
+constexpr int kSoundOffFrames = 2;
+// Where the sound switch sits: the top right corner, beside the logo's balls.
+constexpr int kSoundSwitchRight = 8;
+constexpr int kSoundSwitchTop = 8;
+// The demo's caption stands this far above the board's bottom edge.
+constexpr int kDemoCaptionBottom = 16;
 
 constexpr int kFlyingBalls = 20;
 constexpr int kFramesPerKind = 5;
@@ -120,6 +137,10 @@ lang::Ref<AnimateSprite> makeAnimate(Image* image, int rows, int x, int y, bool 
     sprite->setVisible(visible);
     return sprite;
 }
+
+// Pictures the data file does not list, asked for by name: without one the game plays
+// on, only that picture is not drawn.
+lang::Ref<Image> namedImage(const char* name) { return lang::make<Image>(lang::String(name)); }
 
 lang::Ref<ButtonSprite> makeButton(Image* image, int rows, int x, int y) {
     auto button = lang::make<ButtonSprite>(image, 1, rows);
@@ -343,6 +364,7 @@ void SprongyCanvas::resourcesLoaded(ImageArray* images, lang::ObjectArray* clips
     layout += 4;
     highScores->setLogo(logo.get());
     highScores->setClearButton(clearButton.get());
+    highScores->setPicture(makeSprite(namedImage("+scores-panel.png").get(), 0, 0).get());
     auto entryScore = makeNumber(popupDigits, 0, 0);
     entryScore->align = NumberSprite::kAlignCenter;
     highScores->setScoreSprite(entryScore.get());
@@ -369,10 +391,28 @@ void SprongyCanvas::resourcesLoaded(ImageArray* images, lang::ObjectArray* clips
     boardPanel->add(noMoveBanner.get());
     // Not in the data file's list, whose order the pictures are taken in: without the
     // picture the keyboard still plays, only its place is not drawn.
-    cursorSprite = makeSprite(lang::make<Image>(lang::String("+cursor.png")).get(), 0, 0);
+    cursorSprite = makeSprite(namedImage("+cursor.png").get(), 0, 0);
     cursorSprite->setVisible(false);
     boardPanel->add(cursorSprite.get());
     setSprite(kBoardSlot, boardPanel.get());
+
+    demoCaption = makeSprite(namedImage("+demo-caption.png").get(), 0, 0);
+    demoCaption->setLocation(param(21) + (param(23) - demoCaption->getWidth()) / 2,
+                             param(22) + param(24) - kDemoCaptionBottom - demoCaption->getHeight());
+    demoCaption->setVisible(false);
+    setSprite(kDemoCaptionSlot, demoCaption.get());
+    // Lies over the pause picture, which it belongs to: the panels' keys are not "any key".
+    pressKeySprite = makeSprite(namedImage("+pause-keys.png").get(), param(51), param(52));
+    pressKeySprite->setVisible(false);
+    setSprite(kPressKeySlot, pressKeySprite.get());
+    soundSwitch = makeButton(namedImage("+sound-switch.png").get(), 4, 0, 0);
+    soundSwitch->setLocation(canvasWidth - kSoundSwitchRight - soundSwitch->getWidth(), kSoundSwitchTop);
+    setSprite(kSoundSwitchSlot, soundSwitch.get());
+    showSoundState();
+    confirm = lang::make<ConfirmPanel>(canvasWidth, size().height, namedImage("+confirm-veil.png").get(),
+                                       namedImage("+confirm.png").get(), namedImage("+confirm-yes.png").get(),
+                                       namedImage("+confirm-no.png").get());
+    setSprite(kConfirmSlot, confirm.get());
 
     for (int music : {kMusicFirst, kMusicLater}) {
         auto* clip = static_cast<AudioClip*>(clips->get(music));
@@ -684,7 +724,8 @@ void SprongyCanvas::updateSprites() {
 
     switch (state) {
     case kTitle:
-        if (!highScores->isEnteringName()) {
+        // A player typing a name, or asked a question, is not leaving the game alone.
+        if (!highScores->isEnteringName() && !confirm->isAsking()) {
             idleFrames += 1;
             if (idleFrames == 400) postAction("STARTDEMO");
         }
@@ -706,7 +747,17 @@ void SprongyCanvas::updateSprites() {
     default: break;
     }
     syncCursor();
+    syncCaptions();
     GameCanvas::updateSprites();
+}
+
+void SprongyCanvas::syncCaptions() {
+    const bool demoShown = demo && state != kTitle && state != kMenu && state != kOptions;
+    if (demoCaption->isVisible() != demoShown) demoCaption->setVisible(demoShown);
+    const bool panelOver = panelShown(instructions.get()) || panelShown(options.get()) ||
+                           panelShown(menuPicture.get()) || panelShown(highScores.get()) || confirm->isAsking();
+    const bool keysShown = pausePicture->isVisible() && !panelOver;
+    if (pressKeySprite->isVisible() != keysShown) pressKeySprite->setVisible(keysShown);
 }
 
 void SprongyCanvas::stepWaiting() {
@@ -934,6 +985,7 @@ void SprongyCanvas::startGame(bool demoGame) {
     fillTimeBar();
     setMusic(true);
     if (demo) waitForMove();
+    syncCaptions();
 }
 
 void SprongyCanvas::gameOver() {
@@ -972,6 +1024,7 @@ void SprongyCanvas::endGame(bool record) {
     showBoard(false);
     pausePicture->setVisible(false);
     idleFrames = 0;
+    syncCaptions();
 }
 
 void SprongyCanvas::stopFlyingBalls() {
@@ -1081,8 +1134,9 @@ void SprongyCanvas::handleEvent() {
 
 bool SprongyCanvas::panelShown(Sprite* panel) { return panel && panel->isVisible(); }
 
-void SprongyCanvas::pressOnOptions(Event* e) {
-    int answer = options->mouseDown(e);
+void SprongyCanvas::pressOnOptions(Event* e) { optionsAnswered(options->mouseDown(e)); }
+
+void SprongyCanvas::optionsAnswered(int answer) {
     if (answer == 2) {
         state = panelReturnState;
         showOptions(false);
@@ -1141,7 +1195,9 @@ void SprongyCanvas::pressWhilePaused(int x, int y) {
 }
 
 void SprongyCanvas::pressOnTitle(int x, int y) {
-    if (isOn(newGameButton.get(), x, y)) {
+    if (demo && state != kTitle && panelShown(boardPanel.get()) && isOn(boardPanel.get(), x, y)) {
+        endDemo();
+    } else if (isOn(newGameButton.get(), x, y)) {
         startGame(false);
         requestFocus();
     } else if (isOn(instructionsButton.get(), x, y)) {
@@ -1162,6 +1218,15 @@ void SprongyCanvas::onMouseDown(Event* e) {
         lang::Synchronized guard(this, true);
         dragArmed = false;
         playing = !demo && isRunning(state);
+        if (confirm->isAsking()) {
+            int answer = confirm->mouseDown(e);
+            if (answer != ConfirmPanel::kNoAnswer) answerClear(answer == ConfirmPanel::kYes);
+            return;
+        }
+        if (isOn(soundSwitch.get(), x, y)) {
+            toggleSound();
+            return;
+        }
         if (panelShown(instructions.get())) {
             instructions->mouseClicked(e);
             return;
@@ -1175,11 +1240,11 @@ void SprongyCanvas::onMouseDown(Event* e) {
             return;
         }
     }
-    // Outside the monitor: clearing the table asks for confirmation in a message box,
-    // which must not hold up the frames.
-    if (panelShown(highScores.get())) highScores->mouseClicked(e);
-
     lang::Synchronized guard(this, true);
+    if (panelShown(highScores.get()) && highScores->mouseClicked(e)) {
+        askToClear();
+        return;
+    }
     if (webLinkButton->getState() != ButtonSprite::kDisabled && hits(webLinkButton.get(), x, y)) {
         openWebLink(playing);
         return;
@@ -1215,6 +1280,10 @@ void SprongyCanvas::onMouseDown(Event* e) {
 
 void SprongyCanvas::onMouseUp(Event* e) {
     lang::Synchronized guard(this, true);
+    if (confirm->isAsking()) {
+        dragArmed = false;
+        return;
+    }
     if (panelShown(options.get())) options->mouseUp(e);
     else if (dragArmed && state == kWaiting && !nothingSelected) boardClick(e->x, e->y, true);
     dragArmed = false;
@@ -1235,8 +1304,11 @@ void SprongyCanvas::onMouseMove(Event* e) {
     cursorWanted = false;
     focused = nullptr;
     syncCursor();
+    if (panelShown(options.get())) options->clearFocus();
     bool pointer = false;
-    if (panelShown(options.get())) {
+    if (confirm->isAsking()) {
+        pointer = confirm->mouseMove(e);
+    } else if (panelShown(options.get())) {
         pointer = options->mouseMove(e);
     } else if (panelShown(instructions.get())) {
         pointer = instructions->mouseMoved(e);
@@ -1322,9 +1394,9 @@ bool SprongyCanvas::keyDown(Event* e, int key) {
         highScores->keyTyped(e);
         return true;
     }
+    if (confirm->isAsking()) return confirmKey(key);
     if (key == 'S' || key == 's') {
-        setSoundEnabled(!soundEnabled);
-        if (soundEnabled && !demo && isRunning(state)) setMusic(true);
+        toggleSound();
         return true;
     }
     if (isRunning(state) && (key == 'P' || key == 'p')) {
@@ -1335,7 +1407,61 @@ bool SprongyCanvas::keyDown(Event* e, int key) {
         togglePause();
         return true;
     }
-    return navigationKey(key);
+    if (navigationKey(key)) return true;
+    // The caption says so: any other key during the demo gives the screen back.
+    if (demo && state != kTitle && state != kMenu && state != kOptions && !panelShown(instructions.get())) {
+        endDemo();
+        return true;
+    }
+    return false;
+}
+
+void SprongyCanvas::endDemo() {
+    endGame(false);
+}
+
+void SprongyCanvas::toggleSound() {
+    setSoundEnabled(!soundEnabled);
+    if (soundEnabled && !demo && isRunning(state)) setMusic(true);
+    showSoundState();
+}
+
+void SprongyCanvas::showSoundState() {
+    const int first = soundEnabled ? 0 : kSoundOffFrames;
+    soundSwitch->stateFrames[1] = first;
+    soundSwitch->stateFrames[2] = first + 1;
+    soundSwitch->setState(soundSwitch->getState() == ButtonSprite::kHighlighted ? ButtonSprite::kHighlighted
+                                                                                  : ButtonSprite::kNormal);
+}
+
+void SprongyCanvas::askToClear() {
+    setFocus(nullptr);
+    confirm->ask(lang::String::loadResourceString(kClearTitleString),
+                 lang::String::loadResourceString(kClearQuestionString));
+}
+
+void SprongyCanvas::answerClear(bool yes) {
+    setFocus(nullptr);
+    confirm->setVisible(false);
+    if (yes) highScores->clearTable();
+}
+
+// Only the question's own keys count while it is up; Tab and Enter (and a controller's
+// buttons, which stand for them) work its two answers like every other pair of buttons.
+bool SprongyCanvas::confirmKey(int key) {
+    constexpr int kTab = 9;
+    constexpr int kEnter = 13;
+    constexpr int kSpace = 32;
+    int answer = ConfirmPanel::answerForKey(key);
+    if (answer != ConfirmPanel::kNoAnswer) {
+        answerClear(answer == ConfirmPanel::kYes);
+    } else if (key == kTab) {
+        focusNext();
+    } else if (key == kEnter || key == kSpace) {
+        if (focused == confirm->getNoButton()) answerClear(false);
+        else if (focused == confirm->getYesButton() || key == kEnter) answerClear(true);
+    }
+    return true;
 }
 
 void SprongyCanvas::pause() {
@@ -1423,7 +1549,25 @@ constexpr int kKeyRight = 39;
 constexpr int kKeyDown = 40;
 }  // namespace
 
+// The options panel has controls other than buttons; it keeps its own focus.
+bool SprongyCanvas::optionsKey(int key) {
+    switch (key) {
+    case kKeyTab: return options->focusNext();
+    case kKeyLeft:
+    case kKeyRight: return options->moveFocused(key == kKeyLeft ? -1 : 1);
+    case kKeyEnter:
+    case kKeySpace: {
+        int answer = options->pressFocused();
+        optionsAnswered(answer);
+        return answer != OptionsSprite::kMissed;
+    }
+    case kKeyBackspace: return backOut();
+    default: return false;
+    }
+}
+
 bool SprongyCanvas::navigationKey(int key) {
+    if (playReady && panelShown(options.get())) return optionsKey(key);
     switch (key) {
     case kKeyLeft:
     case kKeyUp:
@@ -1508,22 +1652,23 @@ void SprongyCanvas::pressAt(int x, int y) {
 std::vector<ButtonSprite*> SprongyCanvas::reachableButtons() {
     std::vector<ButtonSprite*> candidates;
     if (!playReady) return candidates;
-    if (panelShown(options.get())) {
-        // Its other controls are marks and sliders; the difficulty buttons show the
-        // choice with the frame that would show the focus.
-        candidates = {options->getCloseButton(), options->getScoresButton()};
+    if (confirm->isAsking()) {
+        candidates = {confirm->getYesButton(), confirm->getNoButton()};
     } else if (panelShown(instructions.get())) {
         candidates = {instructions->getNextButton(), instructions->getPreviousButton(),
                       instructions->getCloseButton()};
     } else if (state == kMenu) {
         candidates = {returnButton.get(), endGameButton.get(), quitButton.get()};
     } else if (!demo && isRunning(state)) {
-        candidates = {pauseButton.get(), instructionsButton.get(), optionsButton.get(), menuButton.get(),
-                      webLinkButton.get()};
+        // As they stand on the screen: top to bottom, then left to right.
+        candidates = {pauseButton.get(), optionsButton.get(), instructionsButton.get(), menuButton.get(),
+                      webLinkButton.get(), soundSwitch.get()};
         if (state == kWaiting) candidates.insert(candidates.begin() + 1, autoMoveButton.get());
     } else if (demo || state == kTitle) {
-        candidates = {newGameButton.get(), instructionsButton.get(), optionsButton.get(), menuButton.get(),
-                      webLinkButton.get()};
+        candidates = {newGameButton.get(), optionsButton.get(), instructionsButton.get(), menuButton.get(),
+                      webLinkButton.get(), soundSwitch.get()};
+        // The table's own button last: the first Tab still reaches New game.
+        if (panelShown(highScores.get())) candidates.push_back(highScores->getClearButton());
     }
     std::vector<ButtonSprite*> reachable;
     for (ButtonSprite* button : candidates)
@@ -1562,9 +1707,12 @@ bool SprongyCanvas::pressFocused() {
         focused == instructions->getCloseButton()) {
         x += instructions->getX();
         y += instructions->getY();
-    } else if (focused == options->getCloseButton() || focused == options->getScoresButton()) {
-        x += options->getX();
-        y += options->getY();
+    } else if (focused == highScores->getClearButton()) {
+        x += highScores->getX();
+        y += highScores->getY();
+    } else if (focused == confirm->getYesButton() || focused == confirm->getNoButton()) {
+        x += confirm->getX();
+        y += confirm->getY();
     }
     pressAt(x, y);
     return true;
@@ -1701,11 +1849,14 @@ void SprongyCanvas::appendDumpFields(std::string& json) {
         {"endGame", endGameButton.get()},   {"helpNext", instructions ? instructions->getNextButton() : nullptr},
         {"helpPrevious", instructions ? instructions->getPreviousButton() : nullptr},
         {"helpClose", instructions ? instructions->getCloseButton() : nullptr},
-        {"optionsClose", options ? options->getCloseButton() : nullptr},
-        {"optionsScores", options ? options->getScoresButton() : nullptr}};
+        {"clearScores", highScores ? highScores->getClearButton() : nullptr},
+        {"confirmYes", confirm ? confirm->getYesButton() : nullptr},
+        {"confirmNo", confirm ? confirm->getNoButton() : nullptr},
+        {"sound", soundSwitch.get()}};
     std::string focus = "null";
     for (const auto& [name, button] : named)
         if (focused && button == focused) focus = std::string("\"") + name + "\"";
+    if (panelShown(options.get()) && *options->focusName()) focus = std::string("\"") + options->focusName() + "\"";
     appendField(json, "focus", focus);
     // The help's page on show, -1 while it is closed.
     appendField(json, "help", panelShown(instructions.get()) ? instructions->getCurrentPage() : -1);
@@ -1716,6 +1867,10 @@ void SprongyCanvas::appendDumpFields(std::string& json) {
                     ",\"gameOver\":" + shownFlag(gameOverBanner.get()) + ",\"noMove\":" +
                     shownFlag(noMoveBanner.get()) + "}");
     appendField(json, "timeBar", shownFlag(timeBarSprite.get()));
+    appendField(json, "confirm", shownFlag(confirm.get()));
+    appendField(json, "sound", soundEnabled ? "true" : "false");
+    appendField(json, "demoCaption", shownFlag(demoCaption.get()));
+    appendField(json, "pressKey", shownFlag(pressKeySprite.get()));
 }
 
 bool SprongyCanvas::cellCenter(int c, int h, Point& out) {

@@ -12,6 +12,7 @@
 class AnimateSprite;
 class Board;
 class ButtonSprite;
+class ConfirmPanel;
 class FancyContainer;
 class HighScoreSprite;
 class InstructDialog;
@@ -137,6 +138,8 @@ private:
     void onMouseMove(Event* e);
     void onAction(Event* e);
     void pressOnOptions(Event* e);
+    // What the options panel's answer to a press asks of the game.
+    void optionsAnswered(int answer);
     void pressOnMenu(int x, int y);
     void pressWhilePaused(int x, int y);
     void pressOnTitle(int x, int y);
@@ -149,10 +152,21 @@ private:
     void showOptions(bool on);
     void showBoard(bool on);
     void updateButtonHover(ButtonSprite* button, int x, int y, bool& overActive);
+    // The demo gives the screen back to the player.
+    void endDemo();
+    void toggleSound();
+    void showSoundState();
+    // The demo's caption and the pause picture's "press any key" follow what is shown.
+    void syncCaptions();
+    // The question before the high scores are cleared, asked inside the game's screen.
+    void askToClear();
+    void answerClear(bool yes);
+    bool confirmKey(int key);
 
     // Play without a mouse: the board's keyboard cursor, the focused button, backing out
     // of panels. Keys the game has no other use for.
     bool navigationKey(int key);
+    bool optionsKey(int key);
     bool cursorUsable() const;
     void moveCursor(int key);
     void syncCursor();
@@ -259,4 +273,8 @@ protected:
     lang::Ref<AnimateSprite> levelEndBanner;
     lang::Ref<AnimateSprite> gameOverBanner;
     lang::Ref<AnimateSprite> noMoveBanner;
+    lang::Ref<Sprite> demoCaption;
+    lang::Ref<Sprite> pressKeySprite;
+    lang::Ref<ButtonSprite> soundSwitch;
+    lang::Ref<ConfirmPanel> confirm;
 };

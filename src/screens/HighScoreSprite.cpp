@@ -1,12 +1,14 @@
 #include "screens/HighScoreSprite.h"
 
+#include <algorithm>
+#include <string>
+
 #include "engine/ButtonSprite.h"
 #include "engine/NumberSprite.h"
 #include "engine/TextSprite.h"
 #include "graphics/Color.h"
 #include "graphics/Font.h"
 #include "graphics/FontMetrics.h"
-#include "platform/MessageBox.h"
 #include "runtime/StringArray.h"
 #include "runtime/Synchronized.h"
 #include "store/User.h"
@@ -14,7 +16,13 @@
 
 namespace {
 
-constexpr uint32_t kBackground = 0xFF333333;
+// The house colours: the panels' slate, gold headings and highlights, cream text.
+constexpr uint32_t kBackground = 0xFF222C40;
+const Color kHeadingColour(0xFFF2B940u);
+const Color kTextColour(0xFFF6F0DEu);
+const Color kHighlightColour(0xFFFFD36Bu);
+// The string-table entry of the name saved for a player who typed none.
+constexpr int kDefaultNameString = 103;
 constexpr int kRows = User::kTableSize;
 constexpr int kBackspace = 8;
 constexpr int kEnter = 13;
@@ -70,6 +78,16 @@ void HighScoreSprite::setClearButton(ButtonSprite* button) {
     clearButton = button;
 }
 
+void HighScoreSprite::setPicture(Sprite* newPicture) {
+    lang::Synchronized guard(this, true);
+    picture = newPicture;
+}
+
+void HighScoreSprite::startView() {
+    removeAll();
+    if (picture) put(picture.get(), 0, 0);
+}
+
 lang::String HighScoreSprite::text(int index) const {
     if (texts == nullptr || index < 0 || index >= texts->length() || texts->get(index) == nullptr)
         return lang::String();
@@ -97,12 +115,12 @@ void HighScoreSprite::placeLogo(int gap, int& y) {
 
 void HighScoreSprite::showTable() {
     lang::Synchronized guard(this, true);
-    removeAll();
+    startView();
     int top = 50;
     placeLogo(40, top);
 
     // The columns are as wide as eleven capitals of the heading font.
-    lang::Ref<TextSprite> nameHeading = makeText(headingFont.get(), Color::white, "XXXXXXXXXXX");
+    lang::Ref<TextSprite> nameHeading = makeText(headingFont.get(), kHeadingColour, "XXXXXXXXXXX");
     const int columnWidth = nameHeading->getWidth();
     const int lineHeight = rowFont->getFontMetrics()->getHeight();
     const int x0 = (getWidth() - 3 * columnWidth) / 2 + columnWidth / 2;
@@ -111,14 +129,14 @@ void HighScoreSprite::showTable() {
     nameHeading->setText(text(1));
     put(nameHeading.get(), x0, top);
     const int firstRow = top + nameHeading->getHeight();
-    put(makeText(headingFont.get(), Color::white, text(2)).get(), x1, top);
-    put(makeText(headingFont.get(), Color::white, text(3)).get(), x2, top);
+    put(makeText(headingFont.get(), kHeadingColour, text(2)).get(), x1, top);
+    put(makeText(headingFont.get(), kHeadingColour, text(3)).get(), x2, top);
 
     // Every name row is shown, filled or not; levels and scores only while entries exist.
     for (int i = 0; i < kRows; i++) {
         const bool highlighted = i == highlightRow;
         Font* font = highlighted ? highlightFont.get() : rowFont.get();
-        const Color& colour = highlighted ? Color::yellow : Color::white;
+        const Color& colour = highlighted ? kHighlightColour : kTextColour;
         const int y = firstRow + i * lineHeight;
         put(makeText(font, colour, store->getScoreName(i)).get(), x0, y);
         if (store->getScoreLevel(i) >= 1) put(makeText(font, colour, grouped(store->getScoreLevel(i))).get(), x1, y);
@@ -149,7 +167,7 @@ void HighScoreSprite::newHighScore(int level, int score) {
     entryLevel = level;
     entryScore = score;
 
-    removeAll();
+    startView();
     const int centre = getWidth() / 2;
     int y = 50;
     placeLogo(20, y);
@@ -160,20 +178,29 @@ void HighScoreSprite::newHighScore(int level, int score) {
         put(scoreSprite.get(), centre, y);
         y += scoreSprite->getHeight() + 10;
     }
-    lang::Ref<TextSprite> prompt = makeText(promptFont.get(), Color::white, text(4));
+    lang::Ref<TextSprite> prompt = makeText(promptFont.get(), kTextColour, text(4));
     y += 2 * prompt->getHeight();
     put(prompt.get(), centre, y);
-    prompt = makeText(promptFont.get(), Color::white, text(5));
+    prompt = makeText(promptFont.get(), kTextColour, text(5));
     y += 2 * prompt->getHeight();
     put(prompt.get(), centre, y);
     y += prompt->getHeight();
-    lang::Ref<TextSprite> underline = makeText(nameFont.get(), Color::white, "______");
+    // As long as the widest name that may be typed: seven of the widest character allowed.
+    lang::Ref<FontMetrics> metrics = nameFont->getFontMetrics();
+    int widest = 0;
+    for (int key = ' '; key < 127; key++) {
+        const char one[2] = {static_cast<char>(key), 0};
+        if (allowedInName(key)) widest = std::max(widest, metrics->stringWidth(one));
+    }
+    const int dashWidth = std::max(1, metrics->stringWidth("_"));
+    const std::string dashes(static_cast<size_t>((kMaxNameLength * widest + dashWidth - 1) / dashWidth), '_');
+    lang::Ref<TextSprite> underline = makeText(nameFont.get(), kHeadingColour, dashes.c_str());
     y += underline->getHeight();
     put(underline.get(), centre, y + 10);
 
     // Made once: the next entry starts with the name typed this time.
     if (!nameField) {
-        nameField = lang::make<TextSprite>(nameFont.get(), Color::white);
+        nameField = lang::make<TextSprite>(nameFont.get(), kTextColour);
         nameField->align = TextSprite::kAlignCenter;
         nameField->setCaretVisible(true);
         nameField->setText("");
@@ -205,8 +232,19 @@ void HighScoreSprite::keyTyped(Event* e) {
     nameField->setText(name);
 }
 
+lang::String HighScoreSprite::nameToSave() {
+    lang::String name = nameField ? nameField->getText() : lang::String();
+    if (name.length() == 0) name = lastName;
+    if (name.length() == 0) name = lang::String::loadResourceString(kDefaultNameString);
+    // Without a string table the row still has a name.
+    if (name.length() == 0) name = "?";
+    lastName = name;
+    return name;
+}
+
 void HighScoreSprite::saveEntry() {
-    store->addScore(nameField ? nameField->getText() : lang::String(), entryLevel, entryScore, 0);
+    // A row without a name looks broken.
+    store->addScore(nameToSave(), entryLevel, entryScore, 0);
     showTable();
 }
 
@@ -219,28 +257,17 @@ bool HighScoreSprite::mouseMoved(Event* e) {
     return over;
 }
 
-void HighScoreSprite::mouseClicked(Event* e) {
-    {
-        lang::Synchronized guard(this, true);
-        if (nameEntry || !clearButton) return;
-        clearButton->getBounds();
-        if (!clearButton->hit(e->x - getX(), e->y - getY())) return;
-    }
-    confirmClear();
+bool HighScoreSprite::mouseClicked(Event* e) {
+    lang::Synchronized guard(this, true);
+    if (nameEntry || !clearButton || clearButton->getState() == ButtonSprite::kDisabled) return false;
+    clearButton->getBounds();
+    return clearButton->hit(e->x - getX(), e->y - getY());
 }
 
-void HighScoreSprite::confirmClear() {
-    if (!askToClear()) return;
+void HighScoreSprite::clearTable() {
     lang::Synchronized guard(this, true);
     store->clearAllScores();
     showTable();
-}
-
-bool HighScoreSprite::askToClear() {
-    const lang::String message = lang::String::loadResourceString(101);
-    const lang::String title = lang::String::loadResourceString(102);
-    return platform::MessageBox::show(title.c_str(), message.c_str(), platform::MessageBox::Buttons::YesNo) ==
-           platform::MessageBox::Answer::Yes;
 }
 
 void HighScoreSprite::setVisible(bool visible) {
@@ -248,6 +275,7 @@ void HighScoreSprite::setVisible(bool visible) {
     if (visible) {
         markAllDirty();
         if (logo) logo->reloadImage();
+        if (picture) picture->reloadImage();
         if (!nameEntry) showTable();
     }
     Sprite::setVisible(visible);

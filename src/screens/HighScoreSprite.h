@@ -23,14 +23,14 @@ class StringArray;
 // time what it shows changes.
 //
 // Locks: the panel's own monitor guards the name entry; it is taken before any
-// sprite lock and never while a confirmation box is open.
+// sprite lock.
 class HighScoreSprite : public FancyContainer {
 public:
     static constexpr int kMaxNameLength = 7;
 
     // texts is the data file's text list (1 to 3 the column headings, 4 and 5 the
-    // prompt lines); it is borrowed and must outlive the panel. The confirmation
-    // box is modal for the whole program, so window only names the game's window.
+    // prompt lines); it is borrowed and must outlive the panel. window is not used:
+    // the game asks before the table is cleared, inside its own screen.
     HighScoreSprite(User* store, int width, int height, lang::StringArray* texts, Component* window);
     ~HighScoreSprite() override;
 
@@ -40,6 +40,8 @@ public:
     void setScoreSprite(NumberSprite* sprite);
     void setLogo(Sprite* logo);
     void setClearButton(ButtonSprite* button);
+    // The panel's picture, drawn under everything else it shows.
+    void setPicture(Sprite* picture);
 
     void showTable();
     // Starts name entry when the score enters the table, else shows the table.
@@ -49,18 +51,16 @@ public:
     void keyTyped(Event* e);
     // Positions are canvas coordinates.
     bool mouseMoved(Event* e);
-    void mouseClicked(Event* e);
-    // Asks whether to clear the table and clears it on Yes.
-    void confirmClear();
+    // True when the press is on the clear button: the table is to be cleared once the
+    // player has said yes to it (the owner asks).
+    bool mouseClicked(Event* e);
+    void clearTable();
+    ButtonSprite* getClearButton() { return clearButton.get(); }
     // Showing rebuilds the table; hiding during name entry saves the entry.
     void setVisible(bool visible) override;
 
     // The name typed so far (kept from one entry to the next).
     lang::String getName();
-
-protected:
-    // The Yes/No box; true on Yes.
-    virtual bool askToClear();
 
 private:
     static lang::Ref<TextSprite> makeText(Font* font, const Color& color, const lang::String& text);
@@ -68,12 +68,17 @@ private:
     lang::String text(int index) const;
     void saveEntry();
     void placeLogo(int gap, int& y);
+    void startView();
+    // The name saved for an entry typed without one.
+    lang::String nameToSave();
 
     lang::Ref<User> store;
     lang::Ref<NumberSprite> scoreSprite;
     lang::Ref<Sprite> logo;
     lang::Ref<TextSprite> nameField;
     lang::Ref<ButtonSprite> clearButton;
+    lang::Ref<Sprite> picture;
+    lang::String lastName;
     bool nameEntry = false;
     int highlightRow = -1;
     int entryLevel = 0;

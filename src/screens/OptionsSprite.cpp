@@ -6,6 +6,7 @@
 #include "engine/TextSprite.h"
 #include "graphics/Color.h"
 #include "graphics/Font.h"
+#include "graphics/Image.h"
 #include "runtime/Synchronized.h"
 #include "screens/PanelLayout.h"
 #include "store/User.h"
@@ -22,6 +23,10 @@ constexpr const char* kFullScreenOption = "FULLSCREEN";
 constexpr const char* kEasyOption = "EASY";
 constexpr const char* kFxVolumeOption = "VOLUMEFX";
 constexpr const char* kMusicVolumeOption = "VOLUMEMUSIC";
+// A knob moved with the keys goes this far each press: 16 presses from quiet to loud.
+constexpr int kKnobStep = 16;
+// The check mark sits inside a box this much larger all round, drawn on the panel.
+constexpr int kCheckBoxBorder = 4;
 
 // Every button of the panel is a strip of two frames, normal then highlighted
 // (or selected), with no disabled look.
@@ -87,6 +92,14 @@ OptionsSprite::OptionsSprite(User* store, ImageArray* images, int* imageIndex, l
         easyButton = makeButton(layout, easy ? ButtonSprite::kHighlighted : ButtonSprite::kNormal);
         add(easyButton.get());
     }
+    // Not in the data file's list: without them the keys still work the panel, only the
+    // ring that shows where they are is not drawn.
+    checkRing = lang::make<Image>(lang::String("+focus-check.png"));
+    knobRing = lang::make<Image>(lang::String("+focus-knob.png"));
+    choiceRing = lang::make<Image>(lang::String("+focus-choice.png"));
+    focusRing = lang::make<Sprite>();
+    focusRing->setVisible(false);
+    add(focusRing.get());
     setBackground(Color(kBackground));
 }
 
@@ -121,12 +134,7 @@ int OptionsSprite::mouseDown(Event* e) {
     if (over(closeButton.get(), px, py)) return kClose;
     if (over(scoresButton.get(), px, py)) return kCloseAndShowScores;
     if (over(fullScreenMark.get(), px, py)) {
-        const bool on = !fullScreenMark->isVisible();
-        user->setInt(kFullScreenOption, on ? 1 : 0);
-        fullScreenMark->setVisible(on);
-        setFullScreen(on);
-        // The frame may refuse (or switch later): the mark shows what it is now.
-        if (frame) fullScreenMark->setVisible(isFullScreen());
+        toggleFullScreen();
         return kHandled;
     }
     for (Sprite* knob : {fxKnob.get(), musicKnob.get()}) {
@@ -145,6 +153,15 @@ int OptionsSprite::mouseDown(Event* e) {
         return kHandled;
     }
     return kMissed;
+}
+
+void OptionsSprite::toggleFullScreen() {
+    const bool on = !fullScreenMark->isVisible();
+    user->setInt(kFullScreenOption, on ? 1 : 0);
+    fullScreenMark->setVisible(on);
+    setFullScreen(on);
+    // The frame may refuse (or switch later): the mark shows what it is now.
+    if (frame) fullScreenMark->setVisible(isFullScreen());
 }
 
 void OptionsSprite::chooseDifficulty(bool easy) {
@@ -190,7 +207,95 @@ bool OptionsSprite::update(int frameCount, Rectangle* changed, Region* dirty) {
     return FancyContainer::update(frameCount, changed, dirty);
 }
 
+std::vector<OptionsSprite::Control> OptionsSprite::controls() {
+    std::vector<Control> all = {{closeButton.get(), "optionsClose"},
+                                {fullScreenMark.get(), "optionsFullScreen"},
+                                {fxKnob.get(), "optionsEffects"},
+                                {musicKnob.get(), "optionsMusic"}};
+    if (normalButton) all.push_back({normalButton.get(), "optionsNormal"});
+    if (easyButton) all.push_back({easyButton.get(), "optionsEasy"});
+    all.push_back({scoresButton.get(), "optionsScores"});
+    return all;
+}
+
+bool OptionsSprite::focusNext() {
+    lang::Synchronized guard(this, true);
+    const int count = static_cast<int>(controls().size());
+    focusIndex = (focusIndex + 1) % count;
+    showFocus();
+    return true;
+}
+
+void OptionsSprite::clearFocus() {
+    lang::Synchronized guard(this, true);
+    focusIndex = -1;
+    showFocus();
+}
+
+const char* OptionsSprite::focusName() {
+    lang::Synchronized guard(this, true);
+    return focusIndex < 0 ? "" : controls()[focusIndex].name;
+}
+
+// The two plain buttons show the focus as they show the pointer; the other controls get
+// the ring, since the difficulty buttons' highlighted look already means "chosen".
+void OptionsSprite::showFocus() {
+    for (ButtonSprite* button : {closeButton.get(), scoresButton.get()})
+        button->setState(focusIndex >= 0 && controls()[focusIndex].sprite == button ? ButtonSprite::kHighlighted
+                                                                                     : ButtonSprite::kNormal);
+    Sprite* target = focusIndex >= 0 ? controls()[focusIndex].sprite : nullptr;
+    Image* ring = nullptr;
+    int left = 0, top = 0, width = 0, height = 0;
+    if (target == fullScreenMark.get()) {
+        ring = checkRing.get();
+        left = target->getX() - kCheckBoxBorder;
+        top = target->getY() - kCheckBoxBorder;
+        width = target->getWidth() + 2 * kCheckBoxBorder;
+        height = target->getHeight() + 2 * kCheckBoxBorder;
+    } else if (target && target != closeButton.get() && target != scoresButton.get()) {
+        ring = target == fxKnob.get() || target == musicKnob.get() ? knobRing.get() : choiceRing.get();
+        left = target->getX();
+        top = target->getY();
+        width = target->getWidth();
+        height = target->getHeight();
+    }
+    const bool shown = ring && ring->isLoaded();
+    if (shown) {
+        focusRing->setImage(ring);
+        focusRing->setLocation(left - (ring->getWidth() - width) / 2, top - (ring->getHeight() - height) / 2);
+    }
+    if (focusRing->isVisible() != shown) focusRing->setVisible(shown);
+}
+
+int OptionsSprite::pressFocused() {
+    lang::Synchronized guard(this, true);
+    if (focusIndex < 0) return kMissed;
+    Sprite* target = controls()[focusIndex].sprite;
+    if (target == closeButton.get()) return kClose;
+    if (target == scoresButton.get()) return kCloseAndShowScores;
+    if (target == normalButton.get() || target == easyButton.get()) {
+        chooseDifficulty(target == easyButton.get());
+    } else if (target == fullScreenMark.get()) {
+        toggleFullScreen();
+    }
+    return kHandled;
+}
+
+bool OptionsSprite::moveFocused(int direction) {
+    lang::Synchronized guard(this, true);
+    if (focusIndex < 0) return false;
+    Sprite* knob = controls()[focusIndex].sprite;
+    if (knob != fxKnob.get() && knob != musicKnob.get()) return false;
+    knob->setLocation(std::clamp(knob->getX() + direction * kKnobStep, kKnobMin, kKnobMax), knob->getY());
+    showFocus();
+    return true;
+}
+
 void OptionsSprite::setVisible(bool visible) {
+    if (!visible || !isVisible()) {
+        focusIndex = -1;
+        showFocus();
+    }
     if (visible) {
         markAllDirty();
         reloadChildren();

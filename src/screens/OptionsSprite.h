@@ -4,11 +4,14 @@
 #include "runtime/Ref.h"
 #include "runtime/Vector.h"
 
+#include <vector>
+
 class AudioClip;
 class ButtonSprite;
 class Component;
 class Event;
 class Frame;
+class Image;
 class ImageArray;
 class TextSprite;
 class User;
@@ -57,6 +60,17 @@ public:
     void setVisible(bool visible) override;
     void applyVolumes();
 
+    // The keys' way round the panel: Tab visits every control in reading order (close,
+    // full screen, the two sliders, normal, easy, high scores), Enter or Space works the
+    // one reached, Left and Right move a slider's knob. focusNext answers false when
+    // the panel has no control; pressFocused answers as mouseDown would.
+    bool focusNext();
+    int pressFocused();
+    bool moveFocused(int direction);
+    void clearFocus();
+    // The control the keys have reached, by name; empty when none has been.
+    const char* focusName();
+
     Sprite* getFxKnob() { return fxKnob.get(); }
     Sprite* getMusicKnob() { return musicKnob.get(); }
     Sprite* getFullScreenMark() { return fullScreenMark.get(); }
@@ -68,10 +82,17 @@ public:
 private:
     bool isFullScreen() const;
     void setFullScreen(bool on);
+    void toggleFullScreen();
     void dragTo(int canvasX);
     // The game reads the stored choice when its next game starts.
     void chooseDifficulty(bool easy);
     static bool over(Sprite* sprite, int x, int y);
+    struct Control {
+        Sprite* sprite;
+        const char* name;
+    };
+    std::vector<Control> controls();
+    void showFocus();
 
     lang::Ref<User> user;
     lang::Ref<ButtonSprite> closeButton;
@@ -89,4 +110,10 @@ private:
     Frame* frame;
     int fxBase = 0;
     int musicBase = 0;
+    // The ring around the control the keys have reached; one picture for each size.
+    lang::Ref<Sprite> focusRing;
+    lang::Ref<Image> checkRing;
+    lang::Ref<Image> knobRing;
+    lang::Ref<Image> choiceRing;
+    int focusIndex = -1;
 };

@@ -86,18 +86,22 @@ TEST_F(KeyboardPlay, AMoveMadeWithTheKeysScoresAsTheSameMoveWithTheMouse) {
 
 TEST_F(KeyboardPlay, TabVisitsTheButtonsAPressWouldReachAndEnterPressesTheFocusedOne) {
     Script script;
-    // The title screen: new game, instructions, options, menu (the web link is off in
-    // this build unless it names an address), then round again.
+    // The title screen: new game, then the row below as it stands, options, help, menu
+    // (the web link is off in this build unless it names an address), then the sound
+    // switch, and round again.
     for (int i = 0; i < 6; ++i) script.at(5 + 2 * i, "key Tab").at(6 + 2 * i, "dump");
     std::vector<Dump> dumps = run(script.at(20, "quit"));
     ASSERT_EQ(dumps.size(), 6u);
     EXPECT_EQ(focus(dumps[0]), "newGame");
     EXPECT_EQ(dumps[0].button("newGame").state, 2);
-    EXPECT_EQ(focus(dumps[1]), "instructions");
+    EXPECT_EQ(focus(dumps[1]), "options");
     EXPECT_EQ(dumps[1].button("newGame").state, 1);
-    EXPECT_EQ(dumps[1].button("instructions").state, 2);
-    EXPECT_EQ(focus(dumps[2]), "options");
+    EXPECT_EQ(dumps[1].button("options").state, 2);
+    EXPECT_EQ(focus(dumps[2]), "instructions");
     EXPECT_EQ(focus(dumps[3]), "menu");
+    // left to right along the row
+    EXPECT_LT(dumps[1].button("options").x, dumps[2].button("instructions").x);
+    EXPECT_LT(dumps[2].button("instructions").x, dumps[3].button("menu").x);
     std::vector<std::string> cycle;
     for (const Dump& d : dumps) cycle.push_back(focus(d));
     // However many buttons there are, the cycle comes back to the first.
@@ -120,7 +124,7 @@ TEST_F(KeyboardPlay, TabVisitsTheButtonsAPressWouldReachAndEnterPressesTheFocuse
 
 TEST_F(KeyboardPlay, BackspaceLeavesTheMenuAndThePlayGoesOn) {
     Script script = startWithKeys();
-    // pause, auto move, instructions, options, menu
+    // pause, auto move, options, help, menu
     for (int i = 0; i < 5; ++i) script.at(10 + i, "key Tab");
     script.at(15, "dump").at(16, "key Enter").at(17, "dump").at(18, "key Backspace").at(19, "dump");
     std::vector<Dump> dumps = run(script.at(20, "quit"));
@@ -131,8 +135,8 @@ TEST_F(KeyboardPlay, BackspaceLeavesTheMenuAndThePlayGoesOn) {
 }
 
 TEST_F(KeyboardPlay, TheHelpIsReadWithTabAndEnterAndClosedWithBackspace) {
-    // new game, instructions: Enter opens the help on its first page
-    Script script = Script().at(5, "key Tab").at(6, "key Tab").at(7, "key Enter").at(9, "dump");
+    // new game, options, help: Enter opens the help on its first page
+    Script script = Script().at(4, "key Tab").at(5, "key Tab").at(6, "key Tab").at(7, "key Enter").at(9, "dump");
     script.at(10, "key Tab").at(11, "dump").at(12, "key Enter").at(14, "dump");
     script.at(15, "key Backspace").at(17, "dump");
     std::vector<Dump> dumps = run(script.at(18, "quit"));
@@ -144,26 +148,37 @@ TEST_F(KeyboardPlay, TheHelpIsReadWithTabAndEnterAndClosedWithBackspace) {
     EXPECT_EQ(dumps[3].number("state"), 0);
 }
 
-TEST_F(KeyboardPlay, TheOptionsAreClosedOrLeftForTheScoresWithTabAndEnter) {
-    // new game, instructions, options: Enter opens the options panel
-    Script close = Script().at(5, "key Tab").at(6, "key Tab").at(7, "key Tab").at(8, "key Enter").at(10, "dump");
+TEST_F(KeyboardPlay, EveryOptionIsReachedWithTabInReadingOrderAndWorkedWithTheKeys) {
+    // new game, options: Enter opens the options panel
+    Script close = Script().at(5, "key Tab").at(6, "key Tab").at(8, "key Enter").at(10, "dump");
     close.at(11, "key Tab").at(12, "dump").at(13, "key Enter").at(15, "dump");
     std::vector<Dump> closed = run(close.at(16, "quit"));
     ASSERT_EQ(closed.size(), 3u);
     EXPECT_EQ(closed[0].number("state"), 10);
-    EXPECT_EQ(focus(closed[1]), "optionsClose") << "within the options, Tab reaches only their own buttons";
+    EXPECT_EQ(focus(closed[1]), "optionsClose") << "within the options, Tab reaches only their own controls";
     EXPECT_EQ(closed[2].number("state"), 0);
     EXPECT_FALSE(closed[2].flag("scores"));
 
-    Script scores = Script().at(5, "key Tab").at(6, "key Tab").at(7, "key Tab").at(8, "key Enter");
-    scores.at(11, "key Tab").at(12, "key Tab").at(13, "dump").at(14, "key Tab").at(15, "dump");
-    scores.at(16, "key Tab").at(17, "key Enter").at(19, "dump");
-    std::vector<Dump> shown = run(scores.at(20, "quit"));
-    ASSERT_EQ(shown.size(), 3u);
-    EXPECT_EQ(focus(shown[0]), "optionsScores");
-    EXPECT_EQ(focus(shown[1]), "optionsClose") << "Tab comes round again";
-    EXPECT_EQ(shown[2].number("state"), 0);
-    EXPECT_TRUE(shown[2].flag("scores")) << "the scores are shown over the title";
+    // Round the panel: each control once, top to bottom and left to right, then round
+    // again. Left moves the effects knob; Enter on Easy chooses it; Enter on High
+    // scores leaves for the table.
+    const char* order[] = {"optionsClose",  "optionsFullScreen", "optionsEffects", "optionsMusic",
+                           "optionsNormal", "optionsEasy",       "optionsScores",  "optionsClose"};
+    Script round = Script().at(5, "key Tab").at(6, "key Tab").at(8, "key Enter");
+    for (int i = 0; i < 8; ++i) round.at(10 + 2 * i, "key Tab").at(11 + 2 * i, "dump");
+    round.at(30, "key Tab").at(31, "key Tab").at(32, "key Left").at(33, "key Left");  // effects
+    round.at(34, "key Tab").at(35, "key Tab").at(36, "key Tab").at(37, "key Enter");   // easy
+    round.at(38, "key Tab").at(39, "key Enter").at(41, "dump");                        // high scores
+    round.at(42, "key Backspace").at(43, "click " + std::to_string(title.button("newGame").centreX()) + " " +
+                                                std::to_string(title.button("newGame").centreY()));
+    round.at(45, "dump");
+    std::vector<Dump> shown = run(round.at(46, "quit"));
+    ASSERT_EQ(shown.size(), 10u);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(focus(shown[i]), order[i]) << i;
+    EXPECT_EQ(shown[8].number("state"), 0);
+    EXPECT_TRUE(shown[8].flag("scores")) << "the scores are shown over the title";
+    // the choice of Easy was stored: the next game is an easy one
+    EXPECT_TRUE(shown[9].flag("easy"));
 }
 
 TEST_F(KeyboardPlay, TheCursorShowsOnTheFirstArrowAndHidesWhenTheMouseMoves) {
@@ -182,12 +197,15 @@ TEST_F(KeyboardPlay, TheCursorShowsOnTheFirstArrowAndHidesWhenTheMouseMoves) {
     EXPECT_EQ(dumps[4].list("cursor"), std::vector<int>({cursor.column(), cursor.halfRow()}));
 }
 
-TEST_F(KeyboardPlay, TheDemoIgnoresTheArrows) {
+TEST_F(KeyboardPlay, AKeyDuringTheDemoGivesTheTitleBackWithoutMovingACursor) {
     // Left alone, the title turns into the demo after 100 frames.
-    std::vector<Dump> dumps = run(Script().at(150, "key Left").at(151, "dump").at(152, "quit"));
-    ASSERT_EQ(dumps.size(), 1u);
+    std::vector<Dump> dumps = run(Script().at(149, "dump").at(150, "key Left").at(151, "dump").at(152, "quit"));
+    ASSERT_EQ(dumps.size(), 2u);
     EXPECT_TRUE(dumps[0].flag("demo"));
-    EXPECT_FALSE(cursorShown(dumps[0]));
+    EXPECT_TRUE(dumps[0].flag("demoCaption"));
+    EXPECT_EQ(dumps[1].number("state"), 0);
+    EXPECT_FALSE(dumps[1].flag("demoCaption"));
+    EXPECT_FALSE(cursorShown(dumps[1]));
 }
 
 }  // namespace

@@ -450,7 +450,7 @@ TEST_F(Play, PauseMenuAndReturn) {
     EXPECT_TRUE(canvas->getSprite(37)->isVisible());
 }
 
-TEST_F(Play, TheDemoIgnoresTheBoardAndPlaysItsHint) {
+TEST_F(Play, APressOnTheBoardEndsTheDemoWhichOtherwisePlaysItsHint) {
     canvas->startGame(true);
     ASSERT_EQ(canvas->state, SprongyCanvas::kDemoWait);
     int hc1 = board().hintC1(), hh1 = board().hintH1();
@@ -458,6 +458,10 @@ TEST_F(Play, TheDemoIgnoresTheBoardAndPlaysItsHint) {
     std::string dump;
     canvas->appendDumpFields(dump);
     EXPECT_NE(dump.find("\"selected\":null"), std::string::npos);
+    EXPECT_EQ(canvas->state, SprongyCanvas::kTitle) << "the press gives the title back, selecting nothing";
+    EXPECT_FALSE(canvas->getSprite(2)->isVisible());
+
+    canvas->startGame(true);
     canvas->step(30);
     EXPECT_EQ(canvas->state, SprongyCanvas::kWaiting);
     canvas->action("AUTOMOVE");

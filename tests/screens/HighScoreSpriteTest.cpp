@@ -3,7 +3,6 @@
 #include "engine/ButtonSprite.h"
 #include "engine/NumberSprite.h"
 #include "engine/TextSprite.h"
-#include "platform/MessageBox.h"
 #include "runtime/StringArray.h"
 #include "screens/ScreenFixtures.h"
 
@@ -16,15 +15,6 @@
 
 namespace {
 
-// Answers Yes where a player would click it; the real box answers No without a display.
-class AgreeingHighScoreSprite : public HighScoreSprite {
-public:
-    using HighScoreSprite::HighScoreSprite;
-
-protected:
-    bool askToClear() override { return true; }
-};
-
 constexpr int kEnter = 13;
 constexpr int kBackspace = 8;
 constexpr int kPanelX = 100;
@@ -33,7 +23,6 @@ constexpr int kPanelY = 40;
 class HighScoreSpriteTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::MessageBox::setHeadless(true);
         const char* words[] = {"", "Name", "Level", "Score", "A new high score!", "Type your name"};
         texts = lang::make<lang::StringArray>(6);
         for (int i = 0; i < 6; i++) {
@@ -151,15 +140,47 @@ TEST_F(HighScoreSpriteTest, NameKeysFollowTheNameRules) {
     }
 }
 
-TEST_F(HighScoreSpriteTest, EnterWithAnEmptyNameSavesAnEmptyName) {
+TEST_F(HighScoreSpriteTest, AnEntryWithoutANameGetsTheLastNameUsedOrADefault) {
+    // Enter at once: no name typed yet in this run.
     panel->newHighScore(2, 500);
     panel->setVisible(true);
     panel->keyTyped(keyOf(kEnter).get());
     EXPECT_EQ(store.get()->getScore(0), 500);
-    EXPECT_STREQ(store.get()->getScoreName(0).c_str(), "");
+    const std::string firstName = store.get()->getScoreName(0).c_str();
+    EXPECT_FALSE(firstName.empty());
     // Keys outside name entry change nothing.
     type("abc");
     EXPECT_EQ(store.get()->getScore(1), -1);
+
+    panel->newHighScore(3, 600);
+    type("Al");
+    panel->keyTyped(keyOf(kEnter).get());
+    // The name erased, then the panel hidden before anything is typed: the last name.
+    panel->newHighScore(4, 700);
+    type("\b\b");
+    panel->setVisible(false);
+    EXPECT_STREQ(store.get()->getScoreName(0).c_str(), "Al");
+    EXPECT_EQ(store.get()->getScore(0), 700);
+    for (int row = 0; row < 3; row++) EXPECT_NE(store.get()->getScoreName(row).length(), 0) << row;
+}
+
+TEST_F(HighScoreSpriteTest, TheUnderlineIsAsWideAsTheWidestName) {
+    panel->newHighScore(1, 100);
+    panel->setVisible(true);
+    type("WWWWWWW");
+    TextSprite* underline = nullptr;
+    TextSprite* name = nullptr;
+    for (int i = 0; i < panel->getChildCount(); i++) {
+        SpriteBase* child = panel->getChild(i);
+        if (!child->instanceOf("TextSprite")) continue;
+        auto* text = static_cast<TextSprite*>(child);
+        if (text->getText().startsWith("___")) underline = text;
+        if (text->getText().equals("WWWWWWW")) name = text;
+    }
+    ASSERT_NE(underline, nullptr);
+    ASSERT_NE(name, nullptr);
+    name->setCaretVisible(false);
+    EXPECT_GE(underline->getBounds().width, name->getBounds().width);
 }
 
 TEST_F(HighScoreSpriteTest, EachEntryIsSavedExactlyOnce) {
@@ -207,26 +228,23 @@ TEST_F(HighScoreSpriteTest, TableShowsTenNamesAndOnlyTheFilledRows) {
     EXPECT_EQ(clearButton->getState(), ButtonSprite::kNormal);
 }
 
-TEST_F(HighScoreSpriteTest, ClearingNeedsAYes) {
+TEST_F(HighScoreSpriteTest, OnlyAPressOnTheClearButtonAsksAndOnlyClearTableClears) {
     fillTable(3);
     const int buttonX = kPanelX + 200;
     const int buttonY = kPanelY + 340;
-    // The real box, without a display, answers No.
     panel->setVisible(true);
-    panel->mouseClicked(mouseAt(Event::MOUSE_DOWN, buttonX, buttonY).get());
+    EXPECT_TRUE(panel->mouseClicked(mouseAt(Event::MOUSE_DOWN, buttonX, buttonY).get()));
+    EXPECT_FALSE(panel->mouseClicked(mouseAt(Event::MOUSE_DOWN, kPanelX + 5, kPanelY + 5).get()))
+        << "a click beside the button";
+    // Asking clears nothing: the owner clears once the player has said yes.
     EXPECT_EQ(store.get()->getScore(2), 100);
-
-    panel = makePanel<AgreeingHighScoreSprite>();
-    panel->setVisible(true);
-    panel->mouseClicked(mouseAt(Event::MOUSE_DOWN, kPanelX + 5, kPanelY + 5).get());
-    EXPECT_EQ(store.get()->getScore(0), 300) << "a click beside the button";
     // During name entry the button is hidden and does nothing.
     panel->newHighScore(1, 50);
-    panel->mouseClicked(mouseAt(Event::MOUSE_DOWN, buttonX, buttonY).get());
+    EXPECT_FALSE(panel->mouseClicked(mouseAt(Event::MOUSE_DOWN, buttonX, buttonY).get()));
     panel->keyTyped(keyOf(kEnter).get());
     EXPECT_EQ(store.get()->getScore(3), 50);
 
-    panel->mouseClicked(mouseAt(Event::MOUSE_DOWN, buttonX, buttonY).get());
+    panel->clearTable();
     EXPECT_EQ(store.get()->getScore(0), -1);
     const auto table = columns();
     ASSERT_EQ(table.size(), 3u);

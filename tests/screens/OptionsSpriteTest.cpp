@@ -201,3 +201,53 @@ TEST_F(OptionsSpriteTest, WorksWithoutAStore) {
 }
 
 }  // namespace
+
+TEST_F(OptionsSpriteTest, TheKeysReachEveryControlAndWorkIt) {
+    lang::Ref<OptionsSprite> panel = build(true);
+    EXPECT_STREQ(panel->focusName(), "");
+    EXPECT_EQ(panel->pressFocused(), OptionsSprite::kMissed);
+    const char* order[] = {"optionsClose", "optionsFullScreen", "optionsEffects", "optionsMusic",
+                           "optionsNormal", "optionsEasy", "optionsScores", "optionsClose"};
+    for (const char* name : order) {
+        ASSERT_TRUE(panel->focusNext());
+        EXPECT_STREQ(panel->focusName(), name);
+        // the close and high-score buttons show the focus as they show the pointer
+        EXPECT_EQ(panel->getCloseButton()->getState(),
+                  std::string(name) == "optionsClose" ? ButtonSprite::kHighlighted : ButtonSprite::kNormal);
+    }
+    EXPECT_EQ(panel->pressFocused(), OptionsSprite::kClose);
+    EXPECT_FALSE(panel->moveFocused(-1)) << "only a slider moves";
+
+    panel->focusNext();
+    EXPECT_EQ(panel->pressFocused(), OptionsSprite::kHandled);
+    EXPECT_TRUE(frame->isFullScreen());
+    EXPECT_EQ(store.get()->getInt("FULLSCREEN", -5), 1);
+
+    // Left and Right move the knob in steps, within the slider; stored on closing.
+    panel->focusNext();
+    Sprite* knob = panel->getFxKnob();
+    EXPECT_TRUE(panel->moveFocused(1));
+    EXPECT_EQ(knob->getX(), OptionsSprite::kKnobMax);
+    EXPECT_TRUE(panel->moveFocused(-1));
+    EXPECT_TRUE(panel->moveFocused(-1));
+    const int moved = knob->getX();
+    EXPECT_LT(moved, OptionsSprite::kKnobMax);
+    for (int i = 0; i < 40; i++) panel->moveFocused(-1);
+    EXPECT_EQ(knob->getX(), OptionsSprite::kKnobMin);
+    EXPECT_EQ(panel->getMusicKnob()->getX(), kMusicBase + 255);
+
+    panel->focusNext();
+    panel->focusNext();
+    panel->focusNext();
+    EXPECT_STREQ(panel->focusName(), "optionsEasy");
+    EXPECT_EQ(panel->pressFocused(), OptionsSprite::kHandled);
+    EXPECT_EQ(store.get()->getInt("EASY", -5), 1);
+    EXPECT_EQ(panel->getEasyButton()->getState(), ButtonSprite::kHighlighted);
+    panel->focusNext();
+    EXPECT_EQ(panel->pressFocused(), OptionsSprite::kCloseAndShowScores);
+    panel->setVisible(false);
+    EXPECT_EQ(store.get()->getInt("VOLUMEFX", -5), 0);
+    // shown again, the panel starts without a focus
+    panel->setVisible(true);
+    EXPECT_STREQ(panel->focusName(), "");
+}

@@ -1,0 +1,139 @@
+#include "screens/ConfirmPanel.h"
+
+#include "engine/ButtonSprite.h"
+#include "engine/TextSprite.h"
+#include "graphics/Color.h"
+#include "graphics/Font.h"
+#include "graphics/FontMetrics.h"
+#include "graphics/Image.h"
+#include "runtime/Synchronized.h"
+#include "window/Event.h"
+
+namespace {
+
+// The panel's own places: the title's baseline, the first line of the question, the
+// gap between lines, and the buttons' distance from the panel's bottom and sides.
+constexpr int kTitleBottom = 44;
+constexpr int kFirstLineBottom = 92;
+constexpr int kLineGap = 6;
+constexpr int kButtonBottomMargin = 26;
+constexpr int kButtonSideMargin = 56;
+constexpr int kTextMargin = 28;
+// The house colours: gold headings, cream text.
+const Color kTitleColour(0xFFF2B940u);
+const Color kTextColour(0xFFF6F0DEu);
+
+constexpr int kEscape = 27;
+constexpr int kBackspace = 8;
+
+}  // namespace
+
+ConfirmPanel::ConfirmPanel(int width, int height, Image* veilImage, Image* pictureImage, Image* yes, Image* no)
+    : FancyContainer(width, height),
+      titleFont(lang::make<Font>(Font::defaultFace(), Font::BOLD, 20, 0, 0, 0)),
+      questionFont(lang::make<Font>(Font::defaultFace(), Font::BOLD, 15, 0, 0, 0)) {
+    veil = lang::make<Sprite>();
+    veil->setImage(veilImage);
+    add(veil.get());
+    picture = lang::make<Sprite>();
+    picture->setImage(pictureImage);
+    const int pw = pictureImage ? pictureImage->getWidth() : 0, ph = pictureImage ? pictureImage->getHeight() : 0;
+    picture->setLocation((width - pw) / 2, (height - ph) / 2);
+    add(picture.get());
+    yesButton = lang::make<ButtonSprite>(yes, 1, 2);
+    noButton = lang::make<ButtonSprite>(no, 1, 2);
+    const int buttonY = picture->getY() + ph - kButtonBottomMargin - yesButton->getHeight();
+    yesButton->setLocation(picture->getX() + kButtonSideMargin, buttonY);
+    noButton->setLocation(picture->getX() + pw - kButtonSideMargin - noButton->getWidth(), buttonY);
+    for (ButtonSprite* button : {yesButton.get(), noButton.get()}) {
+        button->setState(ButtonSprite::kNormal);
+        add(button);
+    }
+    setVisible(false);
+}
+
+ConfirmPanel::~ConfirmPanel() = default;
+
+bool ConfirmPanel::instanceOf(const char* className) const {
+    return isClassName(className, "ConfirmPanel") || FancyContainer::instanceOf(className);
+}
+
+std::vector<lang::String> ConfirmPanel::wrap(const lang::String& text, int width) {
+    lang::Ref<FontMetrics> metrics = questionFont->getFontMetrics();
+    std::vector<lang::String> result;
+    std::string rest = text.c_str(), line;
+    size_t start = 0;
+    while (start <= rest.size()) {
+        size_t space = rest.find(' ', start);
+        std::string word = rest.substr(start, space == std::string::npos ? std::string::npos : space - start);
+        std::string longer = line.empty() ? word : line + " " + word;
+        if (!line.empty() && metrics->stringWidth(longer.c_str()) > width) {
+            result.emplace_back(line.c_str());
+            line = word;
+        } else {
+            line = longer;
+        }
+        if (space == std::string::npos) break;
+        start = space + 1;
+    }
+    if (!line.empty()) result.emplace_back(line.c_str());
+    return result;
+}
+
+void ConfirmPanel::ask(const lang::String& title, const lang::String& question) {
+    lang::Synchronized guard(this, true);
+    // Built again each time: the texts may differ from one question to the next.
+    removeAll();
+    for (Sprite* child : {veil.get(), picture.get()}) add(child);
+    for (ButtonSprite* button : {yesButton.get(), noButton.get()}) add(button);
+    const int centre = picture->getX() + picture->getWidth() / 2;
+    auto put = [&](Font* font, const Color& colour, const lang::String& text, int bottom) {
+        lang::Ref<TextSprite> sprite = lang::make<TextSprite>(font, colour);
+        sprite->align = TextSprite::kAlignCenter;
+        sprite->setText(text);
+        sprite->setLocation(centre, bottom);
+        add(sprite.get());
+    };
+    put(titleFont.get(), kTitleColour, title, picture->getY() + kTitleBottom);
+    const int lineHeight = questionFont->getFontMetrics()->getHeight() + kLineGap;
+    int bottom = picture->getY() + kFirstLineBottom;
+    for (const lang::String& line : wrap(question, picture->getWidth() - 2 * kTextMargin)) {
+        put(questionFont.get(), kTextColour, line, bottom);
+        bottom += lineHeight;
+    }
+    yesButton->setState(ButtonSprite::kNormal);
+    noButton->setState(ButtonSprite::kNormal);
+    markAllDirty();
+    setVisible(true);
+}
+
+bool ConfirmPanel::on(ButtonSprite* button, int x, int y) {
+    button->getBounds();
+    return button->contains(x, y);
+}
+
+int ConfirmPanel::mouseDown(Event* e) {
+    lang::Synchronized guard(this, true);
+    const int x = e->x - getX(), y = e->y - getY();
+    if (on(yesButton.get(), x, y)) return kYes;
+    if (on(noButton.get(), x, y)) return kNo;
+    return kNoAnswer;
+}
+
+bool ConfirmPanel::mouseMove(Event* e) {
+    lang::Synchronized guard(this, true);
+    const int x = e->x - getX(), y = e->y - getY();
+    bool over = false;
+    for (ButtonSprite* button : {yesButton.get(), noButton.get()}) {
+        const bool here = on(button, x, y);
+        button->setState(here ? ButtonSprite::kHighlighted : ButtonSprite::kNormal);
+        over = over || here;
+    }
+    return over;
+}
+
+int ConfirmPanel::answerForKey(int key) {
+    if (key == 'Y' || key == 'y') return kYes;
+    if (key == 'N' || key == 'n' || key == kEscape || key == kBackspace) return kNo;
+    return kNoAnswer;
+}

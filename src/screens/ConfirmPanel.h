@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/FancyContainer.h"
+#include "runtime/Ref.h"
+#include "runtime/String.h"
+
+#include <vector>
+
+class ButtonSprite;
+class Event;
+class Font;
+class Image;
+
+// A yes-or-no question inside the game's own screen: a veil over everything, and on it
+// a panel with a title, the question and the two answers. While it is up the game
+// hands it every press and key, so nothing else can be used until it is answered; the
+// frames go on underneath.
+class ConfirmPanel : public FancyContainer {
+public:
+    enum Answer { kNoAnswer, kYes, kNo };
+
+    // A panel as large as the screen; veil covers it, picture is the panel centred on it,
+    // yes and no are button strips of two frames (normal, highlighted).
+    ConfirmPanel(int width, int height, Image* veil, Image* picture, Image* yes, Image* no);
+    ~ConfirmPanel() override;
+
+    bool instanceOf(const char* className) const override;
+
+    // Shows the question; a long one is broken into lines that fit the panel.
+    void ask(const lang::String& title, const lang::String& question);
+    bool isAsking() { return isVisible(); }
+    // Positions are canvas coordinates. The answer under a press, kNoAnswer elsewhere.
+    int mouseDown(Event* e);
+    // Highlights the answer under the pointer; true when there is one.
+    bool mouseMove(Event* e);
+    // Y and N answer; Escape and Backspace mean No. kNoAnswer for any other key.
+    static int answerForKey(int key);
+
+    ButtonSprite* getYesButton() { return yesButton.get(); }
+    ButtonSprite* getNoButton() { return noButton.get(); }
+
+private:
+    static bool on(ButtonSprite* button, int x, int y);
+    std::vector<lang::String> wrap(const lang::String& text, int width);
+
+    lang::Ref<Sprite> veil;
+    lang::Ref<Sprite> picture;
+    lang::Ref<ButtonSprite> yesButton;
+    lang::Ref<ButtonSprite> noButton;
+    lang::Ref<Font> titleFont;
+    lang::Ref<Font> questionFont;
+};
