@@ -11,6 +11,18 @@ namespace platform {
 
 namespace {
 std::atomic<bool> gHeadless{false};
+std::atomic<SDL_Window*> gOwner{nullptr};
+}
+
+void MessageBox::setOwner(SDL_Window* window)
+{
+    SDL_Window* none = nullptr;
+    gOwner.compare_exchange_strong(none, window);
+}
+
+void MessageBox::clearOwner(SDL_Window* window)
+{
+    gOwner.compare_exchange_strong(window, nullptr);
 }
 
 void MessageBox::setHeadless(bool headless)
@@ -30,6 +42,7 @@ MessageBox::Answer MessageBox::show(const std::string& title, const std::string&
         std::string utf8Title = SdlText::toUtf8(title), utf8Text = SdlText::toUtf8(text);
         SDL_MessageBoxData data{};
         data.flags = SDL_MESSAGEBOX_INFORMATION;
+        data.window = gOwner.load();
         data.title = utf8Title.c_str();
         data.message = utf8Text.c_str();
         data.numbuttons = buttons == Buttons::YesNo ? 2 : 1;

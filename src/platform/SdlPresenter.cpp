@@ -1,5 +1,6 @@
 #include "platform/SdlPresenter.h"
 
+#include "platform/MessageBox.h"
 #include "platform/SdlText.h"
 
 #include <SDL.h>
@@ -112,6 +113,7 @@ SdlPresenter::SdlPresenter(int x, int y, int clientWidth, int clientHeight, int 
         return;
     }
     sdlId_ = SDL_GetWindowID(window_);
+    MessageBox::setOwner(window_);
     SDL_SetWindowMinimumSize(window_, clientWidth / 4, clientHeight / 4);
     shown_.assign(std::size_t(clientWidth) * std::size_t(clientHeight), 0);
     if (path_ == PresentPath::Renderer) {
@@ -142,8 +144,10 @@ SdlPresenter::~SdlPresenter()
         SDL_DestroyTexture(texture_);
     if (renderer_)
         SDL_DestroyRenderer(renderer_);
-    if (window_)
+    if (window_) {
+        MessageBox::clearOwner(window_);
         SDL_DestroyWindow(window_);
+    }
 }
 
 void SdlPresenter::show(bool visible)

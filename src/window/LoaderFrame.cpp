@@ -244,6 +244,36 @@ void LoaderFrame::stopCanvas()
     if (canvas)
         canvas->stop();
     loaderStop = true;
+    lang::Synchronized guard(this, true);
+    notifyAll();
+}
+
+void LoaderFrame::holdStart()
+{
+    lang::Synchronized guard(this, true);
+    startHeld = true;
+}
+
+void LoaderFrame::releaseStart()
+{
+    lang::Synchronized guard(this, true);
+    startHeld = false;
+    notifyAll();
+}
+
+bool LoaderFrame::loaded()
+{
+    lang::Synchronized guard(this, true);
+    return everythingLoaded;
+}
+
+bool LoaderFrame::waitForStart()
+{
+    lang::Synchronized guard(this, true);
+    everythingLoaded = true;
+    while (startHeld && !loaderStop)
+        wait();
+    return !loaderStop;
 }
 
 void LoaderFrame::loadingFinished()
@@ -261,7 +291,7 @@ void LoaderFrame::run()
     // request must not wait with it. The sounds are made only after it.
     initSound();
     try {
-        if ((canvas->isResourcesReady() || loadResources()) && !loaderStop) {
+        if ((canvas->isResourcesReady() || loadResources()) && !loaderStop && waitForStart()) {
             canvas->canvasComponent()->setCursor(Cursor::arrow);
             canvas->start();
             gameStarted = true;

@@ -60,6 +60,11 @@ public:
     // play screen refusing what was loaded) and closed the frame: the program ends
     // with a failure. A close asked for while loading is no failure.
     bool hasFailed() const { return loadFailed; }
+    // Lets the loader load during the loading screen but keeps the game from starting
+    // until releaseStart(); loaded() tells whether everything is in.
+    void holdStart();
+    void releaseStart();
+    bool loaded();
 
     // Whether the game starts full screen: on a screen without a windowed mode
     // always, else as chosen for this run or as stored (by default only on a
@@ -84,10 +89,15 @@ protected:
     std::atomic<bool> gameStarted{false};
     std::atomic<bool> loadFailed{false};
     lang::String dataFileName;  // as given to startLoading, for messages
+    // Guarded by the frame's monitor.
+    bool startHeld = false;
+    bool everythingLoaded = false;
 
 private:
     // The loader's work, once the archive is open: false when it stopped early.
     bool loadResources();
+    // After loading: waits while the start is held; false when the loader is to stop.
+    bool waitForStart();
     void loadImage(const lang::String& name, std::vector<lang::Ref<Image>>& images);
     lang::Ref<Image> loadNamedImage(const lang::String& name);
     // The window's size and maximised state are kept in the settings between runs.

@@ -76,13 +76,23 @@ bool MyFrame::create(Component* parentComponent, const Rectangle* r)
 
     setVisible(true);
     WindowSystem::setTimer(window, kTimerId, kTimerMs);
+    // The loader works while the loading screen shows; the game starts once the wait
+    // is over.
+    holdStart();
+    startLoader();
     bool quit = !waitSplash();
     WindowSystem::killTimer(window, kTimerId);
-    if (!quit) {
-        startLoader();
-        made->canvasComponent()->requestFocus();
+    if (quit) {
+        // The program ends without a game: the loader stops at its next item.
+        stopCanvas();
+        if (loaderThread)
+            loaderThread->join(0);
+        loaderThread = nullptr;
+        return false;
     }
-    return !quit;
+    releaseStart();
+    made->canvasComponent()->requestFocus();
+    return true;
 }
 
 bool MyFrame::waitSplash()
@@ -99,6 +109,9 @@ bool MyFrame::waitSplash()
             return false;
         if (m.id == MessageId::Quit)
             return false;
+        // Once everything is in, the player need not sit out the rest of the wait.
+        if ((m.id == MessageId::KeyDown || m.id == MessageId::ButtonDown) && loaded())
+            break;
         Component::dispatch(m);
     }
     return true;

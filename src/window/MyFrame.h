@@ -8,8 +8,9 @@
 class Image;
 
 // The game's main window: shows the loading screen (the splash picture, a
-// pulsing "loading" sign and the logo) while the game's canvas is made and,
-// after a fixed wait, the loader thread fills it.
+// pulsing "loading" sign and the logo) while the game's canvas is made and the
+// loader thread fills it, for a fixed wait that a click or a key ends early once
+// everything is loaded; then the game starts.
 class MyFrame : public LoaderFrame {
 public:
     // Makes the game's canvas; the frame makes it its child.
@@ -22,16 +23,16 @@ public:
 
     bool instanceOf(const char* className) const override;
 
-    // Creates the window, shows the loading screen for the wait, then starts
-    // the loader. False when no window was made, or when a quit message came
-    // during the wait (the program then ends).
+    // Creates the window and starts the loader, shows the loading screen for the
+    // wait, then lets the game start. False when no window was made, or when a quit
+    // message came during the wait (the program then ends, the loader stopped).
     bool create(Component* parent, const Rectangle* bounds) override;
     std::intptr_t handleMessage(const platform::Message& message) override;
     void update(Graphics* g) override;
     void eraseBackground(Graphics* g) override;
     void loadingFinished() override;
 
-    // How long the loading screen stays before the loader starts (0 in headless runs).
+    // How long the loading screen stays at most before the game starts (0 in headless runs).
     void setSplashWait(int ms) { splashWaitMs = ms; }
 
     // The pulsing sign's opacity after a number of 100 ms ticks: 0 to 127 and
