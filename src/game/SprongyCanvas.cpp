@@ -1834,6 +1834,7 @@ void SprongyCanvas::appendDumpFields(std::string& json) {
         appendButton(buttons, first, "options", optionsButton.get());
         appendButton(buttons, first, "menu", menuButton.get());
         appendButton(buttons, first, "webLink", webLinkButton.get());
+        appendButton(buttons, first, "sound", soundSwitch.get());
     }
     appendField(json, "buttons", buttons + "}");
     bool cursorShown = cursorSprite && cursorSprite->isVisible();
@@ -1868,6 +1869,13 @@ void SprongyCanvas::appendDumpFields(std::string& json) {
                     shownFlag(noMoveBanner.get()) + "}");
     appendField(json, "timeBar", shownFlag(timeBarSprite.get()));
     appendField(json, "confirm", shownFlag(confirm.get()));
+    if (panelShown(confirm.get())) {
+        std::string answers = "{";
+        bool first = true;
+        appendButton(answers, first, "yes", confirm->getYesButton());
+        appendButton(answers, first, "no", confirm->getNoButton());
+        appendField(json, "answers", answers + "}");
+    }
     appendField(json, "sound", soundEnabled ? "true" : "false");
     appendField(json, "demoCaption", shownFlag(demoCaption.get()));
     appendField(json, "pressKey", shownFlag(pressKeySprite.get()));

@@ -112,7 +112,7 @@ protected:
         std::ofstream(file) << script.text();
         std::string command = "SPRONGLE_HOME='" + home.string() + "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
                               (kBuild / "sprongle").string() + "' --seed " + std::to_string(seed) + " --script '" +
-                              file.string() + "' 2>/dev/null";
+                              file.string() + "' 2>'" + (home / "errors.txt").string() + "'";
         std::vector<Dump> dumps;
         FILE* out = popen(command.c_str(), "r");
         if (!out) {
@@ -129,6 +129,8 @@ protected:
             }
         }
         EXPECT_EQ(pclose(out), 0) << command;
+        std::ifstream said(home / "errors.txt");
+        errors.assign(std::istreambuf_iterator<char>(said), std::istreambuf_iterator<char>());
         return dumps;
     }
 
@@ -147,6 +149,8 @@ protected:
     }
 
     fs::path home;
+    // What the last run wrote on standard error.
+    std::string errors;
     // The first frame's dump: the title screen.
     Dump title;
 };

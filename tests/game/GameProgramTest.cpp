@@ -126,3 +126,35 @@ TEST_F(GameProgram, EndingAGameLeavesNoClockNoMoveButtonAndNoBannerOnTheTitle) {
     EXPECT_TRUE(dumps[2].flag("timeBar"));
     EXPECT_EQ(dumps[2].button("autoMove").state, 1);
 }
+
+TEST_F(GameProgram, TheSoundSwitchShowsItsStateAndIsClicked) {
+    Rect sound = title.button("sound");
+    ASSERT_GT(sound.width, 0) << title.json;
+    EXPECT_TRUE(title.flag("sound"));
+    std::string at = std::to_string(sound.centreX()) + " " + std::to_string(sound.centreY());
+    std::vector<Dump> dumps = run(Script().at(3, "click " + at).at(4, "dump").at(5, "click " + at).at(6, "dump")
+                                      .at(7, "key s").at(8, "dump").at(9, "quit"));
+    ASSERT_EQ(dumps.size(), 3u);
+    EXPECT_FALSE(dumps[0].flag("sound"));
+    EXPECT_TRUE(dumps[1].flag("sound"));
+    EXPECT_FALSE(dumps[2].flag("sound"));
+    // the switch stays where it was and available: only its picture changes
+    EXPECT_EQ(dumps[2].button("sound").x, sound.x);
+    EXPECT_NE(dumps[2].button("sound").state, 0);
+}
+
+TEST_F(GameProgram, PressAnyKeyShowsOnlyWhileNoPanelLiesOverThePause) {
+    Script script = startGame();
+    Dump start = started(script);
+    auto at = [](const Rect& r) { return std::to_string(r.centreX()) + " " + std::to_string(r.centreY()); };
+    script.at(10, "key p").at(11, "dump");
+    script.at(12, "click " + at(start.button("menu"))).at(13, "dump").at(14, "key Backspace").at(15, "dump");
+    script.at(16, "click " + at(start.button("options"))).at(17, "dump").at(18, "key Backspace").at(19, "dump");
+    script.at(20, "click " + at(start.button("instructions"))).at(21, "dump").at(22, "quit");
+    std::vector<Dump> dumps = run(script);
+    ASSERT_EQ(dumps.size(), 6u);
+    const bool expected[] = {true, false, true, false, true, false};
+    for (size_t i = 0; i < dumps.size(); ++i) {
+        EXPECT_EQ(dumps[i].flag("pressKey"), expected[i]) << i << " in state " << dumps[i].number("state");
+    }
+}
