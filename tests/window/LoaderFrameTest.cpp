@@ -4,8 +4,15 @@
 #include "store/User.h"
 #include "window/LoaderFrame.h"
 
+#include "graphics/Image.h"
+#include "window/LoaderCanvas.h"
+
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <thread>
 
 namespace {
 
@@ -106,4 +113,76 @@ TEST_F(LoaderFrameTest, ClosingLeavesFullScreenAndEndsTheMessageLoop)
     }
     EXPECT_TRUE(quit) << "the destroyed frame posts the quit message";
     EXPECT_EQ(f->getWindow(), 0u);
+}
+
+namespace {
+
+// A canvas with nothing left to load, that notes whether the game was started.
+class ReadyCanvas : public Component, public LoaderCanvas {
+public:
+    Component* canvasComponent() override { return this; }
+    void init(const lang::String&, lang::Object*, const lang::String&, int) override {}
+    lang::StringArray* getImageNames() override { return nullptr; }
+    lang::StringArray* getSoundNames() override { return nullptr; }
+    bool acceptResources() override { return true; }
+    void resourcesLoaded(ImageArray*, lang::ObjectArray*) override {}
+    bool isResourcesReady() const override { return true; }
+    bool hasUsableData() const override { return true; }
+    void start() override { started = true; }
+    void stop() override {}
+    void destroy() override {}
+    void quit() override {}
+    void pause() override {}
+    int getFrameCount() const override { return 0; }
+    lang::Ref<Image> getBackBuffer() override { return nullptr; }
+    void appendDumpFields(std::string&) override {}
+    bool cellCenter(int, int, Point&) override { return false; }
+    void setStepHook(StepHook*) override {}
+    FrameStats getFrameStats() override { return {}; }
+    std::atomic<bool> started{false};
+};
+
+class HeldFrame : public LoaderFrame {
+public:
+    void attach(LoaderCanvas* c) { setCanvas(c); }
+    void initSound() override {}
+    void joinLoader()
+    {
+        if (loaderThread)
+            loaderThread->join(0);
+    }
+};
+
+bool eventually(const std::function<bool()>& done)
+{
+    // Generous: the loader thread may be slow to be scheduled on a busy machine.
+    for (int i = 0; i < 3000 && !done(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return done();
+}
+
+} // namespace
+
+TEST(LoaderFrameStartTest, TheGameWaitsForTheLoadingScreenOnlyOnceEverythingIsIn)
+{
+    struct Case {
+        const char* what;
+        bool released;
+    };
+    for (const Case& c : {Case{"released: the game starts", true}, Case{"closed instead: it never starts", false}}) {
+        auto frame = lang::make<HeldFrame>();
+        auto canvas = lang::make<ReadyCanvas>();
+        frame->attach(canvas.get());
+        frame->holdStart();
+        frame->startLoader();
+        ASSERT_TRUE(eventually([&] { return frame->loaded(); })) << c.what;
+        EXPECT_FALSE(canvas->started) << c.what << ": loaded, but held while the loading screen shows";
+        if (c.released)
+            frame->releaseStart();
+        else
+            frame->stopCanvas();
+        frame->joinLoader();
+        EXPECT_EQ(canvas->started, c.released) << c.what;
+        EXPECT_EQ(frame->hasStarted(), c.released) << c.what;
+    }
 }

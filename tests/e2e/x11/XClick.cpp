@@ -2,8 +2,10 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <initializer_list>
+#include <string>
 
 bool sendXClick(unsigned long window, int x, int y)
 {
@@ -88,4 +90,76 @@ bool readXIcon(unsigned long window, int& width, int& height, std::vector<std::u
         XFree(data);
     XCloseDisplay(display);
     return found;
+}
+
+bool sendXKey(unsigned long window, unsigned long keysym)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    bool sent = true;
+    for (int type : {KeyPress, KeyRelease}) {
+        XEvent e{};
+        e.xkey.type = type;
+        e.xkey.display = display;
+        e.xkey.window = window;
+        e.xkey.root = DefaultRootWindow(display);
+        e.xkey.keycode = XKeysymToKeycode(display, KeySym(keysym));
+        e.xkey.same_screen = True;
+        sent = XSendEvent(display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &e) && sent;
+    }
+    XFlush(display);
+    XCloseDisplay(display);
+    return sent;
+}
+
+long readXPixel(unsigned long window, int x, int y)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return -1;
+    long colour = -1;
+    if (XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap)) {
+        colour = long(XGetPixel(image, 0, 0) & 0xFFFFFF);
+        XDestroyImage(image);
+    }
+    XCloseDisplay(display);
+    return colour;
+}
+
+namespace {
+
+int countNamed(Display* display, Window window, const char* title)
+{
+    int count = 0;
+    char* name = nullptr;
+    XWindowAttributes attributes{};
+    if (XFetchName(display, window, &name) && name) {
+        if (std::string(name) == title && XGetWindowAttributes(display, window, &attributes) &&
+            attributes.map_state == IsViewable)
+            ++count;
+        XFree(name);
+    }
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int n = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &n)) {
+        for (unsigned int i = 0; i < n; ++i)
+            count += countNamed(display, children[i], title);
+        if (children)
+            XFree(children);
+    }
+    return count;
+}
+
+} // namespace
+
+int countXWindowsNamed(const char* title)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return -1;
+    int count = countNamed(display, DefaultRootWindow(display), title);
+    XCloseDisplay(display);
+    return count;
 }

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -219,4 +220,81 @@ TEST_F(XProgramTest, TheWindowSizeAndMaximisedStateAreRememberedButNotOneRunsCho
         EXPECT_EQ(game.close(xid), 0);
     }
     EXPECT_EQ(stored("WINDOWMAXIMISED"), 1);
+}
+
+TEST_F(XProgramTest, TheClearQuestionIsAskedInsideTheGamesWindowAndAnsweredThere)
+{
+    constexpr unsigned long kKeyN = 0x6e, kKeyTab = 0xff09, kKeyReturn = 0xff0d;
+    setenv("SPRONGLE_HOME", home.c_str(), 1);
+    {
+        auto table = lang::make<User>();
+        table->open(lang::String("Sprongle"));
+        table->addScore(lang::String("Ann"), 2, 500, 0);
+    }
+    auto storedScore = [&] {
+        auto table = lang::make<User>();
+        table->open(lang::String("Sprongle"));
+        return table->getScore(0);
+    };
+
+    // Windowed: without a window manager this server gives a full-screen window no
+    // place of its own to test clicks in.
+    Game game(home, {"--windowed", "--scale", "1"});
+    unsigned long xid = game.window();
+    ASSERT_NE(xid, 0u);
+    const std::string info = run("xwininfo -id " + std::to_string(xid));
+    const long width = field(info, "Width: "), height = field(info, "Height: ");
+    const long scale = std::max(1L, std::min(width / 640, height / 480));
+    const long left = (width - 640 * scale) / 2, top = (height - 480 * scale) / 2;
+    // Canvas positions, as the letterboxed picture puts them on the screen.
+    auto x = [&](int cx) { return int(left + cx * scale + scale / 2); };
+    auto y = [&](int cy) { return int(top + cy * scale + scale / 2); };
+    auto pixel = [&](int cx, int cy) { return readXPixel(xid, x(cx), y(cy)); };
+    auto click = [&](int cx, int cy) { return sendXClick(xid, x(cx), y(cy)); };
+    auto channel = [](long c, int shift) { return int(c >> shift & 0xFF); };
+    auto leans = [&](long c, int toward) {
+        // One channel stands well above the other two.
+        int mine = channel(c, toward), a = channel(c, (toward + 8) % 24), b = channel(c, (toward + 16) % 24);
+        return c >= 0 && mine > a + 40 && mine > b + 40;
+    };
+    auto brightness = [&](long c) { return channel(c, 16) + channel(c, 8) + channel(c, 0); };
+
+    // The loading screen, then the title with its green New game button. Clicks on the
+    // empty bottom edge end the loading screen's wait once everything is in.
+    int polls = 0;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            if (++polls % 25 == 0)
+                click(200, 476);
+            return leans(pixel(610, 326), 8);
+        },
+        60000))
+        << "the title never showed";
+    // Options, then their High scores button, then the table's red Clear table button.
+    ASSERT_TRUE(click(428, 405));
+    ASSERT_TRUE(waitFor([&] { return leans(pixel(250, 380), 0); }, 20000)) << "no options panel";
+    ASSERT_TRUE(click(250, 380));
+    ASSERT_TRUE(waitFor([&] { return leans(pixel(188, 408), 16); }, 20000)) << "no high scores";
+    const long newGameLook = pixel(610, 326);
+    const auto veiled = [&] { return brightness(pixel(610, 326)) * 10 < brightness(newGameLook) * 7; };
+
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(click(188, 408));
+        ASSERT_TRUE(waitFor(veiled, 20000)) << "the question did not come up";
+        // Asked inside the game: no box of its own, and the game's window stays on show.
+        EXPECT_EQ(countXWindowsNamed("Sprongle"), 1);
+        EXPECT_NE(run("xwininfo -id " + std::to_string(xid)).find("Map State: IsViewable"), std::string::npos);
+        if (round == 0) {
+            ASSERT_TRUE(sendXKey(xid, kKeyN));
+        } else {
+            ASSERT_TRUE(sendXKey(xid, kKeyTab));
+            ASSERT_TRUE(sendXKey(xid, kKeyReturn));
+        }
+        ASSERT_TRUE(waitFor([&] { return !veiled(); }, 20000)) << "round " << round << ": not answered";
+        if (round == 0) {
+            EXPECT_EQ(storedScore(), 500) << "No keeps the table";
+        }
+    }
+    EXPECT_TRUE(waitFor([&] { return storedScore() < 0; }, 20000)) << "Yes clears the table";
+    EXPECT_EQ(game.close(xid), 0);
 }
