@@ -145,7 +145,7 @@ TEST(StartupTest, LoadsEverythingStartsTheGameAndEndsCleanly)
     fs::remove(programDir / "startup-red.gif");
 }
 
-TEST(StartupTest, ClosingDuringTheLoadingScreenEndsWithoutLoading)
+TEST(StartupTest, ClosingDuringTheLoadingScreenEndsWithoutStartingTheGame)
 {
     const fs::path data = fs::path(SPRONGLE_BUILD_DIR) / "tests/e2e/splash-data";
     fs::create_directories(data / "home");
@@ -154,7 +154,8 @@ TEST(StartupTest, ClosingDuringTheLoadingScreenEndsWithoutLoading)
 
     Seen seen;
     std::string dataArg = data.string();
-    // Not headless: the loading screen waits its six seconds, unless the window closes.
+    // Not headless: the loading screen waits its six seconds (loading meanwhile), unless
+    // the window closes.
     // (SDL's software renderer, as headless runs have: the GL stack it would load keeps
     // allocations the address sanitizer reports.)
     setenv("SDL_RENDER_DRIVER", "software", 1);
@@ -172,6 +173,6 @@ TEST(StartupTest, ClosingDuringTheLoadingScreenEndsWithoutLoading)
         return lang::Ref<LoaderCanvas>(canvas);
     });
     EXPECT_EQ(status, 0);
-    EXPECT_TRUE(seen.images.empty()) << "the loader never ran (after the wait it would have loaded the image)";
+    // The loader may have loaded the picture meanwhile; the game never starts.
     EXPECT_FALSE(seen.started);
 }
