@@ -146,10 +146,14 @@ class HeldFrame : public LoaderFrame {
 public:
     void attach(LoaderCanvas* c) { setCanvas(c); }
     void initSound() override {}
-    void joinLoader()
+    // As the window's destruction does: the loader ends, and the frame lets go of it
+    // and of the canvas.
+    void finish()
     {
         if (loaderThread)
             loaderThread->join(0);
+        loaderThread = nullptr;
+        canvas = nullptr;
     }
 };
 
@@ -181,7 +185,7 @@ TEST(LoaderFrameStartTest, TheGameWaitsForTheLoadingScreenOnlyOnceEverythingIsIn
             frame->releaseStart();
         else
             frame->stopCanvas();
-        frame->joinLoader();
+        frame->finish();
         EXPECT_EQ(canvas->started, c.released) << c.what;
         EXPECT_EQ(frame->hasStarted(), c.released) << c.what;
     }
