@@ -39,18 +39,25 @@ if(SPRONGLE_SANITIZE STREQUAL "address")
   list(APPEND SPRONGLE_TEST_ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0")
 endif()
 
-# sprongle_library(NAME [DEPS target...] [EXCLUDE file.cpp...])
+# sprongle_library(NAME [DEPS target...] [PRIVATE_DEPS target...] [EXCLUDE file.cpp...])
 # Builds every .cpp of src/NAME (but the excluded ones) into the static library sprongle_NAME.
-# Headers are included from src/, as "NAME/Header.h".
+# Headers are included as "NAME/Header.h". A library sees its own headers and those of the
+# libraries it links, nothing else: its include folder in the build tree holds a single link,
+# NAME -> src/NAME, so that an include of a layer it does not link fails to compile.
+# PRIVATE_DEPS are linked but their headers are not passed on to the layers above (the
+# outside packages of src/platform, which the rest of the game reaches through our headers).
 function(sprongle_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(excluded IN LISTS ARG_EXCLUDE)
     list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
   endforeach()
   add_library(sprongle_${name} STATIC ${sources})
-  target_include_directories(sprongle_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(sprongle_${name} PUBLIC ${ARG_DEPS})
+  set(include_dir ${PROJECT_BINARY_DIR}/include/${name})
+  file(MAKE_DIRECTORY ${include_dir})
+  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${include_dir}/${name} SYMBOLIC)
+  target_include_directories(sprongle_${name} PUBLIC ${include_dir})
+  target_link_libraries(sprongle_${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
 # sprongle_tests(NAME [DEPS target...])
@@ -62,7 +69,8 @@ function(sprongle_tests name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(test_${name} ${sources})
   target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
-  target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  # Tests may look at any layer, whatever the libraries they link pass on.
+  target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
   target_compile_definitions(test_${name} PRIVATE
     SPRONGLE_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
     SPRONGLE_BUILD_DIR="${PROJECT_BINARY_DIR}")

@@ -1,0 +1,3 @@
+// The composition root may include every layer.
+#include "game/SprongyCanvas.h"
+#include "window/Program.h"

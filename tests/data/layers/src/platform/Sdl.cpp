@@ -1,0 +1,3 @@
+// The platform layer is where outside packages belong.
+#include <SDL.h>
+#include "runtime/Object.h"

@@ -1,0 +1,74 @@
+# cmake -DSOURCE_DIR=<folder that holds src/> -P LayerCheck.cmake
+#
+# Fails, naming each file and include, when a layer of src/ includes a layer above it
+# ("../" paths count as going around the rule), when code outside src/platform includes
+# an outside package's header, or when a quoted include names no layer. The build already
+# refuses most of these (each library sees only the layers it links); this check also
+# covers headers no source of that library happens to include yet.
+
+# Lowest first: a layer may include itself and the layers before it. src/app, the
+# composition root, may include every layer.
+set(layers runtime platform graphics resources store audio window engine screens game)
+
+# Headers of the compiler and the system: C++ headers have no dot; the C and POSIX headers
+# are these and sys/*. Anything else in angle brackets is an outside package's.
+set(system_headers
+  assert.h ctype.h dirent.h dlfcn.h errno.h fcntl.h fnmatch.h glob.h langinfo.h limits.h locale.h
+  math.h poll.h pthread.h pwd.h sched.h signal.h spawn.h stddef.h stdint.h stdio.h stdlib.h
+  string.h strings.h termios.h time.h unistd.h wchar.h
+  emmintrin.h immintrin.h x86intrin.h)
+
+if(NOT SOURCE_DIR)
+  message(FATAL_ERROR "give -DSOURCE_DIR=<folder that holds src/>")
+endif()
+
+set(faults "")
+file(GLOB folders LIST_DIRECTORIES true ${SOURCE_DIR}/src/*)
+foreach(folder IN LISTS folders)
+  if(NOT IS_DIRECTORY ${folder})
+    continue()
+  endif()
+  get_filename_component(layer ${folder} NAME)
+  list(FIND layers ${layer} rank)
+  if(rank EQUAL -1 AND NOT layer STREQUAL "app")
+    string(APPEND faults "src/${layer}: a folder that is no layer\n")
+    continue()
+  endif()
+  file(GLOB_RECURSE sources ${folder}/*.h ${folder}/*.cpp)
+  foreach(source IN LISTS sources)
+    file(RELATIVE_PATH name ${SOURCE_DIR} ${source})
+    file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include")
+    foreach(line IN LISTS includes)
+      if(line MATCHES "<([^>]+)>")
+        set(header ${CMAKE_MATCH_1})
+        if(NOT layer STREQUAL "platform" AND NOT header MATCHES "^[a-z_]+$" AND NOT header MATCHES "^sys/[a-z_]+\\.h$")
+          list(FIND system_headers ${header} known)
+          if(known EQUAL -1)
+            string(APPEND faults "${name}: includes <${header}>; outside packages are used only in src/platform\n")
+          endif()
+        endif()
+      elseif(line MATCHES "\"([^\"]+)\"")
+        set(header ${CMAKE_MATCH_1})
+        if(header MATCHES "\\.\\.")
+          string(APPEND faults "${name}: includes \"${header}\"; name the layer instead of going up folders\n")
+        elseif(NOT header MATCHES "^([a-z]+)/")
+          string(APPEND faults "${name}: includes \"${header}\", which names no layer\n")
+        else()
+          list(FIND layers ${CMAKE_MATCH_1} target)
+          if(target EQUAL -1)
+            string(APPEND faults "${name}: includes \"${header}\", which names no layer\n")
+          elseif(NOT layer STREQUAL "app" AND target GREATER rank)
+            string(APPEND faults "${name}: includes \"${header}\", from a layer above ${layer}\n")
+          endif()
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(faults)
+  # Printed as they are (an error message would be re-wrapped), one line a break.
+  message("${faults}")
+  message(FATAL_ERROR "Layer rules broken (see above)")
+endif()
+message(STATUS "Layer rules hold in ${SOURCE_DIR}/src")
