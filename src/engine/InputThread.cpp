@@ -3,6 +3,7 @@
 #include "engine/GameCanvas.h"
 #include "platform/SdlThread.h"
 #include "runtime/Exception.h"
+#include "runtime/FaultReport.h"
 #include "runtime/Synchronized.h"
 #include "window/Event.h"
 
@@ -53,6 +54,7 @@ void InputThread::run()
             }
         } catch (lang::Exception* e) {
             canvas->currentEvent = nullptr;
+            lang::FaultReport::standard().report("the input thread's handling of an event", e);
             e->release();
         }
     }

@@ -4,6 +4,7 @@
 #include "engine/GameCanvas.h"
 #include "platform/SdlThread.h"
 #include "runtime/Exception.h"
+#include "runtime/FaultReport.h"
 #include "window/StepHook.h"
 
 RenderThread::RenderThread(GameCanvas* owner) : canvas(owner)
@@ -39,6 +40,7 @@ void RenderThread::runPaced()
     int64_t frameNumber = 0;
     int skipped = 0;
     while (!stopRequested) {
+        const char* step = kLogicStep;
         try {
             canvas->timedLogicStep();
             frameNumber++;
@@ -47,6 +49,7 @@ void RenderThread::runPaced()
             bool paint = lateness >= kPaintLateness || !canvas->frameSkipping || skipped >= kMaxSkippedPaints;
             canvas->notePace(lateness, !paint);
             if (paint) {
+                step = kPaint;
                 canvas->render();
                 skipped = 0;
             } else {
@@ -71,6 +74,7 @@ void RenderThread::runPaced()
                 }
             }
         } catch (lang::Exception* e) {
+            lang::FaultReport::standard().report(step, e);
             lang::Thread::sleep(interval);
             e->release();
         }
@@ -81,6 +85,7 @@ void RenderThread::runStepped()
 {
     StepHook* hook = canvas->getStepHook();
     while (!stopRequested) {
+        const char* step = kLogicStep;
         try {
             hook->beforeLogicStep(canvas->getFrameCount());
             canvas->waitInputIdle(stopRequested);
@@ -88,8 +93,10 @@ void RenderThread::runStepped()
                 break;
             canvas->timedLogicStep();
             canvas->notePace(0, false);
+            step = kPaint;
             canvas->render();
         } catch (lang::Exception* e) {
+            lang::FaultReport::standard().report(step, e);
             lang::Thread::sleep(canvas->frameInterval);
             e->release();
         }

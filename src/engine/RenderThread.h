@@ -27,6 +27,10 @@ public:
     static constexpr int kForgiveLateness = -100;
 
 private:
+    // What a failed pass reports as having failed: it goes on with the next pass either way.
+    static constexpr const char* kLogicStep = "the frame loop's logic step";
+    static constexpr const char* kPaint = "the frame loop's paint";
+
     void runPaced();
     void runStepped();
 

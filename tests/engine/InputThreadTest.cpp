@@ -11,6 +11,7 @@
 #include "Picture.h"
 #include "engine/GameCanvas.h"
 #include "graphics/Image.h"
+#include "runtime/Exception.h"
 #include "window/Event.h"
 
 namespace {
@@ -28,6 +29,8 @@ public:
         std::unique_lock<std::mutex> hold(lock);
         seen.push_back(currentEvent ? currentEvent->x : -1);
         changed.notify_all();
+        if (currentEvent && currentEvent->x < 0)
+            throw new lang::Exception("no ball under the pointer");
         if (currentEvent && holdFirst) {
             holdFirst = false;
             changed.wait(hold, [&] { return released; });
@@ -97,6 +100,29 @@ TEST(InputThread, EventsAreHandledOneAtATimeInArrivalOrder)
         << "a stopped canvas has still started";
     EXPECT_EQ(canvas->queued(), 0) << "but drops the event";
     EXPECT_EQ(canvas->seenSoFar(), (std::vector<int>{-1, 1, 2, 3, 4}));
+}
+
+// An event whose handling fails (negative x here) is dropped, the fault is told once
+// however often it comes back, and the events after it are handled as usual.
+TEST(InputThread, AFailingEventIsToldOnceAndTheNextAreHandled)
+{
+    auto canvas = lang::make<RecordingCanvas>();
+    canvas->holdFirst = true;
+    canvas->start();
+    ASSERT_TRUE(canvas->waitForSeen(1));
+    testing::internal::CaptureStderr();
+    // The first event is held, so the rest are all queued when it is let go.
+    canvas->mouseDown(mouseEvent(canvas.get(), Event::MOUSE_DOWN, 1).get(), 0, 0);
+    ASSERT_TRUE(canvas->waitForSeen(2));
+    for (int x : {-2, 5, -3, 6})
+        canvas->mouseDown(mouseEvent(canvas.get(), Event::MOUSE_DOWN, x).get(), 0, 0);
+    canvas->letGo();
+    const bool handledAll = canvas->waitForSeen(6);
+    canvas->stop();
+    const std::string told = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(handledAll);
+    EXPECT_EQ(canvas->seenSoFar(), (std::vector<int>{-1, 1, -2, 5, -3, 6}));
+    EXPECT_EQ(told, "sprongle: the input thread's handling of an event failed: no ball under the pointer\n");
 }
 
 // The S key switches the sound once started; the window paint copies the back buffer and

@@ -36,7 +36,8 @@ public:
         {
             std::lock_guard<std::mutex> hold(lock);
             passes.push_back({clock->now(), getFrameStats().lastLateness, false});
-            if (static_cast<int>(passes.size()) == throwOnPass)
+            const int pass = static_cast<int>(passes.size());
+            if (pass >= throwFromPass && pass <= throwToPass)
                 throw new lang::Exception("a failing logic step");
         }
         GameCanvas::updateSprites();
@@ -65,7 +66,8 @@ public:
     }
 
     lang::Ref<FakeFrameClock> clock = lang::make<FakeFrameClock>();
-    int throwOnPass = -1;
+    int throwFromPass = -1;
+    int throwToPass = -1;
 
 private:
     const int logic;
@@ -114,14 +116,21 @@ TEST(RenderThread, QuickLogicIsPacedToTheFrameInterval)
     }
 }
 
-TEST(RenderThread, AFailingPassDoesNotEndTheLoop)
+// The same fault in two passes in a row: both are skipped, the loop goes on, and the
+// fault is told once on standard error.
+TEST(RenderThread, AFailingPassDoesNotEndTheLoopAndIsToldOnce)
 {
     auto canvas = lang::make<PacedCanvas>(10, true);
-    canvas->throwOnPass = 2;
-    std::vector<Pass> passes = canvas->run(4);
-    ASSERT_EQ(passes.size(), 4u);
+    canvas->throwFromPass = 2;
+    canvas->throwToPass = 3;
+    testing::internal::CaptureStderr();
+    std::vector<Pass> passes = canvas->run(5);
+    const std::string told = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(passes.size(), 5u);
     EXPECT_FALSE(passes[1].painted);
-    EXPECT_TRUE(passes[3].painted);
+    EXPECT_FALSE(passes[2].painted);
+    EXPECT_TRUE(passes[4].painted);
+    EXPECT_EQ(told, "sprongle: the frame loop's logic step failed: a failing logic step\n");
 }
 
 // Unpaced stepping: input given in the hook before step N is handled before step N runs.
