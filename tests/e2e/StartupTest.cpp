@@ -8,6 +8,7 @@
 #include "platform/WindowSystem.h"
 #include "resources/PackScramble.h"
 #include "resources/ResourceLibrary.h"
+#include "runtime/Exception.h"
 #include "runtime/ObjectArray.h"
 #include "store/User.h"
 #include "window/Frame.h"
@@ -83,6 +84,17 @@ private:
     Seen& seen;
 };
 
+// A data folder (in the build tree) whose archive names one green picture, with a home of
+// its own for the store.
+fs::path oneImageGame(const char* folder)
+{
+    const fs::path data = fs::path(SPRONGLE_BUILD_DIR) / "tests/e2e" / folder;
+    fs::create_directories(data / "home");
+    setenv("SPRONGLE_HOME", (data / "home").c_str(), 1);
+    writeArchive(data / "SprongleRes.zip", {{"datfile", "1 \"+green.gif\" 0 0 0\n"}, {"green.gif", text(gif(0, 255, 0))}});
+    return data;
+}
+
 } // namespace
 
 TEST(StartupTest, LoadsEverythingStartsTheGameAndEndsCleanly)
@@ -147,10 +159,7 @@ TEST(StartupTest, LoadsEverythingStartsTheGameAndEndsCleanly)
 
 TEST(StartupTest, ClosingDuringTheLoadingScreenEndsWithoutStartingTheGame)
 {
-    const fs::path data = fs::path(SPRONGLE_BUILD_DIR) / "tests/e2e/splash-data";
-    fs::create_directories(data / "home");
-    setenv("SPRONGLE_HOME", (data / "home").c_str(), 1);
-    writeArchive(data / "SprongleRes.zip", {{"datfile", "1 \"+green.gif\" 0 0 0\n"}, {"green.gif", text(gif(0, 255, 0))}});
+    const fs::path data = oneImageGame("splash-data");
 
     Seen seen;
     std::string dataArg = data.string();
@@ -175,4 +184,33 @@ TEST(StartupTest, ClosingDuringTheLoadingScreenEndsWithoutStartingTheGame)
     EXPECT_EQ(status, 0);
     // The loader may have loaded the picture meanwhile; the game never starts.
     EXPECT_FALSE(seen.started);
+}
+
+// A failure while the game is being built from what was loaded leaves it unstarted, says
+// why and ends the run, instead of leaving a loading screen without a word.
+TEST(StartupTest, AFailureWhileLoadingIsToldAndEndsTheRun)
+{
+    class FailingCanvas : public ProbeCanvas {
+    public:
+        using ProbeCanvas::ProbeCanvas;
+        void resourcesLoaded(ImageArray*, lang::ObjectArray*) override
+        {
+            throw new lang::Exception("the board does not fit the window");
+        }
+    };
+    const fs::path data = oneImageGame("failing-load-data");
+
+    Seen seen;
+    std::string dataArg = data.string();
+    const char* argv[] = {"sprongle", "--headless", "--data", dataArg.c_str()};
+    testing::internal::CaptureStderr();
+    int status = Program::main(4, argv, [&](const std::optional<int>&) {
+        return lang::Ref<LoaderCanvas>(lang::make<FailingCanvas>(seen));
+    });
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 1);
+    EXPECT_FALSE(seen.started);
+    EXPECT_NE(told.find("the game cannot be built from what the data file lists: the board does not fit the window"),
+              std::string::npos)
+        << told;
 }
