@@ -7,11 +7,10 @@
 #include "platform/SurfaceContext.h"
 #include "platform/WindowSystem.h"
 #include "runtime/Exception.h"
+#include "runtime/FaultReport.h"
 #include "runtime/String.h"
 #include "window/Cursor.h"
 #include "window/Event.h"
-
-#include <cstdio>
 
 using platform::Message;
 using platform::MessageId;
@@ -304,7 +303,8 @@ void Component::dispatch(const Message& message)
     try {
         WindowSystem::dispatch(message);
     } catch (lang::Exception* e) {
-        std::fprintf(stderr, "sprongle: %s\n", e->toString().c_str());
+        // A handler that fails on every paint would otherwise fill the terminal.
+        lang::FaultReport::standard().report("the window thread's handling of a message", e);
         e->release();
     }
 }

@@ -118,12 +118,17 @@ namespace {
 // A component whose paint fails as game code sometimes does.
 class FailingPaint : public Component {
 public:
-    void paint(Graphics*) override { throw new lang::Exception("paint failed: no picture"); }
+    void paint(Graphics*) override
+    {
+        paints++;
+        throw new lang::Exception("paint failed: no picture");
+    }
+    int paints = 0;
 };
 
 } // namespace
 
-TEST_F(FrameTest, AFailureInAHandlerIsNamedAndTheLoopGoesOn)
+TEST_F(FrameTest, AFailureInAHandlerIsNamedOnceAndTheLoopGoesOn)
 {
     auto failing = lang::make<FailingPaint>();
     Rectangle area(0, 0, 20, 20);
@@ -131,10 +136,15 @@ TEST_F(FrameTest, AFailureInAHandlerIsNamedAndTheLoopGoesOn)
     failing->setVisible(true);
     testing::internal::CaptureStderr();
     platform::Message m;
-    while (platform::WindowSystem::peekMessage(m))
-        Component::dispatch(m);
+    // Painted twice: the same failure is named once, not at every paint.
+    for (int paint = 0; paint < 2; paint++) {
+        failing->repaint();
+        while (platform::WindowSystem::peekMessage(m))
+            Component::dispatch(m);
+    }
     std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("paint failed: no picture"), std::string::npos) << said;
+    EXPECT_GE(failing->paints, 2);
+    EXPECT_EQ(said, "sprongle: the window thread's handling of a message failed: paint failed: no picture\n");
     platform::SdlInput::button(child->getWindow(), 5, 5, false, true);
     pump();
     ASSERT_FALSE(log.empty()) << "later messages are still handled";
