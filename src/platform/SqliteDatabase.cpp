@@ -14,9 +14,9 @@ namespace {
 // upgrade, which SQLite refuses at once rather than wait for; the refused statement
 // did nothing, so it is run again until the busy timeout has passed.
 template <class Attempt>
-int retryWhileBusy(Attempt attempt)
+int retryWhileBusy(int timeoutMs, Attempt attempt)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(SqliteDatabase::kBusyTimeoutMs);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         const int rc = attempt();
         if ((rc & 0xff) != SQLITE_BUSY || std::chrono::steady_clock::now() >= deadline)
@@ -56,7 +56,7 @@ SqliteDatabase::~SqliteDatabase()
 void SqliteDatabase::execute(const char* sql)
 {
     std::string text;
-    const int rc = retryWhileBusy([&] {
+    const int rc = retryWhileBusy(busyTimeoutMs_, [&] {
         char* message = nullptr;
         const int result = sqlite3_exec(db_, sql, nullptr, nullptr, &message);
         text = message != nullptr ? message : sqlite3_errstr(result);
@@ -70,7 +70,7 @@ void SqliteDatabase::execute(const char* sql)
 void SqliteDatabase::checkIntegrity()
 {
     std::string result;
-    const int rc = retryWhileBusy([&] {
+    const int rc = retryWhileBusy(busyTimeoutMs_, [&] {
         sqlite3_stmt* check = nullptr;
         int step = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
         if (step == SQLITE_OK)
@@ -89,6 +89,12 @@ void SqliteDatabase::checkIntegrity()
 int SqliteDatabase::changes() const
 {
     return sqlite3_changes(db_);
+}
+
+void SqliteDatabase::setBusyTimeout(int ms)
+{
+    sqlite3_busy_timeout(db_, ms);
+    busyTimeoutMs_ = ms;
 }
 
 void SqliteDatabase::fail(int code, const char* what) const

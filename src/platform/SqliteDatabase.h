@@ -9,7 +9,8 @@ namespace platform {
 // One open SQLite connection. Failures throw SqliteError.
 class SqliteDatabase {
 public:
-    // How long a statement waits for another process's lock before it fails.
+    // How long a statement waits for another process's lock before it fails, until
+    // setBusyTimeout says otherwise.
     static constexpr int kBusyTimeoutMs = 5000;
 
     // Opens (creating) the file; ":memory:" gives a private database in memory.
@@ -29,6 +30,10 @@ public:
     // Rows changed by the last INSERT, UPDATE or DELETE.
     int changes() const;
 
+    // 0: a statement that meets another process's lock fails at once (as busy).
+    void setBusyTimeout(int ms);
+    int busyTimeout() const { return busyTimeoutMs_; }
+
     // Throws SqliteError with the connection's current error text.
     [[noreturn]] void fail(int code, const char* what) const;
 
@@ -38,6 +43,7 @@ public:
 private:
     sqlite3* db_ = nullptr;
     std::string path_;
+    int busyTimeoutMs_ = kBusyTimeoutMs;
 };
 
 }  // namespace platform

@@ -14,4 +14,9 @@ bool SqliteError::isDamage() const
     return code_ == SQLITE_CORRUPT || code_ == SQLITE_NOTADB;
 }
 
+bool SqliteError::isBusy() const
+{
+    return code_ == SQLITE_BUSY || code_ == SQLITE_LOCKED;
+}
+
 }  // namespace platform

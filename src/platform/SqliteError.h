@@ -17,6 +17,8 @@ public:
     // SQLite's primary result code.
     int code() const { return code_; }
     bool isDamage() const;
+    // Another connection holds the lock that was needed; trying again later may work.
+    bool isBusy() const;
 
 private:
     int code_;

@@ -64,6 +64,13 @@ void SqliteStatement::run()
     }
 }
 
+void SqliteStatement::reset()
+{
+    // The result of the last step was already seen (and thrown) by step().
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+}
+
 bool SqliteStatement::isInteger(int column) const
 {
     return sqlite3_column_type(statement_, column) == SQLITE_INTEGER;

@@ -28,6 +28,9 @@ public:
     bool step();
     // Runs a statement that returns no rows.
     void run();
+    // Makes the statement ready to be bound and run again; a prepared statement
+    // used over and over saves compiling its SQL each time.
+    void reset();
 
     // Columns are numbered from 0.
     bool isInteger(int column) const;

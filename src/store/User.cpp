@@ -1,22 +1,15 @@
 #include "store/User.h"
 
-#include "runtime/KeyEnumeration.h"
 #include "runtime/Synchronized.h"
 #include "store/ScoreEntry.h"
 #include "store/UserDatabase.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace {
 
 const char* const kKeyPrefix = "Software\\Orvantile\\";
 const lang::String kEmpty("");
-
-std::string numbered(const char* name, int n)
-{
-    return name + std::to_string(n);
-}
 
 }  // namespace
 
@@ -26,6 +19,9 @@ User::~User()
 {
     if (credits != 0)
         setInt("CREDITS", credits);
+    // Writes still kept for a locked store get their last chance, and are said if
+    // lost, before the tables they may name go.
+    db.reset();
 }
 
 void User::open(const lang::String& productKey)
@@ -142,62 +138,30 @@ lang::Ref<ScoreEntry> User::findEntry(const lang::String& mode, int i)
 void User::loadTables()
 {
     scoreTables.clear();
-    int n = 0;
-    // The stored sets are numbered from 0; the first missing score ends them.
-    for (;; ++n) {
-        const int score = getInt(numbered("SCORE", n).c_str(), -1);
-        if (score == -1)
-            break;
-        const lang::String name = getString(numbered("SCORENAME", n).c_str(), kEmpty);
-        const lang::String mode = getString(numbered("SCOREMODE", n).c_str(), kEmpty);
-        const int setting = getInt(numbered("SCORESETTING", n).c_str(), 0);
-        const int level = getInt(numbered("LEVEL", n).c_str(), 0);
+    if (!isOpen())
+        return;
+    std::vector<StoredScores::Entry> stored;
+    db->readTogether([&] { stored = StoredScores(*db, rootKey).read(); });
+    for (const StoredScores::Entry& entry : stored) {
+        const lang::String mode(entry.mode.c_str());
         lang::Ref<lang::Vector> table = findTable(mode);
         if (!table) {
             table = lang::make<lang::Vector>(kTableSize);
             scoreTables.put(mode, table.get());
         }
-        table->addElement(lang::make<ScoreEntry>(name, score, level, setting).get());
+        // Entries past the tenth are never shown or saved.
+        if (table->size() < kTableSize)
+            table->addElement(lang::make<ScoreEntry>(lang::String(entry.name.c_str()), entry.score, entry.level,
+                                                     entry.setting).get());
     }
-    scoreCount = n;
 }
 
-void User::saveTables()
+void User::changeStoredScores(const std::function<void(const StoredScores&)>& change, const std::string& what)
 {
     if (!isOpen())
         return;
-    db->writeTogether([&] {
-        int n = 0;
-        const lang::Ref<lang::KeyEnumeration> modes = scoreTables.keys();
-        while (modes->hasMoreElements()) {
-            auto* mode = static_cast<lang::String*>(modes->nextElement());
-            const lang::Ref<lang::Vector> table = findTable(*mode);
-            lang::Synchronized guard(table.get());
-            // A table may hold one more than it shows; only the best ten are kept.
-            for (int i = 0; i < std::min(table->size(), kTableSize); ++i, ++n) {
-                const auto* entry = static_cast<ScoreEntry*>(table->elementAt(i));
-                setString(numbered("SCORENAME", n).c_str(), entry->name);
-                setString(numbered("SCOREMODE", n).c_str(), *mode);
-                setInt(numbered("SCORE", n).c_str(), entry->score);
-                setInt(numbered("LEVEL", n).c_str(), entry->level);
-                setInt(numbered("SCORESETTING", n).c_str(), entry->setting);
-            }
-        }
-        scoreCount = n;
-    });
-}
-
-// The settings of each set are kept, as they always have been; without its score a
-// set is not read again.
-void User::deleteStoredScores()
-{
-    if (!isOpen())
-        return;
-    db->writeTogether([&] {
-        for (int n = 0; n < scoreCount; ++n)
-            for (const char* name : {"SCORENAME", "SCORE", "LEVEL", "SCOREMODE"})
-                db->removeValue(rootKey, numbered(name, n));
-    });
+    // Kept for later when the store is held, so it carries its own copies.
+    db->writeTogether([change, scores = StoredScores(*db, rootKey)] { change(scores); }, what);
 }
 
 int User::addScore(const lang::String& name, const lang::String& mode, int level, int score, int setting)
@@ -210,19 +174,18 @@ int User::addScore(const lang::String& name, const lang::String& mode, int level
     int position = -1;
     {
         lang::Synchronized guard(table.get());
-        // Only the ten shown places are open to a new score, even while the table
-        // holds an eleventh.
-        const int shown = std::min(table->size(), kTableSize);
-        for (int i = 0; i < shown && position < 0; ++i)
-            if (static_cast<ScoreEntry*>(table->elementAt(i))->score < score)
-                position = i;
-        if (position < 0 && table->size() < kTableSize)
-            position = table->size();
+        position = StoredScores::placeFor(score, table->size(), [&](int i) {
+            return static_cast<ScoreEntry*>(table->elementAt(i))->score;
+        });
         if (position < 0)
             return -1;
         table->insertElementAt(lang::make<ScoreEntry>(name, score, level, setting).get(), position);
     }
-    saveTables();
+    const StoredScores::Entry entry{mode.c_str(), name.c_str(), score, level, setting};
+    std::string what = "the high score " + std::to_string(score);
+    if (!entry.name.empty())
+        what += " of " + entry.name;
+    changeStoredScores([entry](const StoredScores& stored) { stored.add(entry); }, what);
     return position;
 }
 
@@ -275,20 +238,15 @@ void User::clearScores(const lang::String& mode)
     if (!scoreTables.containsKey(&mode))
         return;
     scoreTables.remove(&mode);
-    if (!isOpen())
-        return;
-    // One transaction: a kill half-way must not leave the tables half renumbered.
-    db->writeTogether([&] {
-        deleteStoredScores();
-        saveTables();
-    });
+    const std::string which = mode.c_str();
+    changeStoredScores([which](const StoredScores& stored) { stored.clear(which); },
+                       "the clearing of the high scores");
 }
 
 void User::clearAllScores()
 {
-    deleteStoredScores();
     scoreTables.clear();
-    scoreCount = 0;
+    changeStoredScores([](const StoredScores& stored) { stored.clearAll(); }, "the clearing of the high scores");
 }
 
 int User::getCredits()

@@ -7,7 +7,9 @@
 #include "runtime/Ref.h"
 #include "runtime/String.h"
 #include "runtime/Vector.h"
+#include "store/StoredScores.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,9 +20,12 @@ class UserDatabase;
 // per game mode, ten entries each, best first) and the credit counter.
 //
 // Values are read and written at once, each write stored for good before the call
-// returns; only the score tables are kept in memory, loaded by open() and written
-// back whenever a score is added or a table cleared. A value name "Key\Name" is the
-// value Name under the sub-key Key. Names compare without regard to case.
+// returns, unless another program holds the store: then it is kept and stored as
+// soon as it can be, at the latest when the store is destroyed (UserDatabase). Only
+// the score tables are kept in memory, loaded by open(); a score added or a table
+// cleared changes the tables as they are stored at that moment, so that a second
+// copy of the game running in the same home loses nothing. A value name "Key\Name"
+// is the value Name under the sub-key Key. Names compare without regard to case.
 //
 // Nothing here fails outward: a value that is absent, of another kind, or cannot be
 // read gives the default; before open() every read gives its default and every write
@@ -28,7 +33,7 @@ class UserDatabase;
 class User : public lang::Object {
 public:
     static constexpr int kDefaultCredits = 500000;
-    static constexpr int kTableSize = 10;
+    static constexpr int kTableSize = StoredScores::kTableSize;
     // Longer texts read as absent.
     static constexpr int kMaxText = 1023;
 
@@ -83,12 +88,11 @@ private:
     lang::Ref<lang::Vector> findTable(const lang::String& mode);
     lang::Ref<ScoreEntry> findEntry(const lang::String& mode, int i);
     void loadTables();
-    void saveTables();
-    void deleteStoredScores();
+    // Runs the change on the stored tables in one transaction.
+    void changeStoredScores(const std::function<void(const StoredScores&)>& change, const std::string& what);
 
     std::unique_ptr<UserDatabase> db;
     std::string rootKey;
     lang::Hashtable scoreTables;
-    int scoreCount = 0;
     int credits = 0;
 };

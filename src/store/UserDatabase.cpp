@@ -1,5 +1,6 @@
 #include "store/UserDatabase.h"
 
+#include "platform/MessageBox.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/SqliteError.h"
 #include "platform/SqliteStatement.h"
@@ -111,7 +112,10 @@ UserDatabase::UserDatabase(const std::string& directory)
         openFile(directory);
 }
 
-UserDatabase::~UserDatabase() = default;
+UserDatabase::~UserDatabase()
+{
+    finish();
+}
 
 void UserDatabase::openFile(const std::string& directory)
 {
@@ -148,6 +152,9 @@ void UserDatabase::openChecked(const std::string& path)
     } catch (const platform::SqliteError& e) {
         throw platform::SqliteError::damaged(path + " is not a settings store of this game: " + e.what());
     }
+    // Opening may wait for another copy creating the file at the same moment; from
+    // now on nothing waits (see the class comment).
+    db->setBusyTimeout(0);
     db_ = std::move(db);
     path_ = path;
 }
@@ -169,109 +176,139 @@ void UserDatabase::warnOnce(const platform::SqliteError& error)
                  error.what());
 }
 
-void UserDatabase::find(const std::string& key, const std::string& name, Kind kind,
-                        const std::function<void(const platform::SqliteStatement&)>& take)
+std::optional<std::optional<UserDatabase::Stored>> UserDatabase::findKept(const std::string& key,
+                                                                         const std::string& name) const
+{
+    for (auto write = kept_.rbegin(); write != kept_.rend(); ++write) {
+        const bool here = sameFolded(write->key, key);
+        if ((write->effect == Write::Sets || write->effect == Write::Removes) && here && sameFolded(write->name, name))
+            return write->leaves;
+        if (write->effect == Write::RemovesKey && (here || startsWithFolded(key, write->key + "\\")))
+            return std::optional<Stored>();
+    }
+    return std::nullopt;
+}
+
+std::optional<UserDatabase::Stored> UserDatabase::find(const std::string& key, const std::string& name)
 {
     std::lock_guard lock(mutex_);
+    // Inside a transaction the kept writes are the ones being stored, in order.
+    if (batchDepth_ == 0)
+        if (const auto kept = findKept(key, name))
+            return *kept;
     try {
-        platform::SqliteStatement read(*db_, "SELECT data FROM entries WHERE key = ?1 AND name = ?2 AND kind = ?3");
-        read.bind(1, key).bind(2, name).bind(3, static_cast<std::int64_t>(kind));
-        if (read.step())
-            take(read);
+        if (!read_)
+            read_ = std::make_unique<platform::SqliteStatement>(
+                *db_, "SELECT kind, data FROM entries WHERE key = ?1 AND name = ?2");
+        read_->reset();
+        read_->bind(1, key).bind(2, name);
+        if (!read_->step())
+            return std::nullopt;
+        const std::int64_t kind = read_->integer(0);
+        std::optional<Stored> found;
+        if (kind == Integer && read_->isInteger(1))
+            found = Stored{Integer, read_->integer(1)};
+        else if (kind == Text && read_->isText(1))
+            found = Stored{Text, read_->text(1)};
+        else if (kind == Binary && read_->isBlob(1))
+            found = Stored{Binary, read_->blob(1)};
+        read_->reset();
+        return found;
     } catch (const platform::SqliteError& e) {
         warnOnce(e);
+        return std::nullopt;
     }
 }
 
 std::optional<std::int64_t> UserDatabase::getInteger(const std::string& key, const std::string& name)
 {
-    std::optional<std::int64_t> value;
-    find(key, name, Integer, [&](const platform::SqliteStatement& row) {
-        if (row.isInteger(0))
-            value = row.integer(0);
-    });
-    return value;
+    const auto found = find(key, name);
+    return found && found->kind == Integer ? std::optional(std::get<std::int64_t>(found->value)) : std::nullopt;
 }
 
 std::optional<std::string> UserDatabase::getText(const std::string& key, const std::string& name)
 {
-    std::optional<std::string> value;
-    find(key, name, Text, [&](const platform::SqliteStatement& row) {
-        if (row.isText(0))
-            value = row.text(0);
-    });
-    return value;
+    auto found = find(key, name);
+    return found && found->kind == Text ? std::optional(std::get<std::string>(std::move(found->value))) : std::nullopt;
 }
 
 std::optional<std::vector<unsigned char>> UserDatabase::getBinary(const std::string& key, const std::string& name)
 {
-    std::optional<std::vector<unsigned char>> value;
-    find(key, name, Binary, [&](const platform::SqliteStatement& row) {
-        if (row.isBlob(0))
-            value = row.blob(0);
-    });
-    return value;
+    auto found = find(key, name);
+    return found && found->kind == Binary ? std::optional(std::get<std::vector<unsigned char>>(std::move(found->value)))
+                                          : std::nullopt;
 }
 
-void UserDatabase::write(const std::function<void()>& change)
+void UserDatabase::put(const std::string& key, const std::string& name, Stored stored)
 {
-    std::lock_guard lock(mutex_);
-    // Inside writeTogether a failure must reach the transaction, which undoes it all.
-    if (batchDepth_ > 0) {
-        change();
-        return;
-    }
-    try {
-        change();
-    } catch (const platform::SqliteError& e) {
-        warnOnce(e);
-    }
-}
-
-void UserDatabase::put(const std::string& key, const std::string& name, Kind kind,
-                       const std::function<void(platform::SqliteStatement&)>& bindData)
-{
-    write([&] {
-        platform::SqliteStatement upsert(*db_,
-                                         "INSERT INTO entries(key, name, kind, data) VALUES(?1, ?2, ?3, ?4)"
-                                         " ON CONFLICT(key, name) DO UPDATE SET kind = excluded.kind, data = excluded.data");
-        upsert.bind(1, key).bind(2, name).bind(3, static_cast<std::int64_t>(kind));
-        bindData(upsert);
-        upsert.run();
-    });
+    Write write;
+    write.what = "the setting " + name;
+    write.effect = Write::Sets;
+    write.key = key;
+    write.name = name;
+    write.leaves = stored;
+    write.apply = [this, key, name, stored = std::move(stored)] {
+        if (!upsert_)
+            upsert_ = std::make_unique<platform::SqliteStatement>(
+                *db_, "INSERT INTO entries(key, name, kind, data) VALUES(?1, ?2, ?3, ?4)"
+                      " ON CONFLICT(key, name) DO UPDATE SET kind = excluded.kind, data = excluded.data");
+        upsert_->reset();
+        upsert_->bind(1, key).bind(2, name).bind(3, static_cast<std::int64_t>(stored.kind));
+        if (const auto* number = std::get_if<std::int64_t>(&stored.value))
+            upsert_->bind(4, *number);
+        else if (const auto* text = std::get_if<std::string>(&stored.value))
+            upsert_->bind(4, *text);
+        else {
+            const auto& bytes = std::get<std::vector<unsigned char>>(stored.value);
+            upsert_->bindBlob(4, bytes.data(), bytes.size());
+        }
+        upsert_->run();
+        upsert_->reset();
+    };
+    submit(std::move(write));
 }
 
 void UserDatabase::setInteger(const std::string& key, const std::string& name, std::int64_t value)
 {
-    put(key, name, Integer, [&](platform::SqliteStatement& s) { s.bind(4, value); });
+    put(key, name, Stored{Integer, value});
 }
 
 void UserDatabase::setText(const std::string& key, const std::string& name, const std::string& value)
 {
-    put(key, name, Text, [&](platform::SqliteStatement& s) { s.bind(4, value); });
+    put(key, name, Stored{Text, value});
 }
 
 void UserDatabase::setBinary(const std::string& key, const std::string& name, const unsigned char* data,
                              std::size_t size)
 {
-    put(key, name, Binary, [&](platform::SqliteStatement& s) { s.bindBlob(4, data, size); });
+    put(key, name, Stored{Binary, std::vector<unsigned char>(data, data + size)});
 }
 
 bool UserDatabase::removeValue(const std::string& key, const std::string& name)
 {
-    bool removed = false;
-    write([&] {
+    std::lock_guard lock(mutex_);
+    const bool there = find(key, name).has_value();
+    Write write;
+    write.what = "the removal of the setting " + name;
+    write.effect = Write::Removes;
+    write.key = key;
+    write.name = name;
+    write.apply = [this, key, name] {
         platform::SqliteStatement erase(*db_, "DELETE FROM entries WHERE key = ?1 AND name = ?2");
         erase.bind(1, key).bind(2, name).run();
-        removed = db_->changes() > 0;
-    });
-    return removed;
+    };
+    submit(std::move(write));
+    return there;
 }
 
 void UserDatabase::removeKey(const std::string& key)
 {
-    const std::string below = key + "\\";
-    writeTogether([&] {
+    Write write;
+    write.what = "the removal of " + key;
+    write.effect = Write::RemovesKey;
+    write.key = key;
+    write.apply = [this, key] {
+        const std::string below = key + "\\";
         std::vector<std::string> doomed;
         platform::SqliteStatement keys(*db_, "SELECT DISTINCT key FROM entries");
         while (keys.step()) {
@@ -283,7 +320,8 @@ void UserDatabase::removeKey(const std::string& key)
             platform::SqliteStatement erase(*db_, "DELETE FROM entries WHERE key = ?1");
             erase.bind(1, each).run();
         }
-    });
+    };
+    submit(std::move(write));
 }
 
 std::vector<std::string> UserDatabase::subKeys(const std::string& key)
@@ -311,18 +349,39 @@ std::vector<std::string> UserDatabase::subKeys(const std::string& key)
     return names;
 }
 
-void UserDatabase::writeTogether(const std::function<void()>& writes)
+void UserDatabase::writeTogether(const std::function<void()>& writes, const std::string& what)
+{
+    Write write;
+    write.apply = writes;
+    write.what = what;
+    submit(std::move(write));
+}
+
+void UserDatabase::submit(Write write)
 {
     std::lock_guard lock(mutex_);
+    // Inside writeTogether a failure must reach the transaction, which undoes it all.
     if (batchDepth_ > 0) {
-        writes();
+        write.apply();
         return;
     }
+    // After a kept write, every later one waits its turn, so that the last one wins.
+    if (kept_.empty() && tryToStore(write))
+        return;
+    kept_.push_back(std::move(write));
+    if (!retrier_.joinable())
+        retrier_ = std::thread([this] { keepTrying(); });
+    wake_.notify_all();
+}
+
+bool UserDatabase::tryToStore(const Write& write)
+{
+    std::lock_guard lock(mutex_);
     try {
         platform::SqliteTransaction transaction(*db_);
         ++batchDepth_;
         try {
-            writes();
+            write.apply();
         } catch (...) {
             --batchDepth_;
             throw;
@@ -330,6 +389,81 @@ void UserDatabase::writeTogether(const std::function<void()>& writes)
         --batchDepth_;
         transaction.commit();
     } catch (const platform::SqliteError& e) {
+        if (e.isBusy())
+            return false;
         warnOnce(e);
     }
+    return true;
+}
+
+void UserDatabase::keepTrying()
+{
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        while (!kept_.empty() && tryToStore(kept_.front()))
+            kept_.pop_front();
+        if (finishing_ && (kept_.empty() || std::chrono::steady_clock::now() >= giveUpAt_))
+            return;
+        // Never waiting inside SQLite, the lock is free for the game's reads between tries.
+        if (kept_.empty())
+            wake_.wait(lock);
+        else
+            wake_.wait_for(lock, std::chrono::milliseconds(kRetryMs));
+    }
+}
+
+void UserDatabase::finish()
+{
+    {
+        std::lock_guard lock(mutex_);
+        finishing_ = true;
+        giveUpAt_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(kFinalWaitMs);
+    }
+    wake_.notify_all();
+    if (retrier_.joinable())
+        retrier_.join();
+    if (kept_.empty())
+        return;
+    std::string lost;
+    for (const Write& write : kept_)
+        lost += "\n- " + write.what;
+    platform::MessageBox::show("Sprongle", "Another program kept the settings store " + path_ +
+                                               " locked, so these were not saved:" + lost);
+    kept_.clear();
+}
+
+int UserDatabase::keptWrites()
+{
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(kept_.size());
+}
+
+void UserDatabase::readTogether(const std::function<void()>& reads)
+{
+    std::lock_guard lock(mutex_);
+    // A read-only transaction: it takes no lock another program's writer could hold.
+    bool inTransaction = false;
+    if (batchDepth_ == 0) {
+        try {
+            db_->execute("BEGIN DEFERRED");
+            inTransaction = true;
+        } catch (const platform::SqliteError& e) {
+            warnOnce(e);
+        }
+    }
+    struct End {
+        platform::SqliteDatabase& db;
+        bool open;
+        ~End()
+        {
+            if (open) {
+                try {
+                    db.execute("COMMIT");
+                } catch (const platform::SqliteError&) {
+                    // Nothing was written; ending the view cannot lose anything.
+                }
+            }
+        }
+    } end{*db_, inTransaction};
+    reads();
 }

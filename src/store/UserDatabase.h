@@ -1,11 +1,16 @@
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
+#include <variant>
 #include <vector>
 
 namespace platform {
@@ -20,13 +25,25 @@ class SqliteStatement;
 // never leaves half a write behind, and a second running copy of the game sees
 // each write at once.
 //
+// Nothing here waits for another program's lock: the game calls the store from its
+// frame loop. A write is stored before the call returns when the store is free;
+// when another program (a second copy of the game, a backup, someone's sqlite3)
+// holds it, the write is kept, in order, and a thread of the store's own tries it
+// again until it goes in. Reads meanwhile answer what the kept writes will leave.
+// At the end the kept writes are given kFinalWaitMs more; only what still cannot be
+// stored then is lost, and the player is told exactly what.
+//
 // It never fails outward: a damaged file is moved aside and a fresh one started; a
 // folder that cannot be written gives a store in memory for this run; a failed read
-// answers "absent" and a failed write is lost. Each of these is said once on
-// standard error.
+// answers "absent" and a write that fails other than on a lock is lost. Each of
+// these is said once on standard error.
 class UserDatabase {
 public:
     static constexpr const char* kFileName = "user.db";
+    // How long kept writes may still wait for the store when it is closed.
+    static constexpr int kFinalWaitMs = 10000;
+    // How often a kept write is tried again.
+    static constexpr int kRetryMs = 50;
 
     // $SPRONGLE_HOME, else $XDG_DATA_HOME/sprongle, else ~/.local/share/sprongle;
     // empty when none of these can be known.
@@ -58,26 +75,64 @@ public:
     std::vector<std::string> subKeys(const std::string& key);
 
     // Runs `writes` (calls of the setters above) as one transaction: all of them are
-    // stored, or, when one fails, none.
-    void writeTogether(const std::function<void()>& writes);
+    // stored, or, when one fails, none. When they have to be kept for later they run
+    // on the store's thread, so they must hold copies of what they use and call
+    // nothing but this store. `what` names them to the player if they are lost.
+    void writeTogether(const std::function<void()>& writes, const std::string& what = "changes to the settings");
+    // Runs `reads` (calls of the getters above) on one view of the file, which no
+    // other copy's write changes half-way.
+    void readTogether(const std::function<void()>& reads);
+
+    // Writes kept because the store was held, not yet stored.
+    int keptWrites();
 
 private:
     enum Kind : int { Integer = 1, Text = 2, Binary = 3 };
+    using Value = std::variant<std::int64_t, std::string, std::vector<unsigned char>>;
+    struct Stored {
+        Kind kind;
+        Value value;
+    };
+    // A write, with what it leaves for the reads that come before it is stored.
+    struct Write {
+        enum Effect { Changes, Sets, Removes, RemovesKey };
+        std::function<void()> apply;
+        std::string what;
+        Effect effect = Changes;
+        std::string key;
+        std::string name;
+        std::optional<Stored> leaves;
+    };
 
     void openFile(const std::string& directory);
     void openChecked(const std::string& path);
     // Says why on standard error.
     void openInMemory(const std::string& why);
-    void find(const std::string& key, const std::string& name, Kind kind,
-              const std::function<void(const platform::SqliteStatement&)>& take);
-    void put(const std::string& key, const std::string& name, Kind kind,
-             const std::function<void(platform::SqliteStatement&)>& bindData);
-    void write(const std::function<void()>& change);
+    std::optional<Stored> find(const std::string& key, const std::string& name);
+    // What the newest kept write says about the value, when one says anything.
+    std::optional<std::optional<Stored>> findKept(const std::string& key, const std::string& name) const;
+    void put(const std::string& key, const std::string& name, Stored stored);
+    void submit(Write write);
+    // True when the write is stored or has failed for good (which is said); false
+    // when another program holds the store.
+    bool tryToStore(const Write& write);
+    void keepTrying();
+    void finish();
     void warnOnce(const platform::SqliteError& error);
 
     std::recursive_mutex mutex_;
     std::unique_ptr<platform::SqliteDatabase> db_;
+    // Statements run for every value, prepared once.
+    std::unique_ptr<platform::SqliteStatement> read_;
+    std::unique_ptr<platform::SqliteStatement> upsert_;
     std::string path_;
     int batchDepth_ = 0;
     bool warned_ = false;
+
+    // Writes the store could not take yet, oldest first, and the thread that stores them.
+    std::deque<Write> kept_;
+    std::condition_variable_any wake_;
+    std::thread retrier_;
+    bool finishing_ = false;
+    std::chrono::steady_clock::time_point giveUpAt_;
 };

@@ -372,9 +372,12 @@ TEST_F(UserStore, TwoCopiesWritingAtOnceLoseNothing)
         children[c] = fork();
         ASSERT_GE(children[c], 0);
         if (children[c] == 0) {
-            const auto user = openUser();
-            for (int i = 0; i < 150; ++i)
-                user->setInt((std::string(1, static_cast<char>('A' + c)) + std::to_string(i)).c_str(), i);
+            {
+                // Writes the other copy held up are stored at the latest as the store closes.
+                const auto user = openUser();
+                for (int i = 0; i < 150; ++i)
+                    user->setInt((std::string(1, static_cast<char>('A' + c)) + std::to_string(i)).c_str(), i);
+            }
             _exit(0);
         }
     }
