@@ -53,6 +53,8 @@ std::string lineOfFrame(const std::string& out, int frame)
 
 constexpr int kNameFrame = 2700;  // the game has ended and asks for a name by then
 constexpr int kSeed = 11;
+// Frames a run killed at the name plays on after the entry: many seconds of play.
+constexpr int kPlayOnFrames = 200000;
 
 }  // namespace
 
@@ -91,12 +93,16 @@ TEST(GameKill, AKilledGameNeverLosesOrBreaksAFinishedScore)
     for (int round = 0; round < kills && !testing::Test::HasFailure(); ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         const std::string name = "R" + std::to_string(round);
-        game.script = play + std::to_string(kNameFrame) + " dump\n" + std::to_string(kNameFrame) + " type " + name +
-                      "\n" + std::to_string(kNameFrame + 1) + " key Enter\n" + std::to_string(kNameFrame + 2) +
-                      " dump\n" + std::to_string(kNameFrame + 3) + " quit\n";
         // The first round runs to its end, to learn the score the game gives and how long
         // the run and the name's entry take on this machine and build.
         const bool atTheName = round > 0 && random() % 2 == 0;
+        // A kill at the name must find the game still there, however late a busy
+        // machine lets this process see the marker: that run goes on long after the
+        // entry, and only the kill ends it.
+        const int quitFrame = atTheName ? kNameFrame + kPlayOnFrames : kNameFrame + 3;
+        game.script = play + std::to_string(kNameFrame) + " dump\n" + std::to_string(kNameFrame) + " type " + name +
+                      "\n" + std::to_string(kNameFrame + 1) + " key Enter\n" + std::to_string(kNameFrame + 2) +
+                      " dump\n" + std::to_string(quitFrame) + " quit\n";
         const auto entryMicros = std::chrono::duration_cast<std::chrono::microseconds>(entryTook).count();
         const long delayMicros = static_cast<long>(random() % (2 * entryMicros + 1000));
         game.timeoutMs = 60000;
@@ -130,10 +136,12 @@ TEST(GameKill, AKilledGameNeverLosesOrBreaksAFinishedScore)
             ASSERT_GT(score, 0) << "the hinted move scores, so the name is asked for";
             runTookMs = std::max<long>(
                 1, std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - runStart).count());
+        } else if (atTheName) {
+            EXPECT_TRUE(outcome.signal == SIGKILL && !outcome.timedOut) << outcome;
+            killedAtTheName += outcome.signal == SIGKILL && !outcome.timedOut;
         } else {
             // A kill sent as the run ends by itself may come too late to matter.
             EXPECT_TRUE(outcome.signal == SIGKILL || (outcome.signal == 0 && outcome.exitCode == 0)) << outcome;
-            killedAtTheName += atTheName && outcome.signal == SIGKILL;
         }
         EXPECT_EQ(outcome.err.find("damaged"), std::string::npos) << outcome.err;
         finishedSeen += !finished.empty();
