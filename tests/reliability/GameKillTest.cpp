@@ -3,7 +3,7 @@
 // every kill the store opens undamaged, every entry in it is whole, and a name whose
 // entry the game had finished (the dump after Enter came out) is there.
 
-#include "GameRun.h"
+#include "SeededGame.h"
 
 #include "platform/SqliteDatabase.h"
 #include "platform/SqliteError.h"
@@ -14,45 +14,12 @@
 #include <chrono>
 #include <cstdio>
 #include <random>
-#include <regex>
 #include <thread>
 
 using namespace reliability;
 
 namespace {
 
-int number(const std::string& json, const char* name)
-{
-    std::smatch m;
-    if (!std::regex_search(json, m, std::regex(std::string("\"") + name + "\":(-?\\d+)")))
-        return -1;
-    return std::stoi(m[1]);
-}
-
-std::vector<int> list(const std::string& json, const char* name)
-{
-    std::smatch m;
-    std::vector<int> values;
-    if (!std::regex_search(json, m, std::regex(std::string("\"") + name + "\":\\[(-?\\d+(,-?\\d+)*)\\]")))
-        return values;
-    std::string text = m[1];
-    for (std::size_t at = 0; at < text.size();) {
-        std::size_t comma = text.find(',', at);
-        values.push_back(std::stoi(text.substr(at, comma - at)));
-        at = comma == std::string::npos ? text.size() : comma + 1;
-    }
-    return values;
-}
-
-std::string lineOfFrame(const std::string& out, int frame)
-{
-    const std::string start = "{\"frame\":" + std::to_string(frame) + ",";
-    const std::size_t at = out.find(start);
-    return at == std::string::npos ? std::string() : out.substr(at, out.find('\n', at) - at);
-}
-
-constexpr int kNameFrame = 2700;  // the game has ended and asks for a name by then
-constexpr int kSeed = 11;
 // Frames a run killed at the name plays on after the entry: many seconds of play.
 constexpr int kPlayOnFrames = 200000;
 
@@ -65,23 +32,12 @@ TEST(GameKill, AKilledGameNeverLosesOrBreaksAFinishedScore)
     GameLaunch game;
     game.home = dir / "home";
     game.options = {"--seed", std::to_string(kSeed)};
-
-    // Where the new-game button is and which move the hint offers at the start.
-    game.script = "1 dump\n";
-    const std::string title = lineOfFrame(runGame(game).out, 1);
-    const std::vector<int> newGame = list(title, "newGame");
-    ASSERT_EQ(newGame.size(), 5u) << title.substr(0, 300);
-    const std::string start = "5 click " + std::to_string(newGame[0] + newGame[2] / 2) + " " +
-                              std::to_string(newGame[1] + newGame[3] / 2) + "\n";
-    game.script = "1 dump\n" + start + "8 dump\n9 quit\n";
-    const std::vector<int> hint = list(lineOfFrame(runGame(game).out, 8), "hint");
-    ASSERT_EQ(hint.size(), 4u);
-    const std::string play = start + "10 clickcell " + std::to_string(hint[0]) + " " + std::to_string(hint[1]) +
-                             "\n12 clickcell " + std::to_string(hint[2]) + " " + std::to_string(hint[3]) + "\n";
+    const std::string play = seededPlay(game);
+    ASSERT_FALSE(play.empty());
 
     using Clock = std::chrono::steady_clock;
-    const std::string marker = "{\"frame\":" + std::to_string(kNameFrame) + ",";
-    const std::string finishedMarker = "{\"frame\":" + std::to_string(kNameFrame + 2) + ",";
+    const std::string marker = frameMarker(kNameFrame);
+    const std::string finishedMarker = frameMarker(kNameFrame + 2);
     Clock::duration entryTook = std::chrono::milliseconds(10);
     long runTookMs = 700;
     std::mt19937 random(1218);
@@ -100,9 +56,7 @@ TEST(GameKill, AKilledGameNeverLosesOrBreaksAFinishedScore)
         // machine lets this process see the marker: that run goes on long after the
         // entry, and only the kill ends it.
         const int quitFrame = atTheName ? kNameFrame + kPlayOnFrames : kNameFrame + 3;
-        game.script = play + std::to_string(kNameFrame) + " dump\n" + std::to_string(kNameFrame) + " type " + name +
-                      "\n" + std::to_string(kNameFrame + 1) + " key Enter\n" + std::to_string(kNameFrame + 2) +
-                      " dump\n" + std::to_string(quitFrame) + " quit\n";
+        game.script = nameEntryScript(play, name, quitFrame);
         const auto entryMicros = std::chrono::duration_cast<std::chrono::microseconds>(entryTook).count();
         const long delayMicros = static_cast<long>(random() % (2 * entryMicros + 1000));
         game.timeoutMs = 60000;

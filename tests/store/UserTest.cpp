@@ -5,15 +5,18 @@
 #include "runtime/BooleanArray.h"
 #include "runtime/ObjectArray.h"
 #include "runtime/Ref.h"
+#include "store/StoredScores.h"
 #include "store/User.h"
 #include "store/UserDatabase.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,6 +47,58 @@ protected:
 
     TempDir home;
 };
+
+// Another program holding the store's write lock, as sqlite3 in a shell does after
+// BEGIN IMMEDIATE, until release().
+class LockHolder {
+public:
+    explicit LockHolder(const std::string& path) : db(path) { db.execute("BEGIN IMMEDIATE"); }
+    ~LockHolder() { release(); }
+    void release()
+    {
+        if (held)
+            db.execute("ROLLBACK");
+        held = false;
+    }
+    platform::SqliteDatabase db;
+
+private:
+    bool held = true;
+};
+
+// The kept writes go in on the store's own thread once the lock is gone: true when
+// the integer value is in the file. The limit only keeps a broken store from
+// hanging the test.
+bool waitUntilStored(const std::string& path, const char* name, int value)
+{
+    platform::SqliteDatabase raw(path);
+    for (int i = 0; i < 3000; ++i) {
+        platform::SqliteStatement read(raw, "SELECT data FROM entries WHERE name = ?1");
+        read.bind(1, std::string(name));
+        if (read.step() && read.integer(0) == value)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+struct Row {
+    const char* name;
+    int score;
+};
+
+void expectTable(User& user, const lang::String& mode, const std::vector<Row>& rows)
+{
+    for (std::size_t i = 0; i <= rows.size(); ++i) {
+        const int at = static_cast<int>(i);
+        if (i == rows.size()) {
+            EXPECT_EQ(user.getScore(mode, at), -1) << "nothing after row " << i;
+            break;
+        }
+        EXPECT_STREQ(user.getScoreName(mode, at).c_str(), rows[i].name) << "row " << i;
+        EXPECT_EQ(user.getScore(mode, at), rows[i].score) << "row " << i;
+    }
+}
 
 TEST_F(UserStore, FreshStoreGivesEveryDefault)
 {
@@ -200,6 +255,189 @@ TEST_F(UserStore, AddingScores)
     EXPECT_EQ(user->getScore(10), -1);
     EXPECT_STREQ(user->getScoreName("easy", 0).c_str(), "other mode");
     EXPECT_EQ(user->getScoreSetting("easy", 0), 2);
+}
+
+// Two copies of the game open at once, each with the table it read at its start:
+// what each adds goes into the table as stored at that moment.
+TEST_F(UserStore, TwoCopiesAddingScoresKeepEveryOne)
+{
+    {
+        const auto first = openUser();
+        const auto second = openUser();
+        EXPECT_EQ(first->addScore("A", 1, 500, 0), 0);
+        EXPECT_EQ(second->addScore("B", 2, 300, 0), 0);
+        EXPECT_EQ(second->addScore("H", "hard", 1, 70, 1), 0);
+        EXPECT_EQ(first->addScore("C", 1, 100, 0), 1);
+        // Equal to the other copy's B: goes after it.
+        EXPECT_EQ(first->addScore("D", 1, 300, 0), 1);
+        // Each copy shows what it knew and added.
+        EXPECT_EQ(second->getScore(1), -1);
+    }
+    const auto user = openUser();
+    expectTable(*user, "", {{"A", 500}, {"B", 300}, {"D", 300}, {"C", 100}});
+    expectTable(*user, "hard", {{"H", 70}});
+    EXPECT_EQ(user->getScoreLevel(1), 2);
+}
+
+TEST_F(UserStore, AFullTableKeepsTheTenBestOfBothCopies)
+{
+    {
+        const auto first = openUser();
+        const auto second = openUser();
+        for (int i = 1; i <= 10; ++i)
+            first->addScore(("f" + std::to_string(i)).c_str(), 1, i * 10, 0);
+        // The second copy's table is empty, so these enter it; stored, 55 takes the
+        // place of the lowest, and 5 does not enter.
+        EXPECT_EQ(second->addScore("s55", 1, 55, 0), 0);
+        EXPECT_EQ(second->addScore("s5", 1, 5, 0), 1);
+    }
+    const auto user = openUser();
+    expectTable(*user, "", {{"f10", 100}, {"f9", 90}, {"f8", 80}, {"f7", 70}, {"f6", 60}, {"s55", 55}, {"f5", 50},
+                            {"f4", 40}, {"f3", 30}, {"f2", 20}});
+}
+
+TEST_F(UserStore, ClearingTakesWhatIsStoredThen)
+{
+    {
+        const auto first = openUser();
+        const auto second = openUser();
+        first->addScore("a", 1, 10, 0);
+        second->addScore("b", 1, 20, 0);
+        second->addScore("h", "hard", 1, 30, 0);
+        // The first copy never saw "hard": it survives the clearing of "".
+        first->clearScores("");
+    }
+    {
+        const auto user = openUser();
+        expectTable(*user, "", {});
+        expectTable(*user, "hard", {{"h", 30}});
+        const auto other = openUser();
+        other->addScore("late", 1, 40, 0);
+        user->clearAllScores();
+    }
+    const auto user = openUser();
+    expectTable(*user, "", {});
+    expectTable(*user, "hard", {});
+}
+
+// Sets that a table cannot hold (more than ten of a mode, as some other program may
+// have left) are taken away when the tables are written, so no entry comes back twice.
+TEST_F(UserStore, SetsPastATablesTenAreNotReadAgain)
+{
+    {
+        const auto user = openUser();
+        for (int n = 0; n < 13; ++n) {
+            user->setInt(("SCORE" + std::to_string(n)).c_str(), 1000 - 2 * n);
+            user->setString(("SCORENAME" + std::to_string(n)).c_str(), ("p" + std::to_string(n)).c_str());
+        }
+        user->setString("SCOREMODE12", "x");
+    }
+    {
+        const auto user = openUser();
+        EXPECT_EQ(user->getScore(9), 982);
+        EXPECT_EQ(user->getScore(10), -1);
+        EXPECT_EQ(user->addScore("new", 1, 991, 0), 5);
+    }
+    const auto user = openUser();
+    expectTable(*user, "", {{"p0", 1000}, {"p1", 998}, {"p2", 996}, {"p3", 994}, {"p4", 992}, {"new", 991},
+                            {"p5", 990}, {"p6", 988}, {"p7", 986}, {"p8", 984}});
+    expectTable(*user, "x", {{"p12", 976}});
+    EXPECT_EQ(user->getInt("SCORE11", -1), -1);
+    EXPECT_EQ(user->getInt("SCORE12", -1), -1);
+}
+
+TEST_F(UserStore, AHugeStoreIsReadOnlyAsFarAsItCanMatter)
+{
+    constexpr int kSets = StoredScores::kMaxSets + 5000;
+    {
+        openUser();
+        platform::SqliteDatabase raw(dbPath());
+        platform::SqliteStatement fill(
+            raw, "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?2)"
+                 " INSERT INTO entries(key, name, kind, data) SELECT ?1, 'SCORE' || i, 1, 1000000 - i FROM n");
+        fill.bind(1, kRoot).bind(2, static_cast<std::int64_t>(kSets)).run();
+    }
+    {
+        const auto user = openUser();
+        EXPECT_EQ(user->getScore(0), 1000000);
+        EXPECT_EQ(user->getScore(9), 999991);
+        EXPECT_EQ(user->getScore(10), -1);
+        EXPECT_EQ(user->addScore("top", 1, 2000000, 0), 0);
+    }
+    const auto user = openUser();
+    EXPECT_EQ(user->getScore(0), 2000000);
+    EXPECT_EQ(user->getScore(9), 999992);
+    EXPECT_EQ(user->getScore(10), -1);
+}
+
+// Another program holds the store: nothing waits for it, reads answer the writes
+// kept meanwhile, and once it lets go everything is stored in the order it was made.
+TEST_F(UserStore, WritesToALockedStoreAreKeptAndStoredOnceItIsFree)
+{
+    const auto user = openUser();
+    user->setInt("EASY", 1);
+    {
+        LockHolder lock(dbPath());
+        user->setInt("EASY", 2);
+        user->setString("Images\\Logo", "kept.png");
+        user->setInt("GONE", 1);
+        user->remove("GONE");
+        EXPECT_EQ(user->addScore("lock", 3, 700, 0), 0);
+        user->setInt("LAST", 9);
+        EXPECT_EQ(user->getInt("EASY", 0), 2);
+        EXPECT_STREQ(user->getString("images\\logo", "").c_str(), "kept.png");
+        EXPECT_EQ(user->getInt("GONE", -1), -1);
+        EXPECT_EQ(user->getScore(0), 700);
+        // Nothing of it is in the file yet.
+        platform::SqliteStatement easy(lock.db, "SELECT data FROM entries WHERE name = 'EASY'");
+        ASSERT_TRUE(easy.step());
+        EXPECT_EQ(easy.integer(0), 1);
+    }
+    ASSERT_TRUE(waitUntilStored(dbPath(), "LAST", 9));
+    const auto again = openUser();
+    EXPECT_EQ(again->getInt("EASY", 0), 2);
+    EXPECT_STREQ(again->getString("Images\\Logo", "").c_str(), "kept.png");
+    EXPECT_EQ(again->getInt("GONE", -1), -1);
+    expectTable(*again, "", {{"lock", 700}});
+}
+
+// At the end the store waits a while longer for the lock; a lock that lasts beyond
+// that loses the kept writes, and the player is told which.
+TEST_F(UserStore, WritesStillKeptAtTheEndWaitForTheLockAndAreSaidWhenLost)
+{
+    // A store the player already has (a new one is made under a lock of its own).
+    openUser();
+    {
+        LockHolder lock(dbPath());
+        auto user = openUser();
+        user->addScore("waits", 1, 600, 0);
+        // Let go while the store closes, or just before: either way the score goes in.
+        std::thread letGo([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            lock.release();
+        });
+        testing::internal::CaptureStderr();
+        user = nullptr;
+        letGo.join();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    }
+    expectTable(*openUser(), "", {{"waits", 600}});
+
+    LockHolder lock(dbPath());
+    auto user = openUser();
+    user->addScore("Lost", 1, 900, 0);
+    user->setInt("VOLUMEFX", 3);
+    testing::internal::CaptureStderr();
+    user = nullptr;
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(dbPath()), std::string::npos) << said;
+    EXPECT_NE(said.find("locked"), std::string::npos) << said;
+    EXPECT_NE(said.find("the high score 900 of Lost"), std::string::npos) << said;
+    EXPECT_NE(said.find("VOLUMEFX"), std::string::npos) << said;
+    lock.release();
+    const auto after = openUser();
+    expectTable(*after, "", {{"waits", 600}});
+    EXPECT_EQ(after->getInt("VOLUMEFX", 255), 255);
 }
 
 TEST_F(UserStore, ClearingScores)

@@ -1,0 +1,199 @@
+// The real game sharing its store: a second copy of the game in the same home,
+// another program holding the store locked, and a store far larger than the game
+// ever writes. No score is lost, the game never stops to wait, and what cannot be
+// saved in the end is said.
+
+#include "SeededGame.h"
+
+#include "platform/SqliteDatabase.h"
+#include "platform/SqliteStatement.h"
+#include "store/User.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <set>
+
+using namespace reliability;
+
+namespace {
+
+// The score table as the store holds it now: names and scores, best first.
+std::vector<std::pair<std::string, int>> storedTable(const fs::path& home)
+{
+    setenv("SPRONGLE_HOME", home.c_str(), 1);
+    auto store = lang::make<User>();
+    store->open("Sprongle");
+    std::vector<std::pair<std::string, int>> rows;
+    for (int i = 0; store->getScore(i) >= 0; ++i)
+        rows.emplace_back(store->getScoreName(i).c_str(), store->getScore(i));
+    unsetenv("SPRONGLE_HOME");
+    return rows;
+}
+
+// A player's store with one score and a setting in it.
+void savePlayersStore(const fs::path& home)
+{
+    setenv("SPRONGLE_HOME", home.c_str(), 1);
+    {
+        auto store = lang::make<User>();
+        store->open("Sprongle");
+        store->addScore("Kept", 1, 1, 0);
+        store->setInt("EASY", 0);
+    }
+    unsetenv("SPRONGLE_HOME");
+}
+
+// Another program's write lock on the store, as sqlite3 holds it after BEGIN IMMEDIATE.
+class LockHolder {
+public:
+    explicit LockHolder(const fs::path& home) : db((home / "user.db").string()) { db.execute("BEGIN IMMEDIATE"); }
+    ~LockHolder() { release(); }
+    void release()
+    {
+        if (held)
+            db.execute("ROLLBACK");
+        held = false;
+    }
+
+private:
+    platform::SqliteDatabase db;
+    bool held = true;
+};
+
+class SharedStore : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        SKIP_WITHOUT_GAME();
+        dir = freshFolder(std::string("shared-store-") + testing::UnitTest::GetInstance()->current_test_info()->name());
+        game.home = dir / "home";
+        play = seededPlay(game);
+        ASSERT_FALSE(play.empty());
+        game.options = {"--seed", std::to_string(kSeed)};
+        // The score the seeded game gives, from a run of its own.
+        GameLaunch alone = game;
+        alone.home = dir / "alone";
+        alone.script = nameEntryScript(play, "X", kNameFrame + 3);
+        const Outcome outcome = runGame(alone);
+        ASSERT_TRUE(outcome.exitedWith(0)) << outcome;
+        score = number(lineOfFrame(outcome.out, kNameFrame + 2), "score");
+        ASSERT_GT(score, 1);
+    }
+
+    fs::path dir;
+    GameLaunch game;
+    std::string play;
+    int score = 0;
+};
+
+}  // namespace
+
+// Both copies read the table at their start, before either has played: the second
+// one to save must not write over the first one's score.
+TEST_F(SharedStore, TwoCopiesAtOnceBothKeepTheirScore)
+{
+    GameLaunch first = game;
+    first.script = nameEntryScript(play, "FIRST", kNameFrame + 3);
+    first.timeoutMs = 180000;
+    Outcome second;
+    // The first copy is stopped once its store is open and its table read, while the
+    // second plays a whole game and saves; then the first plays on and saves.
+    first.watch = [&, seen = std::string(), done = false](pid_t pid, const std::string& piece) mutable {
+        seen += piece;
+        if (!done && seen.find(frameMarker(1)) != std::string::npos) {
+            done = true;
+            kill(pid, SIGSTOP);
+            GameLaunch other = game;
+            other.script = nameEntryScript(play, "SECOND", kNameFrame + 3);
+            second = runGame(other);
+            kill(pid, SIGCONT);
+        }
+        return false;
+    };
+    first.script = "1 dump\n" + first.script;
+    const Outcome outcome = runGame(first);
+    EXPECT_TRUE(outcome.exitedWith(0)) << outcome;
+    EXPECT_TRUE(second.exitedWith(0)) << second;
+    const auto rows = storedTable(game.home);
+    ASSERT_EQ(rows.size(), 2u);
+    // Equal scores: the one stored first stays ahead.
+    EXPECT_EQ(rows[0], std::make_pair(std::string("SECOND"), score));
+    EXPECT_EQ(rows[1], std::make_pair(std::string("FIRST"), score));
+}
+
+// Another program holds the store from before the start until the game has played
+// on well past the name: frames go on all the while, and once the lock is gone the
+// score and the settings written meanwhile are stored.
+TEST_F(SharedStore, ALockedStoreStopsNothingAndLosesNothing)
+{
+    savePlayersStore(game.home);
+    LockHolder lock(game.home);
+    constexpr int kLastDump = kNameFrame + 2 + 400;
+    game.script = nameEntryScript(play, "LOCKED", kLastDump + 1, 100);
+    game.timeoutMs = 120000;
+    game.watch = [&, seen = std::string()](pid_t, const std::string& piece) mutable {
+        seen += piece;
+        if (seen.find(frameMarker(kLastDump)) != std::string::npos)
+            lock.release();
+        return false;
+    };
+    const Outcome outcome = runGame(game);
+    lock.release();
+    EXPECT_TRUE(outcome.exitedWith(0)) << outcome;
+    for (int frame = kNameFrame + 2; frame <= kLastDump; frame += 100)
+        EXPECT_NE(lineOfFrame(outcome.out, frame), "") << "frame " << frame << " came while the store was locked";
+    EXPECT_EQ(storeComplaints(outcome.err), 0) << outcome.err;
+    const auto rows = storedTable(game.home);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0], std::make_pair(std::string("LOCKED"), score));
+    EXPECT_EQ(rows[1], std::make_pair(std::string("Kept"), 1));
+    // The volumes the options panel writes while the game loads.
+    setenv("SPRONGLE_HOME", game.home.c_str(), 1);
+    auto store = lang::make<User>();
+    store->open("Sprongle");
+    EXPECT_EQ(store->getInt("VOLUMEFX", -1), 255);
+    unsetenv("SPRONGLE_HOME");
+}
+
+// A lock that outlasts the game: it ends as usual after a last wait for the store,
+// says which score it could not save and where, and leaves the store as it was.
+TEST_F(SharedStore, AStoreLockedPastTheEndIsSaidAndLeftWhole)
+{
+    savePlayersStore(game.home);
+    LockHolder lock(game.home);
+    game.script = nameEntryScript(play, "LATE", kNameFrame + 3);
+    game.timeoutMs = 120000;
+    const Outcome outcome = runGame(game);
+    lock.release();
+    EXPECT_TRUE(outcome.exitedWith(0)) << outcome;
+    const std::string lost = "the high score " + std::to_string(score) + " of LATE";
+    EXPECT_NE(outcome.err.find(lost), std::string::npos) << outcome.err;
+    EXPECT_NE(outcome.err.find((game.home / "user.db").string() + " locked"), std::string::npos) << outcome.err;
+    const auto rows = storedTable(game.home);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0], std::make_pair(std::string("Kept"), 1));
+}
+
+// A million score sets (the game writes ten): the game starts, plays and saves as
+// with a small store, and the table it leaves has ten entries, the new one first.
+TEST_F(SharedStore, AMillionScoreSetsAreNoSlowerThanTen)
+{
+    savePlayersStore(game.home);
+    {
+        platform::SqliteDatabase raw((game.home / "user.db").string());
+        platform::SqliteStatement fill(
+            raw, "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < 1000000)"
+                 " INSERT OR REPLACE INTO entries(key, name, kind, data)"
+                 " SELECT 'Software\\Orvantile\\Sprongle', 'SCORE' || i, 1, 1 FROM n");
+        fill.run();
+    }
+    game.script = nameEntryScript(play, "MILLION", kNameFrame + 3);
+    const Outcome outcome = runGame(game);
+    EXPECT_TRUE(outcome.exitedWith(0)) << outcome;
+    const auto rows = storedTable(game.home);
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(User::kTableSize));
+    EXPECT_EQ(rows[0], std::make_pair(std::string("MILLION"), score));
+    EXPECT_EQ(rows[1], std::make_pair(std::string("Kept"), 1));
+    EXPECT_EQ(rows[9].second, 1);
+}
