@@ -18,6 +18,9 @@ using namespace reliability;
 
 namespace {
 
+// More memory than this above a run on a new store means the sets were all kept.
+constexpr long kMemorySlackKb = 32 * 1024;
+
 // The score table as the store holds it now: names and scores, best first.
 std::vector<std::pair<std::string, int>> storedTable(const fs::path& home)
 {
@@ -79,12 +82,14 @@ protected:
         ASSERT_TRUE(outcome.exitedWith(0)) << outcome;
         score = number(lineOfFrame(outcome.out, kNameFrame + 2), "score");
         ASSERT_GT(score, 1);
+        aloneRssKb = outcome.maxRssKb;
     }
 
     fs::path dir;
     GameLaunch game;
     std::string play;
     int score = 0;
+    long aloneRssKb = 0;
 };
 
 }  // namespace
@@ -176,7 +181,8 @@ TEST_F(SharedStore, AStoreLockedPastTheEndIsSaidAndLeftWhole)
 }
 
 // A million score sets (the game writes ten): the game starts, plays and saves as
-// with a small store, and the table it leaves has ten entries, the new one first.
+// with a small store, taking no more memory for them, and the table it leaves has
+// ten entries, the new one first.
 TEST_F(SharedStore, AMillionScoreSetsAreNoSlowerThanTen)
 {
     savePlayersStore(game.home);
@@ -191,6 +197,8 @@ TEST_F(SharedStore, AMillionScoreSetsAreNoSlowerThanTen)
     game.script = nameEntryScript(play, "MILLION", kNameFrame + 3);
     const Outcome outcome = runGame(game);
     EXPECT_TRUE(outcome.exitedWith(0)) << outcome;
+    EXPECT_LE(outcome.maxRssKb, aloneRssKb + kMemorySlackKb)
+        << "the run took " << outcome.maxRssKb / 1024 << " MB, one on a new store " << aloneRssKb / 1024 << " MB";
     const auto rows = storedTable(game.home);
     ASSERT_EQ(rows.size(), static_cast<std::size_t>(User::kTableSize));
     EXPECT_EQ(rows[0], std::make_pair(std::string("MILLION"), score));
