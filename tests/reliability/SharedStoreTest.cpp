@@ -11,8 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <set>
 
 using namespace reliability;
 
@@ -98,28 +96,31 @@ protected:
 // one to save must not write over the first one's score.
 TEST_F(SharedStore, TwoCopiesAtOnceBothKeepTheirScore)
 {
+    // The first copy opens its store and reads the table, then, still on the title,
+    // writes more dumps than a pipe holds (even one grown to its 1 MB limit) and so
+    // stands still until this process reads them: only once the second copy has
+    // played a whole game and saved its score does it go on to play and save.
     GameLaunch first = game;
-    first.script = nameEntryScript(play, "FIRST", kNameFrame + 3);
+    std::string stall;
+    for (int i = 0; i < 1000; ++i)
+        stall += "2 dump\n";
+    first.script = "1 dump\n" + stall + nameEntryScript(play, "FIRST", kNameFrame + 3);
     first.timeoutMs = 180000;
     Outcome second;
-    // The first copy is stopped once its store is open and its table read, while the
-    // second plays a whole game and saves; then the first plays on and saves.
-    first.watch = [&, seen = std::string(), done = false](pid_t pid, const std::string& piece) mutable {
+    first.watch = [&, seen = std::string(), done = false](pid_t, const std::string& piece) mutable {
         seen += piece;
         if (!done && seen.find(frameMarker(1)) != std::string::npos) {
             done = true;
-            kill(pid, SIGSTOP);
             GameLaunch other = game;
             other.script = nameEntryScript(play, "SECOND", kNameFrame + 3);
             second = runGame(other);
-            kill(pid, SIGCONT);
         }
         return false;
     };
-    first.script = "1 dump\n" + first.script;
     const Outcome outcome = runGame(first);
     EXPECT_TRUE(outcome.exitedWith(0)) << outcome;
     EXPECT_TRUE(second.exitedWith(0)) << second;
+    EXPECT_EQ(storeComplaints(outcome.err + second.err), 0) << outcome.err << second.err;
     const auto rows = storedTable(game.home);
     ASSERT_EQ(rows.size(), 2u);
     // Equal scores: the one stored first stays ahead.
