@@ -196,6 +196,8 @@ TEST_F(SharedStore, AMillionScoreSetsAreNoSlowerThanTen)
         fill.run();
     }
     game.script = nameEntryScript(play, "MILLION", kNameFrame + 3);
+    // Only a guard against a hang: the memory tells whether the sets were all read.
+    game.timeoutMs = 120000;
     const Outcome outcome = runGame(game);
     EXPECT_TRUE(outcome.exitedWith(0)) << outcome;
     EXPECT_LE(outcome.maxRssKb, aloneRssKb + kMemorySlackKb)

@@ -37,8 +37,9 @@ bool anyDamagedCopy(const fs::path& home)
 }
 
 // Checks the store after a kill; `acknowledged` is the highest round the writer
-// finished, over every run so far. Answers the best score found.
-int checkStore(const fs::path& home, int acknowledged, int round)
+// finished, over every run so far, and `atMost` the highest it can have stored.
+// Answers the best score found.
+int checkStore(const fs::path& home, int acknowledged, int atMost, int round)
 {
     SCOPED_TRACE("after kill " + std::to_string(round));
     EXPECT_FALSE(anyDamagedCopy(home)) << "the store was found damaged and moved aside";
@@ -57,9 +58,8 @@ int checkStore(const fs::path& home, int acknowledged, int round)
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(said, "") << "the store opened with a complaint";
     const int best = store->getScore(0);
-    // One round may have been stored and killed before it could say so.
     EXPECT_GE(best, acknowledged) << "a score whose write had returned is gone";
-    EXPECT_LE(best, acknowledged + 1);
+    EXPECT_LE(best, atMost);
     for (int i = 0; i < User::kTableSize && best - i >= 0; ++i) {
         const int score = best - i;
         EXPECT_EQ(store->getScore(i), score) << "entry " << i;
@@ -86,6 +86,7 @@ TEST(StoreKill, EveryFinishedWriteSurvivesAKillAtAnyMoment)
     setenv("SPRONGLE_HOME", home.c_str(), 1);
     std::mt19937 random(20261218);
     int acknowledged = -1;
+    int best = -1;
     const int kills = rounds(200, 2000);
     int killedMidway = 0;
     for (int round = 0; round < kills && !testing::Test::HasFailure(); ++round) {
@@ -116,7 +117,11 @@ TEST(StoreKill, EveryFinishedWriteSurvivesAKillAtAnyMoment)
         EXPECT_EQ(outcome.err.find("damaged"), std::string::npos) << outcome.err;
         killedMidway += outcome.out.empty() ? 0 : 1;
         acknowledged = std::max(acknowledged, lastReported(outcome.out));
-        checkStore(home, acknowledged, round);
+        // The run went on from the best stored score, and its last round may have been
+        // stored and killed before it could say so. (On a busy machine several runs in
+        // a row may each end so, without a word from any of them.)
+        const int atMost = std::max(best, lastReported(outcome.out)) + 1;
+        best = checkStore(home, acknowledged, atMost, round);
     }
     EXPECT_GT(killedMidway, kills / 4) << "most kills should land while the writer writes";
     unsetenv("SPRONGLE_HOME");
