@@ -87,11 +87,17 @@ void RenderThread::runStepped()
     while (!stopRequested) {
         const char* step = kLogicStep;
         try {
-            hook->beforeLogicStep(canvas->getFrameCount());
+            hook->beforeLogicStep(canvas->getFrameCount(), stopRequested);
             canvas->waitInputIdle(stopRequested);
             if (stopRequested)
                 break;
             canvas->timedLogicStep();
+            // A step may post messages to the game itself (the demo posts its moves). They
+            // are handled before the paint, so that what the hook sees next (a dump of the
+            // game, a shot of its picture) never depends on how far the input thread got.
+            canvas->waitInputIdle(stopRequested);
+            if (stopRequested)
+                break;
             canvas->notePace(0, false);
             step = kPaint;
             canvas->render();

@@ -52,6 +52,8 @@ bool resolve(const std::string& key, SDL_Keycode& sym, Uint16& mod, std::string&
 }
 
 std::mutex gDeliveredLock;
+// How often a wait for delivery looks whether it is to give up.
+constexpr auto kGiveUpLook = std::chrono::milliseconds(20);
 std::condition_variable gDelivered;
 
 } // namespace
@@ -138,7 +140,7 @@ bool SdlInput::key(WindowId window, const std::string& key)
     return SDL_PeepEvents(events, n, SDL_ADDEVENT, 0, 0) == n;
 }
 
-bool SdlInput::waitDelivered(int timeoutMs)
+bool SdlInput::waitDelivered(const std::atomic<bool>& giveUp)
 {
     auto done = std::make_shared<bool>(false);
     if (!WindowSystem::call([done] {
@@ -147,8 +149,14 @@ bool SdlInput::waitDelivered(int timeoutMs)
             gDelivered.notify_all();
         }))
         return false;
+    // Nobody signals giveUp here: it is looked at between short waits.
     std::unique_lock<std::mutex> hold(gDeliveredLock);
-    return gDelivered.wait_for(hold, std::chrono::milliseconds(timeoutMs), [&] { return *done; });
+    while (!*done) {
+        if (giveUp)
+            return false;
+        gDelivered.wait_for(hold, kGiveUpLook);
+    }
+    return true;
 }
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include "platform/WindowMessage.h"
 
+#include <atomic>
 #include <string>
 
 namespace platform {
@@ -20,9 +21,10 @@ public:
     static bool key(WindowId window, const std::string& key);
     static bool isKey(const std::string& key);
 
-    // Waits until the main thread has handled everything fed so far; false
-    // when it did not within timeoutMs (it is busy ending the program).
-    static bool waitDelivered(int timeoutMs);
+    // Waits until the main thread has handled everything fed so far, however
+    // long that takes; false when giveUp became true first (the main thread is
+    // ending the program and will handle nothing more).
+    static bool waitDelivered(const std::atomic<bool>& giveUp);
 };
 
 } // namespace platform

@@ -55,6 +55,8 @@ std::string CommandLine::usage()
            "  press X Y [right], release X Y [right], click X Y, move X Y, clickcell C H,\n"
            "  key K (a character, or Escape Enter Backspace Space Tab F1 F2 F3 Left Right Up Down),\n"
            "  type TEXT, dump, shot PATH, quit. The run ends after the last line.\n"
+           "The input of frame F is handled before the game's step F; a dump or shot of\n"
+           "frame F shows the game before that input, wherever it stands among F's lines.\n"
            "With --timedemo, a script holds input only: a command for frame F goes out once\n"
            "the game has stepped F frames since the script began, without waiting for it to\n"
            "arrive, and the script begins again after its last frame.\n";

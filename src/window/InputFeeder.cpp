@@ -77,7 +77,8 @@ void InputFeeder::run(int64_t base)
         while (next < commands.size() && base + commands[next].frame <= now && !stopRequested) {
             // The board changes under the script while it is posted: a cell with no
             // ball at this moment is passed over, as a person's click would miss.
-            ScriptInput::post(window, *canvas, commands[next++]);
+            std::string missed;
+            ScriptInput::post(window, *canvas, commands[next++], missed);
             posted_++;
         }
         if (next == commands.size()) {

@@ -13,39 +13,42 @@ bool ScriptInput::isInput(Script::Kind kind)
     return kind != Script::Kind::Dump && kind != Script::Kind::Shot && kind != Script::Kind::Quit;
 }
 
-bool ScriptInput::post(platform::WindowId window, LoaderCanvas& canvas, const Script::Command& c)
+bool ScriptInput::post(platform::WindowId window, LoaderCanvas& canvas, const Script::Command& c, std::string& error)
 {
+    bool taken = true;
     switch (c.kind) {
     case Script::Kind::Press:
     case Script::Kind::Release:
-        SdlInput::button(window, c.x, c.y, c.right, c.kind == Script::Kind::Press);
+        taken = SdlInput::button(window, c.x, c.y, c.right, c.kind == Script::Kind::Press);
         break;
     case Script::Kind::Click:
-        SdlInput::button(window, c.x, c.y, false, true);
-        SdlInput::button(window, c.x, c.y, false, false);
+        taken = SdlInput::button(window, c.x, c.y, false, true) && SdlInput::button(window, c.x, c.y, false, false);
         break;
     case Script::Kind::Move:
-        SdlInput::move(window, c.x, c.y);
+        taken = SdlInput::move(window, c.x, c.y);
         break;
     case Script::Kind::ClickCell: {
         Point p;
-        if (!canvas.cellCenter(c.x, c.y, p))
+        if (!canvas.cellCenter(c.x, c.y, p)) {
+            error = "there is no ball at cell (" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")";
             return false;
-        SdlInput::button(window, p.x, p.y, false, true);
-        SdlInput::button(window, p.x, p.y, false, false);
+        }
+        taken = SdlInput::button(window, p.x, p.y, false, true) && SdlInput::button(window, p.x, p.y, false, false);
         break;
     }
     case Script::Kind::Key:
-        SdlInput::key(window, c.text);
+        taken = SdlInput::key(window, c.text);
         break;
     case Script::Kind::Type:
         for (char ch : c.text)
-            SdlInput::key(window, std::string(1, ch));
+            taken = taken && SdlInput::key(window, std::string(1, ch));
         break;
     case Script::Kind::Dump:
     case Script::Kind::Shot:
     case Script::Kind::Quit:
         break;
     }
-    return true;
+    if (!taken)
+        error = "the window system did not take the input (its window is gone or its queue is full)";
+    return taken;
 }

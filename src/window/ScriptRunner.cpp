@@ -16,10 +16,9 @@ using platform::WindowSystem;
 
 namespace {
 
-// How long the window may take to hand input over before the runner gives up
-// on it (it then is busy closing).
-constexpr int kDeliveryTimeoutMs = 2000;
-constexpr int kShowTimeoutMs = 10000;
+// A window that is neither shown nor painted by then never will be: the start went
+// wrong. The limit only ends such a run; it decides nothing about the game.
+constexpr int kShowTimeoutMs = 60000;
 
 } // namespace
 
@@ -28,25 +27,42 @@ ScriptRunner::ScriptRunner(Script script, std::string sourceName, std::FILE* out
 {
 }
 
-void ScriptRunner::beforeLogicStep(int frame)
+void ScriptRunner::beforeLogicStep(int frame, const std::atomic<bool>& stopping)
 {
     if (!canvas || closing)
         return;
-    waitForCanvas();
+    waitForCanvas(stopping);
+    if (closing || stopping)
+        return;
     const auto& commands = script.commands();
+    // This frame's commands, up to and with a quit.
+    size_t end = next;
+    bool quit = false;
+    while (end < commands.size() && commands[end].frame <= frame && !quit)
+        quit = commands[end++].kind == Script::Kind::Quit;
+    for (size_t i = next; i < end; ++i)
+        if (!ScriptInput::isInput(commands[i].kind))
+            output(commands[i], frame);
     bool fed = false;
-    while (next < commands.size() && commands[next].frame <= frame && !closing) {
-        const Script::Command& c = commands[next++];
-        execute(c, frame);
-        fed = fed || (c.kind != Script::Kind::Dump && c.kind != Script::Kind::Shot);
+    platform::WindowId window = canvas->canvasComponent()->getWindow();
+    for (size_t i = next; i < end; ++i) {
+        const Script::Command& c = commands[i];
+        std::string error;
+        if (!ScriptInput::isInput(c.kind))
+            continue;
+        if (ScriptInput::post(window, *canvas, c, error))
+            fed = true;
+        else
+            fail(c, error);
     }
-    if (fed)
-        SdlInput::waitDelivered(kDeliveryTimeoutMs);
-    if (next == commands.size())
+    next = end;
+    if (fed && !SdlInput::waitDelivered(stopping))
+        return;
+    if (quit || next == commands.size())
         requestClose();
 }
 
-void ScriptRunner::waitForCanvas()
+void ScriptRunner::waitForCanvas(const std::atomic<bool>& stopping)
 {
     // The canvas is shown by a posted request just after it starts; input that
     // came sooner would land on the frame behind it. Its first window paint
@@ -61,6 +77,8 @@ void ScriptRunner::waitForCanvas()
     Component* component = canvas->canvasComponent();
     auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kShowTimeoutMs);
     while (!(WindowSystem::visible(component->getWindow()) && component->getPaintCount() > 0)) {
+        if (stopping)
+            return;
         if (std::chrono::steady_clock::now() >= until) {
             // The script was written for the game in view; without it, it means nothing.
             std::fprintf(stderr, "%s: the game's window was not shown and painted within %d ms\n",
@@ -73,13 +91,8 @@ void ScriptRunner::waitForCanvas()
     }
 }
 
-void ScriptRunner::execute(const Script::Command& c, int frame)
+void ScriptRunner::output(const Script::Command& c, int frame)
 {
-    if (ScriptInput::isInput(c.kind)) {
-        if (!ScriptInput::post(canvas->canvasComponent()->getWindow(), *canvas, c))
-            fail(c, "there is no ball at cell (" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")");
-        return;
-    }
     switch (c.kind) {
     case Script::Kind::Dump: {
         std::string json = "{\"frame\":" + std::to_string(frame);
@@ -96,9 +109,6 @@ void ScriptRunner::execute(const Script::Command& c, int frame)
             fail(c, picture ? error : "the game has no picture yet");
         break;
     }
-    case Script::Kind::Quit:
-        requestClose();
-        break;
     default:
         break;
     }

@@ -3,24 +3,33 @@
 #include "window/Script.h"
 #include "window/AutomationHook.h"
 
+#include <atomic>
 #include <cstdio>
 #include <string>
 
-// Plays a script into a running game: before each logic step it feeds that
-// frame's input to the window as a person's mouse and keyboard would, waits
-// until the window has handed it to the canvas, and carries out dumps and
-// shots. After the last command (or a quit) it closes the main window the
-// way its close box does.
+// Plays a script into a running game. At each frame F, before logic step F:
+//  1. the dumps and shots of frame F, in their order. They see the game as logic step
+//     F - 1 and its paint left it, with everything before it handled: the input of every
+//     earlier frame and every message the game posted to itself (the render thread hands
+//     those over before it paints, see StepHook). The input of frame F is not in them,
+//     wherever its lines stand among frame F's.
+//  2. the input of frame F, in its order, fed to the window as a person's mouse and
+//     keyboard would give it; the runner waits, however long it takes, until the window
+//     has handed all of it to the canvas, and the render thread then until the canvas
+//     has handled it, so that all of it lands before step F.
+// A quit ends the script where it stands: the commands after it are not carried out.
+// After the last command (or a quit) the runner closes the main window the way its
+// close box does. So a seed and a script give the same output however busy the machine.
 class ScriptRunner : public AutomationHook {
 public:
     ScriptRunner(Script script, std::string sourceName, std::FILE* out);
 
-    void beforeLogicStep(int frame) override;
+    void beforeLogicStep(int frame, const std::atomic<bool>& stopping) override;
 
 private:
-    void execute(const Script::Command& c, int frame);
+    void output(const Script::Command& c, int frame);
     void fail(const Script::Command& c, const std::string& what);
-    void waitForCanvas();
+    void waitForCanvas(const std::atomic<bool>& stopping);
 
     Script script;
     std::string sourceName;

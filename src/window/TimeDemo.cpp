@@ -39,7 +39,7 @@ TimeDemo::TimeDemo(int frames, std::FILE* out, InputFeeder* input)
 {
 }
 
-void TimeDemo::beforeLogicStep(int)
+void TimeDemo::beforeLogicStep(int, const std::atomic<bool>&)
 {
     if (!canvas || closing)
         return;

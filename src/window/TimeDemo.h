@@ -41,7 +41,7 @@ public:
     // figures are in; it must outlive the run.
     TimeDemo(int frames, std::FILE* out, InputFeeder* input = nullptr);
 
-    void beforeLogicStep(int frame) override;
+    void beforeLogicStep(int frame, const std::atomic<bool>& stopping) override;
 
     // Every frame was counted and the figures printed.
     bool completed() const { return completed_; }

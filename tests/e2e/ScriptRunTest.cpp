@@ -9,8 +9,10 @@
 #include "window/Event.h"
 #include "window/Program.h"
 
+#include "BuiltGame.h"
 #include "E2eFiles.h"
 #include "ProcessThreads.h"
+#include "reliability/Child.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -61,6 +64,8 @@ public:
     void handleEvent() override
     {
         if (Event* e = currentEvent.get()) {
+            if (e->id == Event::ACTION_EVENT)
+                std::this_thread::sleep_for(std::chrono::milliseconds(messageDelayMs));
             std::lock_guard<std::mutex> hold(lock);
             events.push_back({getFrameCount(), e->id, e->x, e->y, e->modifiers});
             arrived.notify_all();
@@ -80,6 +85,9 @@ public:
     // awaited has arrived (or, should it never, gives up after a while).
     void updateSprites() override
     {
+        // A message to itself, as the game's demo posts its moves.
+        if (getFrameCount() == postAtFrame)
+            postEvent(lang::make<Event>(this, Event::ACTION_EVENT, this).get());
         if (awaited && getFrameCount() == holdAtFrame) {
             std::unique_lock<std::mutex> hold(lock);
             awaitedArrived = arrived.wait_for(hold, std::chrono::seconds(10), [this] { return awaited(*this); });
@@ -97,7 +105,18 @@ public:
         }
         GameCanvas::update(g);
     }
-    void appendDumpFields(std::string& json) override { json += dumpFields; }
+    void appendDumpFields(std::string& json) override
+    {
+        if (!dumpsCount) {
+            json += dumpFields;
+            return;
+        }
+        // While a dump is made the window and the input thread run on, as they do on a
+        // busy machine: what the dump sees must not depend on how far they get.
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        std::lock_guard<std::mutex> hold(lock);
+        json += ",\"handled\":" + std::to_string(events.size()) + ",\"keys\":" + std::to_string(keys.size());
+    }
     bool cellCenter(int c, int h, Point& out) override
     {
         if (c != 1 || h != 1)
@@ -114,6 +133,10 @@ public:
 
     int firstPaintDelayMs = 0;
     std::string dumpFields = ",\"probe\":1";
+    // Dumps say how many events and keys have reached the game.
+    bool dumpsCount = false;
+    int postAtFrame = -1;
+    int messageDelayMs = 0;
     // Checked under lock whenever input arrives.
     std::function<bool(const ScriptCanvas&)> awaited;
     int holdAtFrame = -1;
@@ -199,6 +222,37 @@ TEST_F(ScriptRunTest, InputArrivesBeforeItsFrameAndDumpsAndShotsComeOut)
     EXPECT_TRUE(picture.isLoaded());
     EXPECT_EQ(picture.getWidth(), 640);
     EXPECT_EQ(picture.getHeight(), 480);
+}
+
+// What a dump of frame F sees is fixed, however the threads run: everything handed to
+// the game before frame F (the input of earlier frames, and the messages the game posted
+// to itself, however slow to handle) and nothing of frame F's own input, wherever its
+// lines stand among the frame's.
+TEST_F(ScriptRunTest, ADumpSeesEverythingBeforeItsFrameAndNoneOfItsFramesInput)
+{
+    prepareCanvas = [](ScriptCanvas& c) {
+        c.dumpsCount = true;
+        c.postAtFrame = 3;
+        c.messageDelayMs = 150;
+    };
+    std::string out, err;
+    int status = run("0 dump\n"
+                     "1 click 30 40\n"
+                     "1 click 50 60\n"
+                     "1 dump\n"
+                     "2 dump\n"
+                     "2 key a\n"
+                     "2 dump\n"
+                     "3 dump\n"
+                     "4 dump\n",
+                     out, err);
+    EXPECT_EQ(status, 0) << err;
+    EXPECT_EQ(out, "{\"frame\":0,\"handled\":0,\"keys\":0}\n"
+                   "{\"frame\":1,\"handled\":0,\"keys\":0}\n"
+                   "{\"frame\":2,\"handled\":4,\"keys\":0}\n"
+                   "{\"frame\":2,\"handled\":4,\"keys\":0}\n"
+                   "{\"frame\":3,\"handled\":4,\"keys\":1}\n"
+                   "{\"frame\":4,\"handled\":5,\"keys\":1}\n");
 }
 
 // A script's first frame already shows what the game drew in its first step, however
@@ -301,4 +355,64 @@ TEST_F(ScriptRunTest, AScriptPostedDuringATimingRunHoldsOnlyInput)
     EXPECT_EQ(runWith({"--timedemo", "300", "--script", (dir / "clicks.txt").string()}, out, err), 2);
     EXPECT_NE(err.find("clicks.txt:2: dump cannot be carried out while --timedemo runs"), std::string::npos) << err;
     EXPECT_FALSE(canvas) << "no canvas was made";
+}
+
+// The real game, seeded, run as several copies at once: a machine that busy gives each
+// copy's threads their turns in another order every time, and still every copy prints
+// the same dumps and draws the same shots. The script watches the demo frame by frame
+// (its moves are messages the game posts to itself), then starts a game and gives two
+// clicks in one frame, each time with a dump and a shot of that frame.
+TEST(ScriptRunUnderLoad, CopiesRunAtOnceGiveTheSameOutput)
+{
+    if (!built::present())
+        GTEST_SKIP() << "the game or its archive is not built";
+    const fs::path dir = fs::path(SPRONGLE_BUILD_DIR) / "tests/e2e/script-run/copies";
+    fs::remove_all(dir);
+    std::string script;
+    for (int frame = 90; frame <= 560; ++frame)
+        script += std::to_string(frame) + " dump\n";
+    script += "600 click 508 312\n"                      // new game, out of the demo
+              "640 clickcell 3 5\n640 clickcell 3 7\n640 dump\n640 shot 640.png\n641 dump\n"
+              "700 shot 700.png\n700 clickcell 4 6\n700 clickcell 4 8\n700 dump\n";
+    for (int frame = 701; frame <= 760; ++frame)
+        script += std::to_string(frame) + " dump\n";
+    script += "761 shot 761.png\n";
+
+    constexpr int kCopies = 6;
+    std::vector<reliability::Outcome> outcomes(kCopies);
+    std::vector<std::thread> copies;
+    for (int i = 0; i < kCopies; ++i) {
+        const fs::path own = dir / std::to_string(i);
+        fs::create_directories(own / "home");
+        std::string text = script;
+        for (size_t at = 0; (at = text.find("shot ", at)) != std::string::npos;) {
+            at += 5;
+            text.insert(at, (own / "").string());
+        }
+        std::ofstream(own / "run.txt") << text;
+        reliability::Launch launch;
+        launch.args = {built::program().string(), "--seed", "5", "--script", (own / "run.txt").string()};
+        launch.set = {{"SPRONGLE_HOME", (own / "home").string()}};
+        launch.timeoutMs = 300000;
+        copies.emplace_back([&outcomes, i, launch] { outcomes[size_t(i)] = reliability::run(launch); });
+    }
+    for (std::thread& t : copies)
+        t.join();
+
+    auto read = [](const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    for (int i = 0; i < kCopies; ++i) {
+        const reliability::Outcome& o = outcomes[size_t(i)];
+        ASSERT_TRUE(o.exitedWith(0)) << "copy " << i << ": " << o;
+        EXPECT_EQ(o.err, "") << "copy " << i;
+        EXPECT_EQ(std::count(o.out.begin(), o.out.end(), '\n'), 471 + 3 + 60) << "copy " << i;
+        EXPECT_TRUE(o.out == outcomes[0].out) << "copy " << i << " printed other dumps than copy 0";
+        for (const char* shot : {"640.png", "700.png", "761.png"}) {
+            const std::string picture = read(dir / std::to_string(i) / shot);
+            EXPECT_FALSE(picture.empty()) << "copy " << i << " " << shot;
+            EXPECT_TRUE(picture == read(dir / "0" / shot)) << "copy " << i << " drew " << shot << " otherwise";
+        }
+    }
 }

@@ -138,7 +138,7 @@ class SteppedCanvas : public GameCanvas, public StepHook {
 public:
     SteppedCanvas() { setStepHook(this); }
 
-    void beforeLogicStep(int frame) override
+    void beforeLogicStep(int frame, const std::atomic<bool>&) override
     {
         std::lock_guard<std::mutex> hold(lock);
         hookFrames.push_back(frame);
