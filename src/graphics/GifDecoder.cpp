@@ -170,6 +170,13 @@ bool GifDecoder::decodeRaster(uint8_t* indices, int left, int top, int imageWidt
     int column = 0;
     int row = 0;
 
+    // The encoder makes its entry one code ahead of us, and takes a wider code as soon
+    // as that entry no longer fits. So the code after this one is wider once the entry
+    // we make next does not fit: with a minimum size of 1 that is already the case right
+    // after the first code, whose entry 4 is beyond two bits. 12 bits are the most.
+    auto widen = [&](int nextEntry) {
+        if (nextEntry >= (1 << codeSize) && codeSize < 12) ++codeSize;
+    };
     auto emit = [&](uint8_t index) {
         int start = rowStart[static_cast<size_t>(row)];
         int x = left + column;
@@ -195,6 +202,7 @@ bool GifDecoder::decodeRaster(uint8_t* indices, int left, int top, int imageWidt
             firstByte = static_cast<uint8_t>(code);
             emit(firstByte);
             previous = code;
+            widen(next);
             continue;
         }
         if (code > next) return false;
@@ -218,8 +226,8 @@ bool GifDecoder::decodeRaster(uint8_t* indices, int left, int top, int imageWidt
             prefix[next] = static_cast<uint16_t>(previous);
             suffix[next] = firstByte;
             ++next;
-            if (next == (1 << codeSize) && next < kTableSize) ++codeSize;
         }
+        widen(next);
         previous = code;
     }
     return true;

@@ -356,3 +356,29 @@ TEST(GifDecoderTest, TransparentIndexComesFromTheControlExtension) {
     EXPECT_TRUE(transparency);
     EXPECT_EQ(pixels, (std::vector<uint32_t>{0x00000000u, colour(1), colour(0), colour(0)}));
 }
+
+// Minimum code size 1 (two colours): clear 2, end 3, and the first free entry 4 does not
+// fit two bits, so the code after the first is already three bits wide, four bits from
+// entry 8 on and five from 16. These codes are what an encoder writes for the pattern;
+// giflib reads them to the same 35 pixels.
+TEST(GifDecoderTest, MinimumCodeSizeOneWidensAsTheTableFills) {
+    const char* pattern = "10100101111111010100100011001000110";
+    HandGif g;
+    g.screenWidth = g.imageWidth = 7;
+    g.screenHeight = g.imageHeight = 5;
+    g.minimumCodeSize = 1;
+    g.codes = {{2, 2}, {1, 2}, {0, 3},  {4, 3},  {5, 3}, {5, 3}, {1, 4}, {9, 4}, {10, 4}, {7, 4},
+               {6, 4}, {6, 4}, {8, 4},  {0, 4},  {7, 5}, {16, 5}, {9, 5}, {0, 5}, {3, 5}};
+    std::vector<uint32_t> expected;
+    for (const char* p = pattern; *p; ++p) expected.push_back(colour(*p - '0'));
+
+    std::vector<uint32_t> pixels;
+    bool transparency;
+    ASSERT_TRUE(decode(g, pixels, transparency));
+    EXPECT_EQ(pixels, expected);
+
+    std::vector<uint32_t> fromGiflib;
+    int width = 0, height = 0;
+    ASSERT_TRUE(decodeWithGiflib(g.build(), fromGiflib, width, height, transparency));
+    EXPECT_EQ(fromGiflib, expected) << "the hand-made codes are what giflib reads too";
+}
