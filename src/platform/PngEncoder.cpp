@@ -2,10 +2,16 @@
 
 #include <png.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -26,6 +32,30 @@ void onError(png_structp png, png_const_charp message) {
 }
 
 void onWarning(png_structp, png_const_charp) {}
+
+std::string kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISLNK(mode)) return "a symbolic link";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISFIFO(mode)) return "a pipe";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "something else";
+}
+
+// A new file of a name of its own in the target's folder, so that a rename can put it in
+// the target's place; the usual permissions (as the umask leaves them), like any new file.
+int createBeside(const std::string& path, std::string& temporary) {
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = folder + "." + name + "." + std::to_string(getpid()) + "." + std::to_string(counter++) + ".part";
+        const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
 
 bool writeRows(PngWrite& w) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &w, onError, onWarning);
@@ -65,23 +95,53 @@ bool writeRows(PngWrite& w) {
 
 }  // namespace
 
+// The picture goes to a new file beside the target, which takes the target's name only
+// once it is whole: a failed write leaves what was there as it was. Only a regular file
+// is replaced; a device or a symbolic link is refused, and should one take the name
+// meanwhile, the rename replaces that entry, never writes into what it leads to.
 bool PngEncoder::write(const Surface& surface, const std::string& path, bool withAlpha, std::string& error) {
-    PngWrite w;
-    w.surface = &surface;
-    w.withAlpha = withAlpha;
-    w.file = std::fopen(path.c_str(), "wb");
-    if (!w.file) {
+    struct stat target {};
+    if (lstat(path.c_str(), &target) == 0) {
+        if (!S_ISREG(target.st_mode)) {
+            error = "will not write " + path + ": it is " + kindOf(target.st_mode) + ", not a regular file";
+            return false;
+        }
+    } else if (errno != ENOENT) {
         error = "cannot write " + path + ": " + std::strerror(errno);
         return false;
     }
+    std::string temporary;
+    const int fd = createBeside(path, temporary);
+    if (fd < 0) {
+        error = "cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    PngWrite w;
+    w.surface = &surface;
+    w.withAlpha = withAlpha;
+    w.file = fdopen(fd, "wb");
+    if (!w.file) {
+        error = "cannot write " + path + ": " + std::strerror(errno);
+        close(fd);
+        unlink(temporary.c_str());
+        return false;
+    }
     bool ok = writeRows(w);
+    if (ok && (std::fflush(w.file) != 0 || fsync(fileno(w.file)) != 0)) {
+        ok = false;
+        w.message = std::strerror(errno);
+    }
     if (std::fclose(w.file) != 0 && ok) {
+        ok = false;
+        w.message = std::strerror(errno);
+    }
+    if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) {
         ok = false;
         w.message = std::strerror(errno);
     }
     if (!ok) {
         error = "cannot write " + path + ": " + (w.message.empty() ? "out of memory" : w.message);
-        std::remove(path.c_str());
+        unlink(temporary.c_str());
     }
     return ok;
 }
