@@ -3,6 +3,7 @@
 #include "Archive.h"
 #include "AssetCatalog.h"
 #include "ContentCheck.h"
+#include "FontCheck.h"
 #include "Layout.h"
 #include "PackWriter.h"
 
@@ -61,6 +62,7 @@ bool ContentBuilder::isPack(const std::string& listed)
 
 void ContentBuilder::build(const std::string& outDir) const
 {
+    FontCheck::requireArtFaces();
     const Bytes dataFile = readFile(contentDir_ + "/sprongy.dat");
     const DataFileLists lists = DataFileReader::read(dataFile);
     const Layout layout(lists.params);

@@ -91,9 +91,14 @@ void verticalGradient(cairo_t* cr, double y0, double y1, std::uint32_t top, std:
     linear(cr, 0, y0, 0, y1, {{0, top}, {1, bottom}});
 }
 
+const char* fontFamily(const Font& font)
+{
+    return font.condensed ? kCondensedFamily : kSansFamily;
+}
+
 void setFont(cairo_t* cr, const Font& font)
 {
-    cairo_select_font_face(cr, font.condensed ? "DejaVu Sans Condensed" : "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
+    cairo_select_font_face(cr, fontFamily(font), CAIRO_FONT_SLANT_NORMAL,
                            font.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, font.size);
     cairo_set_font_options(cr, fontOptions());

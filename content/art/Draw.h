@@ -30,6 +30,25 @@ struct Font {
     bool condensed = false;
 };
 
+// The family text is drawn in.
+constexpr const char* kSansFamily = "DejaVu Sans";
+constexpr const char* kCondensedFamily = "DejaVu Sans Condensed";
+const char* fontFamily(const Font& font);
+
+// Every face the art draws text in, with the Debian package that holds it. Fontconfig
+// answers a face it lacks with another, so the builder checks for these before it draws.
+struct FontFace {
+    const char* family;
+    bool bold;
+    const char* package;
+};
+constexpr FontFace kFontFaces[] = {
+    {kSansFamily, false, "fonts-dejavu-core"},
+    {kSansFamily, true, "fonts-dejavu-core"},
+    {kCondensedFamily, false, "fonts-dejavu-extra"},
+    {kCondensedFamily, true, "fonts-dejavu-extra"},
+};
+
 void rgb(cairo_t* cr, std::uint32_t colour, double alpha = 1.0);
 std::uint32_t mix(std::uint32_t a, std::uint32_t b, double t);
 std::uint32_t shade(std::uint32_t colour, double factor); // < 1 darker, > 1 lighter
