@@ -39,11 +39,13 @@ TimeDemo::TimeDemo(int frames, std::FILE* out, InputFeeder* input)
 {
 }
 
-void TimeDemo::beforeLogicStep(int, const std::atomic<bool>&)
+void TimeDemo::beforeLogicStep(int, const std::atomic<bool>& stopping)
 {
     if (!canvas || closing)
         return;
-    waitForCanvas();
+    waitForCanvas(stopping);
+    if (stopping)
+        return;
     FrameStats now = canvas->getFrameStats();
     if (counting) {
         // The step just run, and its paint when there was one.
@@ -98,15 +100,17 @@ double TimeDemo::timeCopy(int64_t pixels)
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count();
 }
 
-void TimeDemo::waitForCanvas()
+void TimeDemo::waitForCanvas(const std::atomic<bool>& stopping)
 {
     // The canvas paints only once its window has been shown and painted.
     if (canvasShown)
         return;
     platform::WindowId w = canvas->canvasComponent()->getWindow();
     auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kShowTimeoutMs);
-    while (!platform::WindowSystem::visible(w) && std::chrono::steady_clock::now() < until)
+    while (!platform::WindowSystem::visible(w) && !stopping && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (stopping)
+        return;
     canvasShown = true;
     // Input that came sooner would land on the loading screen behind the canvas.
     if (input)

@@ -105,7 +105,7 @@ private:
     // Whether the canvas's dump says a demo is playing (true when it says nothing of one).
     bool demoPlaying();
     double timeCopy(int64_t pixels);
-    void waitForCanvas();
+    void waitForCanvas(const std::atomic<bool>& stopping);
     void finish();
 
     int wanted;
