@@ -52,9 +52,9 @@ bool resolve(const std::string& key, SDL_Keycode& sym, Uint16& mod, std::string&
 }
 
 std::mutex gDeliveredLock;
+std::condition_variable gDelivered;
 // How often a wait for delivery looks whether it is to give up.
 constexpr auto kGiveUpLook = std::chrono::milliseconds(20);
-std::condition_variable gDelivered;
 
 } // namespace
 

@@ -47,9 +47,9 @@ void ScriptRunner::beforeLogicStep(int frame, const std::atomic<bool>& stopping)
     platform::WindowId window = canvas->canvasComponent()->getWindow();
     for (size_t i = next; i < end; ++i) {
         const Script::Command& c = commands[i];
-        std::string error;
         if (!ScriptInput::isInput(c.kind))
             continue;
+        std::string error;
         if (ScriptInput::post(window, *canvas, c, error))
             fed = true;
         else
