@@ -53,7 +53,7 @@ samples=()
 while kill -0 "$pid" 2>/dev/null; do
     rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2>/dev/null)
     [ -n "$rss" ] && samples+=("$rss")
-    sleep 0.1
+    sleep 0.05
 done
 wait "$pid"
 status=$?
@@ -75,13 +75,24 @@ if [ -s "$work/err" ]; then
     echo "soak: the game said on standard error:"; head -c 4000 "$work/err"
     failed=1
 fi
+# The first samples may come from the game's start, while it loads its pictures and
+# sounds; on a busy machine that takes a good part of a short run, and the climb to the
+# memory the game plays in would look like growth. Play begins with the first sample
+# that reaches four fifths of the run's median; growth is judged from there on.
+all=${#samples[@]}
+start=0
+if [ "$all" -gt 0 ]; then
+    median=$(printf '%s\n' "${samples[@]}" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
+    while (( start < all && samples[start] * 5 < median * 4 )); do start=$(( start + 1 )); done
+fi
+samples=("${samples[@]:start}")
 count=${#samples[@]}
 if [ "$count" -ge 8 ]; then
     quarter=$(( count / 4 ))
     early=0 late=0
     for ((i = 0; i < quarter; i++)); do (( samples[i] > early )) && early=${samples[i]}; done
     for ((i = count - quarter; i < count; i++)); do (( samples[i] > late )) && late=${samples[i]}; done
-    echo "soak: $frames frames, $count samples; resident memory ${early} kB in the first quarter, ${late} kB in the last"
+    echo "soak: $frames frames, $count samples of play ($start of the start left out); resident memory ${early} kB in the first quarter, ${late} kB in the last"
     if [ "$growth_limit" != off ] && (( late - early > growth_limit * 1024 )); then
         echo "soak: memory grew by $(( (late - early) / 1024 )) MB while the game played"
         failed=1
