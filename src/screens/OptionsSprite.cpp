@@ -18,7 +18,7 @@
 namespace {
 
 constexpr uint32_t kBackground = 0xFF1A0D62;
-constexpr const char* kVersion = "2.30";
+constexpr const char* kVersion = SPRONGLE_VERSION;
 constexpr const char* kFullScreenOption = "FULLSCREEN";
 constexpr const char* kEasyOption = "EASY";
 constexpr const char* kFxVolumeOption = "VOLUMEFX";
