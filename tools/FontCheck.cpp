@@ -5,6 +5,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <iterator>
+#include <memory>
 #include <string>
 #include <strings.h>
 
@@ -12,7 +13,7 @@ namespace {
 
 // Whether fontconfig gives the face itself for cairo's request of it: one of the
 // answer's family names is the one asked for, in the weight asked for.
-bool installed(const Draw::FontFace& face)
+bool installed(FcConfig* config, const Draw::FontFace& face)
 {
     FcPattern* pattern = FcPatternCreate();
     if (!pattern)
@@ -21,10 +22,10 @@ bool installed(const Draw::FontFace& face)
     // What cairo's toy font faces ask for: upright, bold or medium.
     FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
     FcPatternAddInteger(pattern, FC_WEIGHT, face.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_MEDIUM);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(config, pattern, &result);
     FcPatternDestroy(pattern);
     if (!match)
         return false;
@@ -43,9 +44,15 @@ bool installed(const Draw::FontFace& face)
 
 void FontCheck::require(const std::vector<Draw::FontFace>& faces)
 {
+    // A configuration of the check's own, read from the same files as the one cairo
+    // will use (FONTCONFIG_FILE included), so that it is given back when the check is
+    // done instead of staying behind for the rest of the process.
+    std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)> config(FcInitLoadConfigAndFonts(), &FcConfigDestroy);
+    if (!config)
+        throw BuildError("fontconfig could not read its configuration to look for the art's fonts");
     std::string missing;
     for (const Draw::FontFace& face : faces) {
-        if (installed(face))
+        if (installed(config.get(), face))
             continue;
         missing += std::string(missing.empty() ? "" : "; ") + "\"" + face.family + "\"" +
                    (face.bold ? " bold" : "") + " (Debian package " + face.package + ")";
