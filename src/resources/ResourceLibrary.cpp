@@ -26,6 +26,7 @@ struct Shared {
     std::unique_ptr<platform::ZipArchive> archive;
     std::optional<StringTable> strings;
     std::string dataDirectory;
+    std::vector<std::string> languages;
 };
 
 Shared& shared()
@@ -43,6 +44,17 @@ bool isFile(const std::filesystem::path& path)
 {
     std::error_code ignored;
     return std::filesystem::is_regular_file(path, ignored);
+}
+
+// The entry to read for `name`: the best language's own copy, else the common one.
+std::string localised(const Shared& state, const std::string& name)
+{
+    for (const std::string& language : state.languages) {
+        const std::string own = ResourceLibrary::kLanguageFolder + language + "/" + name;
+        if (state.archive->contains(own))
+            return own;
+    }
+    return name;
 }
 
 // A damaged entry is said on standard error and then treated as missing: the game
@@ -116,6 +128,14 @@ void ResourceLibrary::setDataDirectory(const std::string& directory)
     state.dataDirectory = directory;
 }
 
+void ResourceLibrary::setLanguages(std::vector<std::string> languages)
+{
+    Shared& state = shared();
+    std::lock_guard lock(state.mutex);
+    state.languages = std::move(languages);
+    state.strings.reset();
+}
+
 std::string ResourceLibrary::programDirectory()
 {
     std::error_code error;
@@ -171,7 +191,7 @@ bool ResourceLibrary::contains(const std::string& name) const
         return false;
     Shared& state = shared();
     std::lock_guard lock(state.mutex);
-    return state.archive->contains(entryName(name));
+    return state.archive->contains(localised(state, entryName(name)));
 }
 
 bool ResourceLibrary::read(const std::string& name, std::vector<unsigned char>& bytes) const
@@ -181,7 +201,7 @@ bool ResourceLibrary::read(const std::string& name, std::vector<unsigned char>& 
         return false;
     Shared& state = shared();
     std::lock_guard lock(state.mutex);
-    return readEntry(*state.archive, entryName(name), bytes);
+    return readEntry(*state.archive, localised(state, entryName(name)), bytes);
 }
 
 bool ResourceLibrary::read(const std::string& name, std::vector<unsigned char>& bytes, std::string& error) const
@@ -194,16 +214,17 @@ bool ResourceLibrary::read(const std::string& name, std::vector<unsigned char>& 
     Shared& state = shared();
     std::lock_guard lock(state.mutex);
     std::string why;
-    switch (state.archive->read(entryName(name), bytes, why)) {
+    const std::string entry = localised(state, entryName(name));
+    switch (state.archive->read(entry, bytes, why)) {
     case platform::ZipArchive::ReadResult::Ok:
         return true;
     case platform::ZipArchive::ReadResult::Missing:
-        error = "the resource archive " + state.archive->path() + " has no entry " + entryName(name);
+        error = "the resource archive " + state.archive->path() + " has no entry " + entry;
         return false;
     case platform::ZipArchive::ReadResult::Damaged:
         break;
     }
-    error = "entry " + entryName(name) + " of the resource archive " + state.archive->path() + " is damaged: " + why;
+    error = "entry " + entry + " of the resource archive " + state.archive->path() + " is damaged: " + why;
     return false;
 }
 
@@ -216,7 +237,7 @@ std::string ResourceLibrary::loadString(int id) const
     if (!state.strings) {
         // Parsed once per opening of the archive, so a problem is told once, not per text.
         std::vector<unsigned char> bytes;
-        readEntry(*state.archive, kStringsEntry, bytes);
+        readEntry(*state.archive, localised(state, kStringsEntry), bytes);
         std::vector<std::string> problems;
         state.strings = StringTable::parse(bytes, problems);
         for (const std::string& problem : problems)
@@ -224,4 +245,17 @@ std::string ResourceLibrary::loadString(int id) const
                          problem.c_str());
     }
     return state.strings->get(id);
+}
+
+std::string ResourceLibrary::language() const
+{
+    if (!loaded_)
+        return std::string();
+    Shared& state = shared();
+    std::lock_guard lock(state.mutex);
+    const std::string entry = localised(state, kStringsEntry);
+    if (entry == kStringsEntry)
+        return std::string();
+    const std::size_t start = std::string(kLanguageFolder).size();
+    return entry.substr(start, entry.find('/', start) - start);
 }

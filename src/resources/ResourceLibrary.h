@@ -25,6 +25,12 @@ public:
     // Makes lang::String::loadResourceString read the archive's texts. Called once
     // at start-up.
     static void installStringLoader();
+    // The player's languages, best first (LanguageChoice). An entry is read from
+    // "lang/<language>/<name>" when the archive holds that, else from "<name>" itself,
+    // so that every picture and table falls back to English on its own. Set at
+    // start-up, before anything is read.
+    static void setLanguages(std::vector<std::string> languages);
+    static constexpr const char* kLanguageFolder = "lang/";
 
     // Loads the archive, or says in error() which file was looked for and where.
     ResourceLibrary();
@@ -47,6 +53,9 @@ public:
     bool read(const std::string& name, std::vector<unsigned char>& bytes, std::string& error) const;
     // Text `id` of strings.txt; empty when there is none.
     std::string loadString(int id) const;
+    // The first of the player's languages that the archive has a string table for;
+    // empty for English.
+    std::string language() const;
 
 private:
     bool loaded_ = false;

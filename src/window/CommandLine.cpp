@@ -1,6 +1,7 @@
 #include "window/CommandLine.h"
 
 #include "platform/WindowSystem.h"
+#include "resources/LanguageChoice.h"
 
 #include <cerrno>
 #include <climits>
@@ -37,6 +38,9 @@ std::string CommandLine::usage()
            "                         the default; SPRONGLE_PRESENT says the same)\n"
            "  --verbose              say on standard error how the picture is shown\n"
            "  --data DIR             look for SprongleRes.zip in DIR first\n"
+           "  --lang CODE            play in this language this time (de, fr, pt_BR, en, ...);\n"
+           "                         otherwise LANGUAGE, LC_ALL, LC_MESSAGES or LANG decides,\n"
+           "                         and English where the game has no translation\n"
            "  --seed N               start the game's random numbers from N\n"
            "  --headless             no window and no sound, no loading-screen wait\n"
            "  --script FILE          run an automation script (implies --headless)\n"
@@ -129,6 +133,13 @@ bool CommandLine::parse(int argc, const char* const* argv, std::string& error)
         } else if (arg == "--data") {
             if (!value(dataDirectory))
                 return false;
+        } else if (arg == "--lang") {
+            if (!value(language))
+                return false;
+            if (!LanguageChoice::isLocaleName(language)) {
+                error = "--lang wants a language code such as de or pt_BR, not '" + language + "'";
+                return false;
+            }
         } else if (arg == "--script") {
             if (!value(scriptFile))
                 return false;

@@ -23,6 +23,8 @@ public:
     std::optional<platform::ScaleMode> scaleMode;
     bool verbose = false;
     std::string dataDirectory;
+    // A locale name (de, pt_BR) for this run's language instead of the environment's.
+    std::string language;
     std::optional<int> seed;
     bool headless = false;
     bool window = false;

@@ -5,6 +5,7 @@
 #include "platform/WindowSystem.h"
 #include "resources/ErrorMessage.h"
 #include "resources/ImageOpener.h"
+#include "resources/LanguageChoice.h"
 #include "resources/ResourceLibrary.h"
 #include "window/CommandLine.h"
 #include "window/Cursor.h"
@@ -63,6 +64,7 @@ int Program::main(int argc, const char* const* argv, const CanvasMaker& makeCanv
     }
     if (!options.dataDirectory.empty())
         ResourceLibrary::setDataDirectory(options.dataDirectory);
+    ResourceLibrary::setLanguages(LanguageChoice::choose(options.language, LanguageChoice::processEnvironment()));
     ResourceLibrary::installStringLoader();
     ImageOpener::install();
     if (!options.checkDataFile.empty())

@@ -19,7 +19,7 @@ TEST(CommandLineTest, OptionsAreRead)
     CommandLine c;
     std::string error;
     ASSERT_TRUE(parse({"--windowed", "--scale", "3", "--data", "/opt/data", "--seed", "-7", "--script", "s.txt",
-                       "--window"},
+                       "--window", "--lang", "pt_BR"},
                       c, error))
         << error;
     EXPECT_TRUE(c.windowed);
@@ -27,6 +27,7 @@ TEST(CommandLineTest, OptionsAreRead)
     EXPECT_EQ(c.dataDirectory, "/opt/data");
     EXPECT_EQ(c.seed, -7);
     EXPECT_EQ(c.scriptFile, "s.txt");
+    EXPECT_EQ(c.language, "pt_BR");
     EXPECT_FALSE(c.runsHeadless()) << "--window keeps the window of a scripted run";
 
     CommandLine plain;
@@ -82,6 +83,7 @@ TEST(CommandLineTest, WrongArgumentsAreNamed)
         {{"--convert-image", "in.gif"}, "option --convert-image needs a value"},
         {{"--windowed", "--fullscreen"}, "--windowed and --fullscreen cannot both be given"},
         {{"--window"}, "--window only goes with --script"},
+        {{"--lang", "../de"}, "--lang wants a language code such as de or pt_BR, not '../de'"},
         {{"--timedemo", "0"}, "--timedemo wants a number of frames from 1 to 10000000, not '0'"},
         {{"--timedemo", "5", "--script", "s.txt", "--window"},
          "--timedemo runs without a window; --window does not go with it"},
