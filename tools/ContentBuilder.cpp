@@ -5,7 +5,9 @@
 #include "ContentCheck.h"
 #include "FontCheck.h"
 #include "Layout.h"
+#include "Localiser.h"
 #include "PackWriter.h"
+#include "Texts.h"
 
 #include <filesystem>
 #include <fstream>
@@ -60,27 +62,112 @@ bool ContentBuilder::isPack(const std::string& listed)
     return entryName(listed).empty() && endsWith(listed, ".bin");
 }
 
-void ContentBuilder::build(const std::string& outDir) const
+std::string ContentBuilder::textsTemplate() const
+{
+    const Bytes dataFile = readFile(contentDir_ + "/sprongy.dat");
+    return Localiser::textsTemplate(readFile(contentDir_ + "/strings.txt"), DataFileReader::read(dataFile).texts);
+}
+
+std::vector<Catalog> ContentBuilder::readCatalogs(const std::vector<std::string>& files)
+{
+    std::vector<Catalog> catalogs;
+    for (const std::string& file : files)
+        catalogs.push_back(Catalog::read(readFile(file), std::filesystem::path(file).stem().string()));
+    return catalogs;
+}
+
+namespace {
+
+// One file of the archive or a pack, made in one language; whether it drew any text
+// says whether the other languages need a copy of their own.
+struct Made {
+    Bytes bytes;
+    bool holdsText = false;
+};
+
+class Maker {
+public:
+    Maker(const Layout& layout, const std::string& contentDir) : layout_(layout), contentDir_(contentDir) {}
+
+    Made make(const std::string& entry, const Catalog& catalog)
+    {
+        const Texts::Language language(catalog);
+        Made made{AssetCatalog::make(entry, layout_, contentDir_), false};
+        made.holdsText = language.textsDrawn() > 0;
+        std::vector<std::string>& list = catalog.language() == Localiser::kTestLanguage ? testOverflows_ : overflows_;
+        list.insert(list.end(), language.overflows().begin(), language.overflows().end());
+        return made;
+    }
+
+    // Every text of every shipped language that did not fit, one a line; the test
+    // language's go to `testReport` instead.
+    void failOnOverflows(const std::string& testReport) const
+    {
+        writeFile(testReport, lines(testOverflows_));
+        if (overflows_.empty())
+            return;
+        const Bytes all = lines(overflows_);
+        throw BuildError(std::to_string(overflows_.size()) + " text(s) do not fit where they are drawn:\n" +
+                         std::string(all.begin(), all.end()));
+    }
+
+private:
+    static Bytes lines(const std::vector<std::string>& all)
+    {
+        std::string text;
+        for (const std::string& o : all)
+            text += "  " + o + "\n";
+        return Bytes(text.begin(), text.end());
+    }
+
+    const Layout& layout_;
+    const std::string& contentDir_;
+    std::vector<std::string> overflows_, testOverflows_;
+};
+
+} // namespace
+
+void ContentBuilder::build(const std::string& outDir, const std::vector<Catalog>& languages) const
 {
     FontCheck::requireArtFaces();
     const Bytes dataFile = readFile(contentDir_ + "/sprongy.dat");
     const DataFileLists lists = DataFileReader::read(dataFile);
     const Layout layout(lists.params);
+    const Bytes strings = readFile(contentDir_ + "/strings.txt");
+    const Catalog english;
+    Maker maker(layout, contentDir_);
 
     std::map<std::string, Bytes> entries;
+    std::map<std::string, std::vector<std::string>> packParts;
     std::map<std::string, Bytes> packs;
+    std::vector<std::string> textPictures;
     entries["datfile"] = dataFile;
-    entries["strings.txt"] = readFile(contentDir_ + "/strings.txt");
+    entries["strings.txt"] = strings;
     auto add = [&](const std::string& entry) {
-        if (!entries.count(entry))
-            entries[entry] = AssetCatalog::make(entry, layout, contentDir_);
+        if (entries.count(entry))
+            return;
+        Made made = maker.make(entry, english);
+        entries[entry] = std::move(made.bytes);
+        if (made.holdsText)
+            textPictures.push_back(entry);
     };
+    auto pack = [&](const std::string& name, const Catalog& catalog, bool& holdsText) {
+        std::vector<Bytes> parts;
+        for (const std::string& part : packParts[name]) {
+            Made made = maker.make(part, catalog);
+            holdsText |= made.holdsText;
+            parts.push_back(std::move(made.bytes));
+        }
+        return PackWriter::write(parts);
+    };
+    std::vector<std::string> textPacks;
     for (const std::string& name : lists.imageNames) {
         if (isPack(name)) {
-            std::vector<Bytes> parts;
-            for (const std::string& part : AssetCatalog::packEntries(name))
-                parts.push_back(AssetCatalog::make(part, layout, contentDir_));
-            packs[name] = PackWriter::write(parts);
+            packParts[name] = AssetCatalog::packEntries(name);
+            bool holdsText = false;
+            packs[name] = pack(name, english, holdsText);
+            if (holdsText)
+                textPacks.push_back(name);
         } else if (const std::string entry = entryName(name); !entry.empty())
             add(entry);
         else
@@ -97,12 +184,33 @@ void ContentBuilder::build(const std::string& outDir) const
     for (const std::string& entry : AssetCatalog::programEntries())
         add(entry);
 
+    // Each language: its tables, and its own copy of each picture its words change.
+    for (const Catalog& catalog : languages) {
+        const std::string folder = Localiser::folder(catalog.language());
+        entries[folder + "strings.txt"] = Localiser::stringTable(strings, catalog);
+        entries[folder + "datfile"] = Localiser::dataFile(dataFile, lists.texts, catalog);
+        for (const std::string& entry : textPictures)
+            if (Made made = maker.make(entry, catalog); made.bytes != entries[entry])
+                entries[folder + entry] = std::move(made.bytes);
+        for (const std::string& name : textPacks) {
+            bool holdsText = false;
+            if (Bytes own = pack(name, catalog, holdsText); own != packs[name])
+                packs[folder + name] = std::move(own);
+        }
+    }
     std::filesystem::create_directories(outDir);
+    maker.failOnOverflows(outDir + "/" + Localiser::kTestLanguage + "-overflows.txt");
+
     const std::string archive = outDir + "/SprongleRes.zip";
     const std::string temporary = outDir + "/SprongleRes.zip.part";
     Archive::write(temporary, entries);
-    for (const auto& [name, bytes] : packs)
+    // A language's packs from an earlier build that this one has no more are gone, so
+    // the game never finds a stale one.
+    std::filesystem::remove_all(outDir + "/lang");
+    for (const auto& [name, bytes] : packs) {
+        std::filesystem::create_directories(std::filesystem::path(outDir + "/" + name).parent_path());
         writeFile(outDir + "/" + name, bytes);
+    }
     // The desktop's icons, one file a size, for the icon theme.
     std::filesystem::create_directories(outDir + "/icons");
     for (int size : AssetCatalog::kIconSizes)

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -57,6 +58,7 @@ public:
         checkPlacement();
         checkSounds();
         checkLoadingScreen();
+        checkLanguages();
     }
 
 private:
@@ -70,9 +72,9 @@ private:
         return *e->second;
     }
 
-    void checkStrings() const
+    void checkStrings(const std::string& name = "strings.txt") const
     {
-        const Bytes& b = entry("strings.txt", "the string table");
+        const Bytes& b = entry(name, "the string table");
         std::istringstream lines(std::string(b.begin(), b.end()));
         std::string line;
         bool seen101 = false, seen102 = false;
@@ -84,7 +86,7 @@ private:
             seen102 |= line.compare(0, tab, "102") == 0;
         }
         if (!seen101 || !seen102)
-            fail("strings.txt needs texts 101 (clear the table?) and 102 (the window title)");
+            fail(name + " needs texts 101 (clear the table?) and 102 (the window title)");
     }
 
     void checkTexts() const
@@ -106,18 +108,9 @@ private:
     {
         for (const std::string& name : lists_.imageNames) {
             if (ContentBuilder::isPack(name)) {
-                std::ifstream in(packDir_ + "/" + name, std::ios::binary);
-                if (!in)
+                if (!std::ifstream(packDir_ + "/" + name))
                     fail("the pack \"" + name + "\" is not beside the archive");
-                std::ostringstream s;
-                s << in.rdbuf();
-                const std::string text = s.str();
-                std::vector<Bytes> parts;
-                try {
-                    parts = PackWriter::read(Bytes(text.begin(), text.end()));
-                } catch (const BuildError& e) {
-                    fail(name + ": " + e.what());
-                }
+                const std::vector<Bytes> parts = readPack(packDir_ + "/" + name);
                 for (std::size_t i = 0; i < parts.size(); ++i) {
                     const std::string label = name + " #" + std::to_string(i + 1);
                     pictures_.push_back({label, picture(parts[i], label)});
@@ -372,6 +365,82 @@ private:
         if (logo.width > kScreenW || logo.height > kScreenH || 198 + loading.width > kScreenW ||
             276 + loading.height > kScreenH)
             fail("the loading screen's pictures do not fit the screen");
+    }
+
+    // A language's own entries stand in for the English ones the game looks for, so each
+    // must be what its English one is in all but its words: the same picture size (the
+    // game cuts pictures by the data file's numbers), the same data file lists, the
+    // same packs.
+    void checkLanguages() const
+    {
+        const std::string folder = "lang/";
+        for (const auto& [name, bytes] : entries_) {
+            if (name.rfind(folder, 0) != 0)
+                continue;
+            const std::size_t slash = name.find('/', folder.size());
+            if (slash == std::string::npos)
+                fail(name + " is not in a language's folder");
+            const std::string english = name.substr(slash + 1);
+            if (!byLowerName_.count(lower(english)))
+                fail(name + " stands in for \"" + english + "\", which the archive does not hold");
+            if (english == "datfile")
+                checkLanguageDataFile(name, bytes);
+            else if (english == "strings.txt")
+                checkStrings(name);
+            else // only pictures are made again in other languages
+                samePicture(name, bytes, entry(english, "English"));
+        }
+        std::error_code ignored;
+        if (!std::filesystem::is_directory(packDir_ + "/" + folder, ignored))
+            return;
+        for (const auto& file : std::filesystem::recursive_directory_iterator(packDir_ + "/" + folder)) {
+            if (!file.is_regular_file())
+                continue;
+            const std::string english = file.path().filename().string();
+            const std::vector<Bytes> own = readPack(file.path().string());
+            const std::vector<Bytes> common = readPack(packDir_ + "/" + english);
+            if (own.size() != common.size())
+                fail(file.path().string() + " holds " + std::to_string(own.size()) + " pictures, " + english +
+                     " holds " + std::to_string(common.size()));
+            for (std::size_t i = 0; i < own.size(); ++i)
+                samePicture(file.path().string() + " #" + std::to_string(i + 1), own[i], common[i]);
+        }
+    }
+
+    void samePicture(const std::string& label, const Bytes& own, const Bytes& english) const
+    {
+        const ImageInfo a = picture(own, label), b = picture(english, label + " in English");
+        if (a.width != b.width || a.height != b.height)
+            fail(label + " is " + std::to_string(a.width) + "x" + std::to_string(a.height) + ", its English one " +
+                 std::to_string(b.width) + "x" + std::to_string(b.height));
+    }
+
+    void checkLanguageDataFile(const std::string& name, const Bytes& bytes) const
+    {
+        DataFileLists own;
+        try {
+            own = DataFileReader::read(bytes);
+        } catch (const BuildError& e) {
+            fail(name + ": " + e.what());
+        }
+        if (own.imageNames != lists_.imageNames || own.soundNames != lists_.soundNames || own.params != lists_.params ||
+            own.texts.size() != lists_.texts.size())
+            fail(name + " differs from the English data file in more than its texts");
+    }
+
+    std::vector<Bytes> readPack(const std::string& path) const
+    {
+        std::ifstream in(path, std::ios::binary);
+        if (!in)
+            fail("the pack \"" + path + "\" cannot be read");
+        std::ostringstream s;
+        s << in.rdbuf();
+        const std::string text = s.str();
+        try {
+            return PackWriter::read(Bytes(text.begin(), text.end()));
+        } catch (const BuildError& e) {
+            fail(path + ": " + e.what());
+        }
     }
 
     std::map<std::string, Bytes> entries_;

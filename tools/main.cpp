@@ -1,14 +1,26 @@
-// sprongle-content CONTENT_DIR OUT_DIR
-// Builds SprongleRes.zip and the image packs into OUT_DIR from the sources in
-// CONTENT_DIR, checks them, and fails (exit status 1, with the reason) on any fault.
+// sprongle-content CONTENT_DIR OUT_DIR [LANGUAGE.mo...]
+//   Builds SprongleRes.zip and the image packs into OUT_DIR from the sources in
+//   CONTENT_DIR, in English and in the language of each compiled catalog given,
+//   checks them, and fails (exit status 1, with the reason) on any fault.
+// sprongle-content --texts-template CONTENT_DIR OUT_FILE
+//   Writes the translators' template entries for the string table and the data file.
+// sprongle-content --pseudo
+//   A filter for msgfilter: the text on standard input in the test language.
 #include "Bytes.h"
+#include "Catalog.h"
 #include "ContentBuilder.h"
+#include "Localiser.h"
 
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
+#include <fstream>
+#include <iostream>
+#include <iterator>
 
 namespace {
 
@@ -22,17 +34,44 @@ struct FontCaches {
     }
 };
 
+int pseudo()
+{
+    const std::string text((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
+    // msgfilter names the message's context; the test language groups digits with a
+    // no-break space, so that the game's handling of a space shows in the tests.
+    const char* context = std::getenv("MSGFILTER_MSGCTXT");
+    if (context != nullptr && std::strcmp(context, Catalog::kSeparatorContext) == 0)
+        std::fputs("\xC2\xA0", stdout);
+    else
+        std::fputs(Localiser::pseudo(text).c_str(), stdout);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s CONTENT_DIR OUT_DIR\n", argv[0]);
+    if (argc == 2 && std::strcmp(argv[1], "--pseudo") == 0)
+        return pseudo();
+    const bool templateMode = argc == 4 && std::strcmp(argv[1], "--texts-template") == 0;
+    if (!templateMode && argc < 3) {
+        std::fprintf(stderr,
+                     "usage: %s CONTENT_DIR OUT_DIR [LANGUAGE.mo...]\n"
+                     "       %s --texts-template CONTENT_DIR OUT_FILE\n"
+                     "       %s --pseudo\n",
+                     argv[0], argv[0], argv[0]);
         return 2;
     }
     const FontCaches caches;
     try {
-        ContentBuilder(argv[1]).build(argv[2]);
+        if (templateMode) {
+            std::ofstream out(argv[3], std::ios::binary | std::ios::trunc);
+            out << ContentBuilder(argv[2]).textsTemplate();
+            if (!out)
+                throw BuildError(std::string("cannot write ") + argv[3]);
+            return 0;
+        }
+        ContentBuilder(argv[1]).build(argv[2], ContentBuilder::readCatalogs(std::vector<std::string>(argv + 3, argv + argc)));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "sprongle-content: %s\n", e.what());
         return 1;

@@ -1,11 +1,14 @@
 #include "Art.h"
 #include "Draw.h"
+#include "Texts.h"
 
 #include <cmath>
 #include <string>
 #include <vector>
 
 using namespace Draw;
+using Texts::tr;
+using Texts::trc;
 
 namespace Art {
 
@@ -59,32 +62,33 @@ Raster pageButton(const std::string& label, Icon icon)
 
 Raster newGamePauseResume()
 {
+    const std::string newGame = tr("New game"), pause = tr("Pause"), resume = tr("Resume");
     return strip(Size::gameButtonW, Size::gameButtonH, 19,
-                 {{Hue::play, "New game", Icon::Play, false},
-                  {Hue::play, "New game", Icon::Play, true},
-                  {Hue::pause, "Pause", Icon::Pause, false},
-                  {Hue::pause, "Pause", Icon::Pause, true},
-                  {Hue::resume, "Resume", Icon::Play, false},
-                  {Hue::resume, "Resume", Icon::Play, true}});
+                 {{Hue::play, newGame, Icon::Play, false},
+                  {Hue::play, newGame, Icon::Play, true},
+                  {Hue::pause, pause, Icon::Pause, false},
+                  {Hue::pause, pause, Icon::Pause, true},
+                  {Hue::resume, resume, Icon::Play, false},
+                  {Hue::resume, resume, Icon::Play, true}});
 }
 
-Raster autoMoveButton() { return pair(Size::autoMoveW, Size::autoMoveH, 15, Hue::magic, "Auto move", Icon::Magic); }
+Raster autoMoveButton() { return pair(Size::autoMoveW, Size::autoMoveH, 15, Hue::magic, tr("Auto move"), Icon::Magic); }
 // The web-link button lies over the reminder of the keys, which shows only while the
 // link is off.
-Raster webButton() { return pair(Size::webW, Size::webH, 13, Hue::link, "Visit the website", Icon::Globe); }
-Raster optionsButton() { return pair(Size::smallButtonW, Size::smallButtonH, 14, Hue::tool, "Options", Icon::None); }
-Raster helpButton() { return pair(Size::smallButtonW, Size::smallButtonH, 14, Hue::tool, "Help", Icon::Help); }
-Raster menuButton() { return pair(Size::smallButtonW, Size::smallButtonH, 14, Hue::tool, "Menu", Icon::Menu); }
+Raster webButton() { return pair(Size::webW, Size::webH, 13, Hue::link, tr("Visit the website"), Icon::Globe); }
+Raster optionsButton() { return pair(Size::smallButtonW, Size::smallButtonH, 14, Hue::tool, tr("Options"), Icon::None); }
+Raster helpButton() { return pair(Size::smallButtonW, Size::smallButtonH, 14, Hue::tool, tr("Help"), Icon::Help); }
+Raster menuButton() { return pair(Size::smallButtonW, Size::smallButtonH, 14, Hue::tool, tr("Menu"), Icon::Menu); }
 Raster closeButton() { return pair(Size::closeSize, Size::closeSize, 14, Hue::danger, "", Icon::Close); }
-Raster nextPageButton() { return pageButton("Next", Icon::Next); }
-Raster previousPageButton() { return pageButton("Back", Icon::Previous); }
-Raster quitButton() { return pair(Size::menuButtonW, Size::menuButtonH, 17, Hue::danger, "Quit Sprongle", Icon::Close); }
-Raster returnButton() { return pair(Size::menuButtonW, Size::menuButtonH, 17, Hue::play, "Return", Icon::Play); }
-Raster endGameButton() { return pair(Size::menuButtonW, Size::menuButtonH, 17, Hue::pause, "End this game", Icon::None); }
-Raster clearScoresButton() { return pair(Size::scoresButtonW, Size::scoresButtonH, 15, Hue::danger, "Clear table", Icon::Close); }
-Raster showScoresButton() { return pair(Size::scoresButtonW, Size::scoresButtonH, 15, Hue::tool, "High scores", Icon::Trophy); }
-Raster confirmYesButton() { return pair(Size::confirmButtonW, Size::confirmButtonH, 16, Hue::danger, "Yes", Icon::Check); }
-Raster confirmNoButton() { return pair(Size::confirmButtonW, Size::confirmButtonH, 16, Hue::tool, "No", Icon::None); }
+Raster nextPageButton() { return pageButton(tr("Next"), Icon::Next); }
+Raster previousPageButton() { return pageButton(tr("Back"), Icon::Previous); }
+Raster quitButton() { return pair(Size::menuButtonW, Size::menuButtonH, 17, Hue::danger, tr("Quit Sprongle"), Icon::Close); }
+Raster returnButton() { return pair(Size::menuButtonW, Size::menuButtonH, 17, Hue::play, tr("Return"), Icon::Play); }
+Raster endGameButton() { return pair(Size::menuButtonW, Size::menuButtonH, 17, Hue::pause, tr("End this game"), Icon::None); }
+Raster clearScoresButton() { return pair(Size::scoresButtonW, Size::scoresButtonH, 15, Hue::danger, tr("Clear table"), Icon::Close); }
+Raster showScoresButton() { return pair(Size::scoresButtonW, Size::scoresButtonH, 15, Hue::tool, tr("High scores"), Icon::Trophy); }
+Raster confirmYesButton() { return pair(Size::confirmButtonW, Size::confirmButtonH, 16, Hue::danger, tr("Yes"), Icon::Check); }
+Raster confirmNoButton() { return pair(Size::confirmButtonW, Size::confirmButtonH, 16, Hue::tool, tr("No"), Icon::None); }
 
 Raster soundSwitch()
 {
@@ -129,7 +133,7 @@ Raster soundSwitch()
     return out;
 }
 
-Raster normalButton() { return pair(Size::difficultyW, Size::difficultyH, 15, Hue::choice, "Normal", Icon::None); }
-Raster easyButton() { return pair(Size::difficultyW, Size::difficultyH, 15, Hue::choice, "Easy", Icon::None); }
+Raster normalButton() { return pair(Size::difficultyW, Size::difficultyH, 15, Hue::choice, trc("difficulty", "Normal"), Icon::None); }
+Raster easyButton() { return pair(Size::difficultyW, Size::difficultyH, 15, Hue::choice, trc("difficulty", "Easy"), Icon::None); }
 
 } // namespace Art

@@ -1,11 +1,16 @@
 #include "Draw.h"
 
+#include "Texts.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace Draw {
 
 namespace {
+
+constexpr double kButtonPadding = 5;
 
 double channel(std::uint32_t c, int shift) { return ((c >> shift) & 255) / 255.0; }
 
@@ -112,6 +117,23 @@ double textWidth(cairo_t* cr, const std::string& s, const Font& font)
     cairo_text_extents(cr, s.c_str(), &e);
     cairo_restore(cr);
     return e.x_advance;
+}
+
+Font fitted(cairo_t* cr, const std::string& s, Font font, double maxWidth, const std::string& where)
+{
+    const double width = textWidth(cr, s, font);
+    if (width <= maxWidth)
+        return font;
+    // Shrinking by half a point at a time keeps the text as large as the box allows.
+    const double smallest = font.size * 0.75;
+    Font smaller = font;
+    while (smaller.size - 0.5 >= smallest) {
+        smaller.size -= 0.5;
+        if (textWidth(cr, s, smaller) <= maxWidth)
+            return smaller;
+    }
+    Texts::overflow(s, textWidth(cr, s, smaller) - maxWidth, where);
+    return smaller;
 }
 
 void text(cairo_t* cr, const std::string& s, const Font& font, double x, double baseline, Align align,
@@ -338,9 +360,13 @@ void button(cairo_t* cr, double x, double y, double w, double h, std::uint32_t h
     linear(cr, 0, y + 2, 0, y + 2 + (h - 4) * 0.45, {{0, 0xFFFFFF, dimmed ? 0.10 : 0.32}, {1, 0xFFFFFF, 0.04}});
     cairo_fill(cr);
 
-    Font font{fontSize, true, true};
     const double iconSize = fontSize * 0.95;
     const double gap = (which != Icon::None && !label.empty()) ? fontSize * 0.45 : 0;
+    // The label keeps clear of the rounded ends, beside the icon if there is one.
+    const double room = w - 2 * kButtonPadding - (which != Icon::None ? iconSize + gap : 0);
+    const Font font = label.empty() ? Font{fontSize, true, true}
+                                    : fitted(cr, label, Font{fontSize, true, true}, room,
+                                             "a button " + std::to_string(static_cast<int>(w)) + " px wide");
     const double labelW = label.empty() ? 0 : textWidth(cr, label, font);
     const double total = (which != Icon::None ? iconSize : 0) + gap + labelW;
     double left = x + (w - total) / 2;
@@ -351,7 +377,7 @@ void button(cairo_t* cr, double x, double y, double w, double h, std::uint32_t h
         left += iconSize + gap;
     }
     if (!label.empty()) {
-        const double baseline = cy + fontSize * 0.36;
+        const double baseline = cy + font.size * 0.36;
         text(cr, label, font, left + 1, baseline + 1.2, Align::Left, 0x000000, 0.6);
         text(cr, label, font, left, baseline, Align::Left, highlighted ? 0xFFF4C8 : ink);
     }

@@ -1,13 +1,17 @@
 #include "Art.h"
 #include "BallArt.h"
 #include "Draw.h"
+#include "Texts.h"
 
 #include <cmath>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 using namespace Draw;
+using Texts::tr;
+using Texts::trc;
 
 namespace Art {
 
@@ -15,41 +19,84 @@ namespace {
 
 constexpr double kBall = 16; // ball radius in the pictures: a little smaller than on the board
 
-// Wraps `text` into lines no wider than `width` and draws them; answers the y below.
-double paragraph(cairo_t* cr, const std::string& s, double x, double y, double width, double size,
-                 std::uint32_t colour = Colour::cream)
+// One paragraph of a column: a line of text starting with "*" is the paragraph's key
+// point, drawn bold in gold.
+struct Paragraph {
+    std::string text;
+    double size;
+    double gapBefore = 0;
+    std::uint32_t colour = Colour::cream;
+};
+
+// The lines of a paragraph no wider than `width`; a bold line keeps its "*" in front.
+std::vector<std::string> wrap(cairo_t* cr, const std::string& s, double width, double size)
 {
     const Font font{size, false, false};
     const Font bold{size, true, false};
     std::istringstream words(s);
     std::string word, line;
-    const double lineHeight = size * 1.38;
-    auto flush = [&] {
-        // A line that starts with "*" is drawn bold: the key point of the paragraph.
-        if (!line.empty() && line[0] == '*')
-            text(cr, line.substr(1), bold, x, y, Align::Left, Colour::gold);
-        else
-            text(cr, line, font, x, y, Align::Left, colour);
-        y += lineHeight;
-        line.clear();
-    };
+    std::vector<std::string> lines;
     bool boldLine = false;
     while (words >> word) {
         if (word == "*") {
             boldLine = true;
             continue;
         }
+        if (const double w = textWidth(cr, word, boldLine ? bold : font); w > width)
+            Texts::overflow(word, w - width, "a line of the instructions page");
         const std::string candidate = line.empty() ? (boldLine ? "*" + word : word) : line + " " + word;
         const std::string measured = candidate[0] == '*' ? candidate.substr(1) : candidate;
         if (!line.empty() && textWidth(cr, measured, candidate[0] == '*' ? bold : font) > width) {
-            flush();
+            lines.push_back(line);
             line = boldLine ? "*" + word : word;
         } else
             line = candidate;
     }
     if (!line.empty())
-        flush();
-    return y + size * 0.5;
+        lines.push_back(line);
+    return lines;
+}
+
+// Paragraphs one under the other from the baseline y, each a half line below the one
+// before; the last baseline must stay above `bottom`. A longer language gets them all
+// a little smaller (down to four fifths) rather than crowding what lies below; what
+// does not fit even so is reported as too large for the page. Answers the y below.
+double column(cairo_t* cr, const std::vector<Paragraph>& paragraphs, double x, double y, double width, double bottom)
+{
+    constexpr double kSmallest = 0.8;
+    double scale = 1.0;
+    for (;; scale -= 0.025) {
+        double at = y, lastBaseline = y;
+        for (const Paragraph& p : paragraphs) {
+            const double size = p.size * scale;
+            at += p.gapBefore;
+            // Words too wide are told once, when the column is drawn.
+            const Texts::Quiet quiet;
+            const std::size_t lines = wrap(cr, p.text, width, size).size();
+            lastBaseline = at + (static_cast<double>(lines) - 1) * size * 1.38;
+            at += static_cast<double>(lines) * size * 1.38 + size * 0.5;
+        }
+        if (lastBaseline <= bottom || scale <= kSmallest + 1e-9) {
+            if (lastBaseline > bottom)
+                Texts::overflow(paragraphs.back().text, lastBaseline - bottom,
+                                "its place on the instructions page (too many lines)");
+            break;
+        }
+    }
+    for (const Paragraph& p : paragraphs) {
+        const double size = p.size * scale;
+        const double lineHeight = size * 1.38;
+        y += p.gapBefore;
+        for (const std::string& line : wrap(cr, p.text, width, size)) {
+            if (line[0] == '*')
+                text(cr, line.substr(1), Font{size, true, false}, x, y, Align::Left, Colour::gold);
+            else
+                text(cr, line, Font{size, false, false}, x, y, Align::Left, p.colour);
+            y += lineHeight;
+        }
+        y += size * 0.5;
+    }
+    return y;
 }
 
 // Board position of a small picture: cell (c, h) as the game places it, bottom up.
@@ -121,7 +168,8 @@ void frameOf(cairo_t* cr, const std::string& title, int page, int pageCount)
     rgb(cr, Colour::gold, 0.5);
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
-    titleText(cr, title, Font{26, true, false}, w / 2.0, 42, Align::Centre, 0xFFF8E0, 0xF5C445, 0x2A1600, 2);
+    titleText(cr, title, fitted(cr, title, Font{26, true, false}, w - 80, "the instructions' title"), w / 2.0, 42,
+              Align::Centre, 0xFFF8E0, 0xF5C445, 0x2A1600, 2);
     cairo_move_to(cr, 40, 56.5);
     cairo_line_to(cr, w - 40, 56.5);
     rgb(cr, Colour::gold, 0.4);
@@ -135,7 +183,7 @@ void frameOf(cairo_t* cr, const std::string& title, int page, int pageCount)
 }
 
 // One of the three line directions on a small tile: three balls a hex step apart.
-void directionTile(cairo_t* cr, double x, double y, int dc, int kind, const char* label)
+void directionTile(cairo_t* cr, double x, double y, int dc, int kind, const std::string& label)
 {
     const double w = 80, h = 92, r = 11;
     const double step = 2 * r * 0.92, half = r * 1.02;
@@ -145,7 +193,8 @@ void directionTile(cairo_t* cr, double x, double y, int dc, int kind, const char
     const double cx = x + w / 2 - dc * step, cy = y + h - 20 - r;
     for (int i = 0; i < 3; ++i)
         BallArt::draw(cr, cx + dc * i * step, cy - (dc == 0 ? 2 : 1) * i * half, r, kind, 0);
-    text(cr, label, Font{11, true, true}, x + w / 2, y + h - 6, Align::Centre, Colour::mist);
+    text(cr, label, fitted(cr, label, Font{11, true, true}, w - 4, "a direction's tile"), x + w / 2, y + h - 6,
+         Align::Centre, Colour::mist);
 }
 
 std::uint32_t nextRandom(std::uint32_t& state)
@@ -185,84 +234,116 @@ void pageHowToSwap(cairo_t* cr)
     ring(cr, b.cx(3), b.cy(3, 5));
     arrow(cr, b.cx(3) - 6, b.cy(3, 5) - 3, b.cx(2) + 6, b.cy(2, 6) + 3, 0xFFF0A0, true);
 
-    const double x = 282, w = 256;
-    double y = 92;
-    y = paragraph(cr, "* Swap two neighbouring balls to line up three or more of one kind.", x, y, w, 15);
-    y = paragraph(cr, "Click a ball, then one of its six neighbours, or drag it onto one.", x, y, w, 14);
-    paragraph(cr, "No line? The swap is taken back.", x, y, w, 14);
-    text(cr, "Lines count in three directions:", Font{14, true, false}, x, 256, Align::Left, Colour::gold);
-    directionTile(cr, x, 266, 0, 4, "upright");
-    directionTile(cr, x + 88, 266, 1, 6, "rising right");
-    directionTile(cr, x + 176, 266, -1, 2, "rising left");
+    const double x = 282, w = 256, directionsY = 256;
+    // TRANSLATORS: in the instructions, a "*" at the start of a paragraph draws it bold
+    // and gold: keep it there, followed by a space.
+    column(cr,
+           {{tr("* Swap two neighbouring balls to line up three or more of one kind."), 15},
+            {tr("Click a ball, then one of its six neighbours, or drag it onto one."), 14},
+            {tr("No line? The swap is taken back."), 14}},
+           x, 92, w, directionsY - 22);
+    const std::string directions = tr("Lines count in three directions:");
+    text(cr, directions, fitted(cr, directions, Font{14, true, false}, w, "the instructions page"), x, directionsY,
+         Align::Left, Colour::gold);
+    // TRANSLATORS: the three directions a line can run in, under small pictures 80 px wide.
+    directionTile(cr, x, 266, 0, 4, tr("upright"));
+    directionTile(cr, x + 88, 266, 1, 6, tr("rising right"));
+    directionTile(cr, x + 176, 266, -1, 2, tr("rising left"));
 }
 
 void pageChains(cairo_t* cr)
 {
     const double x = 36, w = 300;
-    double y = 92;
-    y = paragraph(cr, "* Lines fly out of the board.", x, y, w, 15);
-    y = paragraph(cr, "The balls above fall in a zigzag and new ones drop in from the top. Every new line they "
-                      "make scores a chain bonus, and each link of the chain is worth more.",
-                  x, y, w, 14);
-    y += 4;
-    y = paragraph(cr, "* Stones never move and never make lines.", x, y, w, 15);
-    y = paragraph(cr, "They drop in with the new balls, more often in higher levels and the longer a level lasts. "
-                      "When no move is left, the stones are cleared away (or the bottom row, if there are none).",
-                  x, y, w, 14);
+    // Above the page buttons.
+    column(cr,
+           {{tr("* Lines fly out of the board."), 15},
+            {tr("The balls above fall in a zigzag and new ones drop in from the top. Every new line they make scores "
+                "a chain bonus, and each link of the chain is worth more."),
+             14},
+            {tr("* Stones never move and never make lines."), 15, 4},
+            {tr("They drop in with the new balls, more often in higher levels and the longer a level lasts. When no "
+                "move is left, the stones are cleared away (or the bottom row, if there are none)."),
+             14}},
+           x, 92, w, 360);
 
     // Right: the stone, and a table of what lines are worth in level 1.
     BallArt::draw(cr, 448, 112, 26, 0, 0);
-    text(cr, "a stone", Font{13, true, true}, 448, 156, Align::Centre, Colour::mist);
+    const std::string stone = tr("a stone");
+    text(cr, stone, fitted(cr, stone, Font{13, true, true}, 176, "the instructions page"), 448, 156, Align::Centre,
+         Colour::mist);
     const double tx = 362, ty = 188;
     roundedRect(cr, tx, ty, 176, 156, 8);
     rgb(cr, Colour::well, 0.85);
     cairo_fill(cr);
-    text(cr, "Points in level 1", Font{13, true, true}, tx + 88, ty + 20, Align::Centre, Colour::gold);
-    const char* rows[4][2] = {{"3", "30"}, {"4", "900"}, {"5", "1,600"}, {"6", "5,700"}};
+    const std::string table = tr("Points in level 1"), more = tr("Long lines pay far more!");
+    text(cr, table, fitted(cr, table, Font{13, true, true}, 168, "the table of points"), tx + 88, ty + 20,
+         Align::Centre, Colour::gold);
+    const int rows[4][2] = {{3, 30}, {4, 900}, {5, 1600}, {6, 5700}};
     for (int r = 0; r < 4; ++r) {
         const double ry = ty + 48 + r * 28;
-        const int n = rows[r][0][0] - '0';
+        const int n = rows[r][0];
         for (int i = 0; i < n; ++i)
             BallArt::draw(cr, tx + 16 + i * 15, ry - 5, 7, 1 + r, 0);
-        text(cr, rows[r][1], Font{14, true, false}, tx + 164, ry, Align::Right, Colour::cream);
+        text(cr, Texts::number(rows[r][1]), Font{14, true, false}, tx + 164, ry, Align::Right, Colour::cream);
     }
-    text(cr, "Long lines pay far more!", Font{12, false, true}, tx + 88, ty + 150, Align::Centre, Colour::mist);
+    text(cr, more, fitted(cr, more, Font{12, false, true}, 168, "the table of points"), tx + 88, ty + 150,
+         Align::Centre, Colour::mist);
 }
 
 void pageLevels(cairo_t* cr)
 {
     const double x = 36, w = 488;
     double y = 90;
-    y = paragraph(cr, "* Clear the balls counted under TO CLEAR before the time bar runs out.", x, y, w, 15);
+    // TRANSLATORS: "TO CLEAR" is the label of the display of the balls still to clear.
+    // Each paragraph of this page has two lines at most: the time bar and the table of
+    // buttons below keep their places.
+    y = column(cr, {{tr("* Clear the balls counted under TO CLEAR before the time bar runs out."), 15}}, x, y, w,
+               y + 15 * 1.38);
     // A short time bar, red end first.
     well(cr, x, y - 4, 168, 20, 10);
     roundedRect(cr, x + 4, y, 110, 12, 6);
     timeBarColours(cr, x + 4, x + 164);
     cairo_fill(cr);
-    paragraph(cr, "The clock runs only while the game waits for your move: falling balls cost no time.", x + 184,
-              y + 2, w - 184, 13, Colour::mist);
+    column(cr, {{tr("The clock runs only while the game waits for your move: falling balls cost no time."), 13, 0,
+                 Colour::mist}},
+           x + 184, y + 2, w - 184, y + 2 + 13 * 1.38);
     y += 44;
-    y = paragraph(cr, "Each level asks for more balls and brings more stones. Clearing one earns a bonus of "
-                      "1,000 points times its number.",
-                  x, y, w, 14);
+    // TRANSLATORS: %s is the number 1,000 as your language writes it.
+    y = column(cr, {{Texts::trn("Each level asks for more balls and brings more stones. Clearing one earns a bonus "
+                                 "of %s point times its number.",
+                                 "Each level asks for more balls and brings more stones. Clearing one earns a bonus "
+                                 "of %s points times its number.",
+                                 1000),
+                     14}},
+               x, y, w, y + 14 * 1.38);
     y += 4;
     struct Row {
-        const char* name;
-        const char* what;
+        std::string name;
+        std::string what;
     };
-    const Row rows[] = {{"Auto move", "The game makes one good move for you, once per level."},
-                        {"Pause  (P)", "Stops the clock and hides the board. Any key plays on."},
-                        {"Sound  (S)", "Switches sound and music on and off."},
-                        {"Options", "Full screen, volumes, and Easy mode."},
-                        {"Easy", "A slower clock and one colour fewer, for half the points."}};
+    // TRANSLATORS: the names of the buttons as the buttons themselves say them; the
+    // keys P and S stay as they are.
+    const Row rows[] = {{tr("Auto move"), tr("The game makes one good move for you, once per level.")},
+                        {tr("Pause  (P)"), tr("Stops the clock and hides the board. Any key plays on.")},
+                        {tr("Sound  (S)"), tr("Switches sound and music on and off.")},
+                        {tr("Options"), tr("Full screen, volumes, and Easy mode.")},
+                        {trc("difficulty", "Easy"), tr("A slower clock and one colour fewer, for half the points.")}};
+    const std::string where = "the buttons' table of the instructions";
     for (const Row& r : rows) {
         roundedRect(cr, x, y - 16, 120, 24, 6);
         rgb(cr, Colour::slateLight);
         cairo_fill(cr);
-        text(cr, r.name, Font{13, true, true}, x + 60, y + 1, Align::Centre, Colour::cream);
-        text(cr, r.what, Font{13, false, false}, x + 134, y + 1, Align::Left, Colour::cream);
+        text(cr, r.name, fitted(cr, r.name, Font{13, true, true}, 114, where), x + 60, y + 1, Align::Centre,
+             Colour::cream);
+        // The descriptions may run out to the page's inner frame.
+        text(cr, r.what, fitted(cr, r.what, Font{13, false, false}, Size::pageW - 12 - (x + 134), where), x + 134,
+             y + 1, Align::Left,
+             Colour::cream);
         y += 27;
     }
+    // The last row stays above the page buttons.
+    if (const double last = y - 27 + 8, buttons = 368; last > buttons)
+        Texts::overflow(rows[std::size(rows) - 1].what, last - buttons, "the instructions page (too many lines above)");
 }
 
 } // namespace
@@ -271,7 +352,7 @@ Raster helpPage(int page, int pageCount)
 {
     Raster out(Size::pageW, Size::pageH);
     cairo_t* cr = out.cr();
-    const char* titles[3] = {"How to play", "Lines, chains and stones", "Levels and time"};
+    const std::string titles[3] = {tr("How to play"), tr("Lines, chains and stones"), tr("Levels and time")};
     frameOf(cr, titles[page % 3], page, pageCount);
     switch (page % 3) {
     case 0: pageHowToSwap(cr); break;

@@ -1,6 +1,7 @@
 #include "Art.h"
 #include "BallArt.h"
 #include "Draw.h"
+#include "Texts.h"
 
 #include <cmath>
 
@@ -20,7 +21,8 @@ Raster splash()
     for (int i = 0; i < 7; ++i)
         BallArt::draw(cr, w / 2.0 + (i - 3) * 46, 40 + (i % 2) * 10, 19, kinds[i], i % 5);
     titleText(cr, "Sprongle", Font{62, true, false}, w / 2.0, 128, Align::Centre, 0xFFF3C8, 0xF0A530, 0x2A1600, 3);
-    text(cr, "a hexagonal puzzle of lines and chains", Font{14, true, true}, w / 2.0, 214, Align::Centre,
+    const std::string tagline = Texts::tr("a hexagonal puzzle of lines and chains");
+    text(cr, tagline, fitted(cr, tagline, Font{14, true, true}, w - 28, "the splash"), w / 2.0, 214, Align::Centre,
          Colour::mist);
     return out;
 }
@@ -29,8 +31,9 @@ Raster loadingWord()
 {
     Raster out(Size::loadingW, Size::loadingH);
     cairo_t* cr = out.cr();
-    titleText(cr, "loading...", Font{26, true, false}, Size::loadingW / 2.0, 29, Align::Centre, 0xFFFFFF, 0xD8E4FF,
-              0x101828, 1.6);
+    const std::string loading = Texts::tr("loading...");
+    titleText(cr, loading, fitted(cr, loading, Font{26, true, false}, Size::loadingW - 8, "the loading word"),
+              Size::loadingW / 2.0, 29, Align::Centre, 0xFFFFFF, 0xD8E4FF, 0x101828, 1.6);
     return out;
 }
 

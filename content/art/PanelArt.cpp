@@ -1,10 +1,14 @@
 #include "Art.h"
 #include "BallArt.h"
 #include "Draw.h"
+#include "Texts.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Draw;
+using Texts::tr;
+using Texts::trc;
 
 namespace Art {
 
@@ -13,8 +17,9 @@ Raster menuPicture()
     Raster out(Size::menuW, Size::menuH);
     cairo_t* cr = out.cr();
     panel(cr, 1, 1, Size::menuW - 2, Size::menuH - 2, 12);
-    titleText(cr, "MENU", Font{28, true, false}, Size::menuW / 2.0, 46, Align::Centre, 0xFFF8E0, 0xF5C445, 0x2A1600,
-              2);
+    const std::string menu = trc("the menu's title", "MENU");
+    titleText(cr, menu, fitted(cr, menu, Font{28, true, false}, Size::menuW - 60, "the menu's title"), Size::menuW / 2.0,
+              46, Align::Centre, 0xFFF8E0, 0xF5C445, 0x2A1600, 2);
     cairo_move_to(cr, 30, 56.5);
     cairo_line_to(cr, Size::menuW - 30, 56.5);
     rgb(cr, Colour::gold, 0.5);
@@ -38,7 +43,10 @@ Raster scoresLogo()
         icon(cr, Icon::Trophy, x, 40, 40, 0xF2B940);
         cairo_restore(cr);
     }
-    titleText(cr, "HIGH SCORES", Font{28, true, false}, cx, 52, Align::Centre, 0xFFF8E0, 0xF5C445, 0x2A1600, 2.2);
+    // Between the two cups.
+    const std::string title = tr("HIGH SCORES");
+    titleText(cr, title, fitted(cr, title, Font{28, true, false}, 2 * 138 - 40 - 12, "the high-score title"), cx, 52,
+              Align::Centre, 0xFFF8E0, 0xF5C445, 0x2A1600, 2.2);
     for (int i = 0; i < 3; ++i)
         BallArt::draw(cr, cx - 26 + i * 26, 68, 8, 4 + i, 0);
     return out;
@@ -54,17 +62,27 @@ Raster optionsPicture(const Layout& L)
     verticalGradient(cr, 0, Size::optionsH, Colour::slateLight, Colour::slate);
     cairo_paint(cr);
     panel(cr, 1, 1, Size::optionsW - 2, Size::optionsH - 2, 14);
-    titleText(cr, "OPTIONS", Font{28, true, false}, Size::optionsW / 2.0, 44, Align::Centre, 0xFFF8E0, 0xF5C445,
-              0x2A1600, 2);
-    const Font label{16, true, true};
+    const std::string title = tr("OPTIONS");
+    // Clear of the close button in the corner, whichever side.
+    titleText(cr, title, fitted(cr, title, Font{28, true, false}, 2 * (L[o] - Size::optionsW / 2.0) - 12, "the options' title"),
+              Size::optionsW / 2.0, 44, Align::Centre, 0xFFF8E0, 0xF5C445, 0x2A1600, 2);
+    const Font plainLabel{16, true, true};
+    // A label on the left runs up to the control beside it.
+    auto label = [&](const std::string& s, double controlX) {
+        return fitted(cr, s, plainLabel, controlX - 8 - 28, "the options' labels");
+    };
 
     // Full screen: a box for the check mark.
     const double markX = L[o + 4], markY = L[o + 5];
     well(cr, markX - 4, markY - 4, Size::checkSize + 8, Size::checkSize + 8, 5);
-    text(cr, "Full screen", label, 28, markY + 18, Align::Left, Colour::cream);
+    const std::string fullScreen = tr("Full screen");
+    text(cr, fullScreen, label(fullScreen, markX - 4), 28, markY + 18, Align::Left, Colour::cream);
 
     // Two volume sliders: the knob's left edge runs from the base to base + 255.
-    const char* names[2] = {"Effects", "Music"};
+    // TRANSLATORS: the two volume sliders: sound effects and music.
+    const std::string names[2] = {tr("Effects"), tr("Music")};
+    const std::string quiet = tr("quiet"), loud = tr("loud");
+    const Font ends{10, false, true};
     for (int s = 0; s < 2; ++s) {
         const double base = L[o + 6 + 2 * s], knobY = L[o + 7 + 2 * s];
         const double cy = knobY + Size::knobH / 2.0;
@@ -77,15 +95,23 @@ Raster optionsPicture(const Layout& L)
         cairo_close_path(cr);
         linear(cr, x0, 0, x1, 0, {{0, 0x4073B3}, {1, Colour::gold}});
         cairo_fill(cr);
-        text(cr, names[s], label, 28, cy + 6, Align::Left, Colour::cream);
-        text(cr, "quiet", Font{10, false, true}, x0, cy + 20, Align::Centre, Colour::mist);
-        text(cr, "loud", Font{10, false, true}, x1, cy + 20, Align::Centre, Colour::mist);
+        text(cr, names[s], label(names[s], x0 - 6), 28, cy + 6, Align::Left, Colour::cream);
+        // The two ends' words stay within the panel and apart from each other.
+        const double endRoom = std::min(2 * (Size::optionsW - 10 - x1), (x1 - x0) / 2);
+        text(cr, quiet, fitted(cr, quiet, ends, endRoom, "a slider's end"), x0, cy + 20, Align::Centre, Colour::mist);
+        text(cr, loud, fitted(cr, loud, ends, endRoom, "a slider's end"), x1, cy + 20, Align::Centre, Colour::mist);
     }
 
-    text(cr, "Difficulty", label, 28, L[o + 13] + 23, Align::Left, Colour::cream);
-    text(cr, "Easy: one colour fewer, a slower clock, half the points", Font{11, false, true}, Size::optionsW / 2.0,
-         L[o + 13] + Size::difficultyH + 16, Align::Centre, Colour::mist);
-    text(cr, "Version", Font{12, false, true}, L[o + 10] - 6, L[o + 11], Align::Right, Colour::mist);
+    const std::string difficulty = tr("Difficulty");
+    text(cr, difficulty, label(difficulty, L[o + 12]), 28, L[o + 13] + 23, Align::Left, Colour::cream);
+    const std::string easy = tr("Easy: one colour fewer, a slower clock, half the points");
+    text(cr, easy, fitted(cr, easy, Font{11, false, true}, Size::optionsW - 24, "the options panel"),
+         Size::optionsW / 2.0, L[o + 13] + Size::difficultyH + 16, Align::Centre, Colour::mist);
+    // Right-aligned before the version number, and clear of the high-score button.
+    const std::string version = tr("Version");
+    const double versionRoom = L[o + 10] - 6 - (L[o + 2] + Size::scoresButtonW + 6);
+    text(cr, version, fitted(cr, version, Font{12, false, true}, versionRoom, "the options panel"), L[o + 10] - 6,
+         L[o + 11], Align::Right, Colour::mist);
     return out;
 }
 

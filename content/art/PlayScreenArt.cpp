@@ -1,22 +1,33 @@
 #include "Art.h"
 #include "BallArt.h"
 #include "Draw.h"
+#include "Texts.h"
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 using namespace Draw;
+using Texts::tr;
 
 namespace Art {
 
 namespace {
 
-// The four number displays, top to bottom: their data-file entries and labels.
+// The four number displays, top to bottom: their data-file entries, their labels and
+// the most digit cells (separators included) their numbers take, which the label must
+// leave free.
 struct Display {
     int entry;
-    const char* label;
+    std::string label;
+    int cells;
 };
-const Display kDisplays[] = {{4, "SCORE"}, {5, "LEVEL"}, {49, "TO CLEAR"}, {50, "MOVES"}};
+std::vector<Display> displays()
+{
+    // TRANSLATORS: the four labels over the number displays at the right of the board;
+    // capitals, and short: the number takes the right half of the display.
+    return {{4, tr("SCORE"), 9}, {5, tr("LEVEL"), 3}, {49, tr("TO CLEAR"), 3}, {50, tr("MOVES"), 3}};
+}
 
 void lattice(cairo_t* cr, int w, int h, double r, std::uint32_t colour, double alpha)
 {
@@ -59,10 +70,13 @@ Raster banner(int w, int h, std::uint32_t hue, const std::string& title, double 
     cairo_t* cr = out.cr();
     plate(cr, 0, 0, w, h, hue);
     const double titleBase = subtitle.empty() ? h / 2.0 + titleSize * 0.36 : h * 0.52;
-    titleText(cr, title, Font{titleSize, true, false}, w / 2.0, titleBase, Align::Centre, 0xFFF8E0, 0xF5C445,
-              0x2A1600, 2.2);
+    // Within the gold hairline of the plate.
+    const std::string where = "a banner " + std::to_string(w) + " px wide";
+    titleText(cr, title, fitted(cr, title, Font{titleSize, true, false}, w - 16, where), w / 2.0, titleBase,
+              Align::Centre, 0xFFF8E0, 0xF5C445, 0x2A1600, 2.2);
     if (!subtitle.empty())
-        text(cr, subtitle, Font{15, true, true}, w / 2.0, h * 0.52 + 24, Align::Centre, Colour::cream, 0.92);
+        text(cr, subtitle, fitted(cr, subtitle, Font{15, true, true}, w - 16, where), w / 2.0, h * 0.52 + 24,
+             Align::Centre, Colour::cream, 0.92);
     return out;
 }
 
@@ -131,9 +145,11 @@ Raster background(const Layout& L)
     for (int i = 0; i < 5; ++i)
         BallArt::draw(cr, px + 56 + i * 60, py + ph - 70 + (i % 2) * 22, 20.5, row[i], i);
     titleText(cr, "Sprongle", Font{44, true, false}, cx, py + 84, Align::Centre, 0xFFF3C8, 0xF0A530, 0x2A1600, 2.5);
-    text(cr, "Swap two neighbours to make a line of three", Font{14, true, true}, cx, cy + 128, Align::Centre,
-         Colour::cream);
-    text(cr, "Press New Game to play", Font{14, true, true}, cx, cy + 150, Align::Centre, Colour::gold);
+    const std::string swap = tr("Swap two neighbours to make a line of three");
+    const std::string play = tr("Press New Game to play");
+    const std::string title = "the title screen's board";
+    text(cr, swap, fitted(cr, swap, Font{14, true, true}, pw - 16, title), cx, cy + 128, Align::Centre, Colour::cream);
+    text(cr, play, fitted(cr, play, Font{14, true, true}, pw - 16, title), cx, cy + 150, Align::Centre, Colour::gold);
     cairo_restore(cr);
 
     // The time bar's groove along the bottom, as long as the bar at its fullest, with
@@ -154,13 +170,19 @@ Raster background(const Layout& L)
     // The right-hand column: one panel behind the displays and the buttons.
     const double colX = 384, colW = 248;
     panel(cr, colX, 104, colW, 328, 10);
-    for (const Display& d : kDisplays) {
+    for (const Display& d : displays()) {
         const double y = L[d.entry] - 5;
         well(cr, colX + 8, y, colW - 16, Size::digitH + 10, 6);
-        text(cr, d.label, Font{13, true, true}, colX + 18, y + 22, Align::Left, Colour::mist);
+        const double room = L.displayRight() - d.cells * Size::digitW - 8 - (colX + 18);
+        text(cr, d.label, fitted(cr, d.label, Font{13, true, true}, room, "a display's label"), colX + 18, y + 22,
+             Align::Left, Colour::mist);
     }
     const double keysX = (gx + gw + colX + colW) / 2, keysY = gy + gh / 2 + 5;
-    text(cr, "P  pause     S  sound", Font{13, true, true}, keysX, keysY, Align::Centre, Colour::mist);
+    // TRANSLATORS: the reminder of the two keys, under the buttons; the letters stay P
+    // and S, as the keys do.
+    const std::string keys = tr("P  pause     S  sound");
+    text(cr, keys, fitted(cr, keys, Font{13, true, true}, 2 * (keysX - gx - gw) - 8, "the reminder of the keys"),
+         keysX, keysY, Align::Centre, Colour::mist);
     return out;
 }
 
@@ -176,13 +198,23 @@ Raster sidebarLogo()
     return out;
 }
 
-Raster gameOverBanner() { return banner(Size::bannerW, Size::bannerH, 0xA8262A, "GAME OVER", 40, "The time has run out"); }
-Raster levelBanner() { return banner(Size::bannerW, Size::bannerH, 0x1F8A5A, "LEVEL CLEARED", 34, "Well done! Your level bonus:"); }
+Raster gameOverBanner()
+{
+    return banner(Size::bannerW, Size::bannerH, 0xA8262A, tr("GAME OVER"), 40, tr("The time has run out"));
+}
+Raster levelBanner()
+{
+    // TRANSLATORS: the level's bonus points appear under this line.
+    return banner(Size::bannerW, Size::bannerH, 0x1F8A5A, tr("LEVEL CLEARED"), 34, tr("Well done! Your level bonus:"));
+}
 Raster demoCaption()
 {
-    return banner(Size::demoW, Size::demoH, 0x2F62B0, "DEMO", 30, "Click or press a key to play");
+    return banner(Size::demoW, Size::demoH, 0x2F62B0, tr("DEMO"), 30, tr("Click or press a key to play"));
 }
-Raster noMovesBanner() { return banner(Size::noMovesW, Size::noMovesH, 0xB0701A, "NO MOVES LEFT", 28, "Clearing the way..."); }
+Raster noMovesBanner()
+{
+    return banner(Size::noMovesW, Size::noMovesH, 0xB0701A, tr("NO MOVES LEFT"), 28, tr("Clearing the way..."));
+}
 Raster popupBubble()
 {
     // A gold star: the level bonus stands under it, and floating points rise from
@@ -215,7 +247,9 @@ Raster timeUpBanner()
         cairo_save(cr);
         cairo_translate(cr, 0, f * Size::timeUpH);
         plate(cr, 0, 0, Size::timeUpW, Size::timeUpH, f == 0 ? 0xC42420 : 0xE8B020);
-        titleText(cr, "TIME UP!", Font{40, true, false}, Size::timeUpW / 2.0, Size::timeUpH / 2.0 + 14, Align::Centre,
+        const std::string timeUp = tr("TIME UP!");
+        titleText(cr, timeUp, fitted(cr, timeUp, Font{40, true, false}, Size::timeUpW - 28, "the time-up banner"),
+                  Size::timeUpW / 2.0, Size::timeUpH / 2.0 + 14, Align::Centre,
                   f == 0 ? 0xFFF6B0 : 0xFFFFFF, f == 0 ? 0xF8C030 : 0xFFD0C0, f == 0 ? 0x3A0000 : 0x801010, 2.4);
         cairo_restore(cr);
     }
@@ -336,8 +370,12 @@ Raster pausePicture(const Layout& L)
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
     icon(cr, Icon::Pause, cx, cy, 48, 0x2A1600);
-    titleText(cr, "PAUSED", Font{40, true, false}, cx, cy + 112, Align::Centre, 0xFFF8E0, 0xF5C445, 0x2A1600, 2.2);
-    text(cr, "The board is hidden while you rest.", Font{14, true, true}, cx, cy + 148, Align::Centre, Colour::cream);
+    const std::string paused = tr("PAUSED"), hidden = tr("The board is hidden while you rest.");
+    const std::string where = "the pause picture";
+    titleText(cr, paused, fitted(cr, paused, Font{40, true, false}, w - 24, where), cx, cy + 112, Align::Centre,
+              0xFFF8E0, 0xF5C445, 0x2A1600, 2.2);
+    text(cr, hidden, fitted(cr, hidden, Font{14, true, true}, w - 24, where), cx, cy + 148, Align::Centre,
+         Colour::cream);
     return out;
 }
 
@@ -346,8 +384,9 @@ Raster pauseKeys(const Layout& L)
     // The pause picture's size, so that the line falls in its place on it.
     const int w = L.panelW(), h = L.panelH();
     Raster out(w, h);
-    text(out.cr(), "Press any key or click Resume to play on.", Font{14, true, true}, w / 2.0, h * 0.4 + 170,
-         Align::Centre, Colour::gold);
+    const std::string resume = tr("Press any key or click Resume to play on.");
+    text(out.cr(), resume, fitted(out.cr(), resume, Font{14, true, true}, w - 24, "the pause picture"), w / 2.0,
+         h * 0.4 + 170, Align::Centre, Colour::gold);
     return out;
 }
 

@@ -10,6 +10,7 @@ namespace {
 
 constexpr int kStripCells = 15;
 constexpr int kMinusCell = 1;
+constexpr int kBlankCell = 2;
 constexpr int kCommaCell = 3;
 constexpr int kFullStopCell = 4;
 constexpr int kFirstDigitCell = 5;
@@ -38,12 +39,16 @@ bool NumberSprite::instanceOf(const char* className) const
     return isClassName(className, "NumberSprite") || AnimateSprite::instanceOf(className);
 }
 
-// The locale is asked once, by the first number sprite, and kept for the whole run.
+// The separator is asked once, by the first number sprite, and kept for the whole run.
+// Languages that group digits with a space (a no-break one in 8-bit text) get the
+// strip's empty cell.
 int NumberSprite::separatorCell()
 {
     static const int cell = [] {
         char separator[8] = {0};
         thousandsSeparator(separator, sizeof separator);
+        if (separator[0] == ' ' || separator[0] == '\xA0')
+            return kBlankCell;
         return separator[0] == '.' ? kFullStopCell : kCommaCell;
     }();
     return cell;

@@ -4,6 +4,7 @@
 #include <locale.h>
 
 #include "platform/FontLibrary.h"
+#include "runtime/String.h"
 
 namespace {
 
@@ -33,7 +34,9 @@ void decimalSeparator(char* buffer, int size) {
 }
 
 void thousandsSeparator(char* buffer, int size) {
-    separator(THOUSEP, ',', buffer, size);
+    if (!buffer || size < 2) return;
+    buffer[0] = lang::String::thousandsSeparator();
+    buffer[1] = '\0';
 }
 
 int screenBitsPerPixel() {

@@ -7,17 +7,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/CodePage.h"
 #include "platform/FontLibrary.h"
 
 namespace platform {
 
 namespace {
-
-// Windows-1252 code points for 0x80..0x9F; the rest of the high half is Latin-1.
-constexpr char16_t kHighControls[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 int roundPixels(FT_Pos v) {
     return static_cast<int>((v + 32) >> 6);
@@ -26,8 +21,7 @@ int roundPixels(FT_Pos v) {
 }  // namespace
 
 char32_t FontFace::toUnicode(unsigned char ch) {
-    if (ch >= 0x80 && ch < 0xA0) return kHighControls[ch - 0x80];
-    return ch;
+    return CodePage::toUnicode(ch);
 }
 
 std::shared_ptr<FontFace> FontFace::open(const std::string& family, int characterHeight, bool bold,

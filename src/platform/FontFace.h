@@ -12,7 +12,7 @@ struct FT_FaceRec_;
 namespace platform {
 
 // A scalable face at one character height, with the style the program asked
-// for. Characters are the program's 8-bit texts, read as Windows-1252.
+// for. Characters are the program's 8-bit texts, read in the game's code page (CodePage).
 // Rendered glyphs are kept, so a text drawn again costs no rasterising.
 // Safe to use from several threads: each call takes the face's own lock.
 class FontFace {

@@ -1,5 +1,7 @@
 #include "resources/LooseFiles.h"
 
+#include "resources/ResourceLibrary.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <system_error>
@@ -52,4 +54,14 @@ std::string LooseFiles::refusal(const std::string& folder, const std::string& na
         return path.string() + " holds " + std::to_string(size) + " bytes; a loose file may hold at most " +
                std::to_string(kMaxSize);
     return std::string();
+}
+
+std::string LooseFiles::localised(const std::string& name, const std::vector<std::string>& languages) const
+{
+    for (const std::string& language : languages) {
+        const std::string own = ResourceLibrary::kLanguageFolder + language + "/" + name;
+        if ((!archiveFolder.empty() && holds(archiveFolder, own)) || holds(programFolder, own))
+            return own;
+    }
+    return name;
 }

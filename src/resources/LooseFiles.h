@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Where the game's loose files (image packs, pictures and sounds named without "+")
 // are read from: beside the resource archive first, so that an installed game finds
@@ -14,6 +15,9 @@ public:
     // The first folder holding a file `name`; when neither does, the archive's folder
     // (where the file belongs), or the program's without an archive.
     const std::string& folderFor(const std::string& name) const;
+    // The player's own language's copy of a file ("lang/de/difficulty.bin") when one of
+    // the folders holds one, for the first of `languages` that has it; else `name`.
+    std::string localised(const std::string& name, const std::vector<std::string>& languages) const;
 
     // Larger loose files are not read: the game's own are a few hundred kilobytes,
     // and a pack may not be larger than 10 MB.

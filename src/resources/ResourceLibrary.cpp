@@ -136,6 +136,13 @@ void ResourceLibrary::setLanguages(std::vector<std::string> languages)
     state.strings.reset();
 }
 
+std::vector<std::string> ResourceLibrary::languages()
+{
+    Shared& state = shared();
+    std::lock_guard lock(state.mutex);
+    return state.languages;
+}
+
 std::string ResourceLibrary::programDirectory()
 {
     std::error_code error;

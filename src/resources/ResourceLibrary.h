@@ -30,6 +30,7 @@ public:
     // so that every picture and table falls back to English on its own. Set at
     // start-up, before anything is read.
     static void setLanguages(std::vector<std::string> languages);
+    static std::vector<std::string> languages();
     static constexpr const char* kLanguageFolder = "lang/";
 
     // Loads the archive, or says in error() which file was looked for and where.

@@ -27,9 +27,11 @@ int textLengthOf(const char* text)
     return static_cast<int>(length);
 }
 
+std::atomic<char> chosenSeparator{'\0'};
+
 // The user's thousands separator as one 8-bit character. Read through a locale object of
 // our own, so that the program's C locale (and with it number parsing) stays untouched.
-char thousandsSeparator()
+char localeSeparator()
 {
     static const locale_t userLocale = newlocale(LC_NUMERIC_MASK, "", locale_t(0));
     const char* separator = userLocale ? nl_langinfo_l(THOUSEP, userLocale) : localeconv()->thousands_sep;
@@ -286,6 +288,14 @@ void String::setNumber(int n)
     char text[16];
     assign(text, formatDecimal(n, '\0', text));
 }
+
+char String::thousandsSeparator()
+{
+    const char chosen = chosenSeparator;
+    return chosen != '\0' ? chosen : localeSeparator();
+}
+
+void String::setThousandsSeparator(char separator) { chosenSeparator = separator; }
 
 void String::setGroupedNumber(int n)
 {

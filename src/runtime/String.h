@@ -74,6 +74,11 @@ public:
     // Digits in groups of three, separated by the user's thousands separator (a comma when
     // the locale has none); a negative number gets a leading "-".
     void setGroupedNumber(int n);
+    // The separator setGroupedNumber uses: the one the player's language chose, else the
+    // locale's.
+    static char thousandsSeparator();
+    // The language's own separator, an 8-bit character; 0 goes back to the locale's.
+    static void setThousandsSeparator(char separator);
 
     // Entry id of the resource archive's string table; empty when it cannot be had.
     static String loadResourceString(int id);

@@ -390,9 +390,12 @@ bool LoaderFrame::loadResources()
 void LoaderFrame::loadImage(const lang::String& name, std::vector<lang::Ref<Image>>& images)
 {
     if (name.endsWith(".bin")) {
-        if (!looseFileUsable(name, "image pack"))
+        // A pack of pictures with words in them comes in the player's language too.
+        const lang::String pack(looseFiles ? looseFiles->localised(name.c_str(), ResourceLibrary::languages()).c_str()
+                                           : name.c_str());
+        if (!looseFileUsable(pack, "image pack"))
             return;
-        readPack(FileInputStream::joinPath(name, looseFolder(name)), images, loaderStop);
+        readPack(FileInputStream::joinPath(pack, looseFolder(pack)), images, loaderStop);
         return;
     }
     if (name.startsWith("@")) {

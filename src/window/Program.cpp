@@ -7,6 +7,7 @@
 #include "resources/ImageOpener.h"
 #include "resources/LanguageChoice.h"
 #include "resources/ResourceLibrary.h"
+#include "resources/TextConventions.h"
 #include "window/CommandLine.h"
 #include "window/Cursor.h"
 #include "window/DataCheck.h"
@@ -66,6 +67,7 @@ int Program::main(int argc, const char* const* argv, const CanvasMaker& makeCanv
         ResourceLibrary::setDataDirectory(options.dataDirectory);
     ResourceLibrary::setLanguages(LanguageChoice::choose(options.language, LanguageChoice::processEnvironment()));
     ResourceLibrary::installStringLoader();
+    TextConventions::apply();
     ImageOpener::install();
     if (!options.checkDataFile.empty())
         return DataCheck::run(options.checkDataFile, stdout, stderr);

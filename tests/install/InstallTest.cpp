@@ -165,7 +165,9 @@ TEST_F(Installed, TheMetainfoCarriesThisReleaseScreenshotsWithCaptionsAndTheWebA
     EXPECT_EQ(text.compare(newest, release.size(), release), 0) << "the newest release is not " << release;
     EXPECT_NE(text.find("<li>", newest), std::string::npos) << "the release has no notes";
 
+    // The English caption, then its translations.
     const std::regex screenshot("<screenshot( type=\"default\")?>\\s*<caption>[^<]+</caption>\\s*"
+                                "(<caption xml:lang=\"[^\"]+\">[^<]+</caption>\\s*)*"
                                 "<image type=\"source\" width=\"640\" height=\"480\">https?://[^<]+\\.png</image>\\s*"
                                 "</screenshot>");
     const auto shots = std::distance(std::sregex_iterator(text.begin(), text.end(), screenshot), std::sregex_iterator());

@@ -88,4 +88,26 @@ TEST(LooseFiles, OnlyRegularFilesInsideTheFolderUpToTheLimitAreRead)
     }
 }
 
+TEST(LooseFiles, ALanguagesOwnCopyIsTakenFromEitherFolderElseTheCommonOne)
+{
+    TempDir archive, program;
+    std::filesystem::create_directories(archive.file("lang/de"));
+    std::filesystem::create_directories(program.file("lang/fr"));
+    std::ofstream(archive.file("lang/de/pack.bin")) << "de";
+    std::ofstream(program.file("lang/fr/pack.bin")) << "fr";
+    const LooseFiles files(archive.path(), program.path());
+    const struct {
+        std::vector<std::string> languages;
+        const char* expected;
+    } cases[] = {
+        {{}, "pack.bin"},
+        {{"de"}, "lang/de/pack.bin"},
+        {{"fr"}, "lang/fr/pack.bin"},
+        {{"it", "fr", "de"}, "lang/fr/pack.bin"},
+        {{"it"}, "pack.bin"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(files.localised("pack.bin", c.languages), c.expected) << testing::PrintToString(c.languages);
+}
+
 } // namespace

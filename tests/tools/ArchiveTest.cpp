@@ -38,6 +38,7 @@ TEST(BuiltArchive, SameSourcesGiveTheSameBytes)
     ASSERT_GT(first.size(), 100000u);
     EXPECT_TRUE(first == readFile(b / "SprongleRes.zip"));
     EXPECT_TRUE(readFile(a / "difficulty.bin") == readFile(b / "difficulty.bin"));
+    EXPECT_TRUE(readFile(a / "lang/de/difficulty.bin") == readFile(b / "lang/de/difficulty.bin"));
     // And the normal build made the same archive from the same sources.
     EXPECT_TRUE(first == readFile(BuiltContent::archivePath()));
 }

@@ -27,12 +27,12 @@ struct BuiltContent {
     static std::string archivePath() { return std::string(SPRONGLE_BUILD_DIR) + "/SprongleRes.zip"; }
     static std::string packDir() { return SPRONGLE_BUILD_DIR; }
 
-    // Runs the builder into `outDir`; true when it succeeded.
+    // Runs the builder into `outDir` with the build's translations; true when it succeeded.
     static bool build(const std::filesystem::path& outDir, const std::string& contentDir = SPRONGLE_CONTENT_DIR)
     {
         std::filesystem::remove_all(outDir);
         const std::string command = std::string("'") + SPRONGLE_CONTENT_BUILDER + "' '" + contentDir + "' '" +
-                                    outDir.string() + "' 2>" + (outDir.string() + ".log");
+                                    outDir.string() + "' " + SPRONGLE_CATALOGS + " 2>" + (outDir.string() + ".log");
         return std::system(command.c_str()) == 0;
     }
 };

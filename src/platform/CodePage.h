@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// The 8-bit code page of the game's own texts (the data file's texts, the names in the
+// high-score table): Windows-1252 for western languages unless the language's texts
+// ask for Windows-1250 (central Europe: Polish, Czech, ...). Process-wide: set once at
+// start-up, before any text is drawn.
+class CodePage {
+public:
+    static constexpr int kWestern = 1252;
+    static constexpr int kCentral = 1250;
+
+    static bool isKnown(int page) { return page == kWestern || page == kCentral; }
+    // An unknown page leaves the current one.
+    static void set(int page);
+    static int current();
+
+    static char32_t toUnicode(unsigned char c) { return toUnicode(c, current()); }
+    static char32_t toUnicode(unsigned char c, int page);
+    // 8-bit text of the current page as UTF-8.
+    static std::string toUtf8(const std::string& text);
+    // UTF-8 text as 8-bit text of `page`. False when the text is not UTF-8 or holds a
+    // character the page lacks; `bad` then holds that character (or the bad bytes).
+    static bool fromUtf8(const std::string& utf8, int page, std::string& out, std::string& bad);
+};
+
+} // namespace platform

@@ -1,0 +1,16 @@
+#pragma once
+
+// How the chosen language writes, from its string table: the thousands separator of
+// large numbers (text 901, in UTF-8) and the code page of the data file's texts (text
+// 902: 1252 or 1250). English's table has neither, and the locale's separator and
+// Windows-1252 stay.
+class TextConventions {
+public:
+    static constexpr int kSeparatorText = 901;
+    static constexpr int kCodePageText = 902;
+
+    // Reads both from the archive and sets them for the whole process; called at
+    // start-up, once the languages are chosen and before anything is drawn. A value
+    // the game cannot use is named on standard error and left out.
+    static void apply();
+};
