@@ -45,7 +45,7 @@ Raster scoresLogo()
     }
     // Between the two cups.
     const std::string title = tr("HIGH SCORES");
-    titleText(cr, title, fitted(cr, title, Font{28, true, false}, 2 * 138 - 40 - 12, "the high-score title"), cx, 52,
+    titleText(cr, title, fitted(cr, title, Font{28, true, false}, 2 * 138 - 40 - 8, "the high-score title"), cx, 52,
               Align::Centre, 0xFFF8E0, 0xF5C445, 0x2A1600, 2.2);
     for (int i = 0; i < 3; ++i)
         BallArt::draw(cr, cx - 26 + i * 26, 68, 8, 4 + i, 0);
