@@ -34,7 +34,9 @@ endif()
 
 # What every test runs with: SDL's headless drivers, and under the address
 # sanitizer the list of outside libraries' allocations that are not ours to free.
-set(SPRONGLE_TEST_ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+# Tests see the game in English, whatever language the machine running them reads;
+# the language tests choose theirs.
+set(SPRONGLE_TEST_ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;LANGUAGE=en")
 if(SPRONGLE_SANITIZE STREQUAL "address")
   list(APPEND SPRONGLE_TEST_ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0")
 endif()

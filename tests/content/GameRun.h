@@ -135,15 +135,17 @@ struct RunResult {
 };
 
 // Runs the game on the script in `folder` (the settings live there too) and
-// answers its exit code, dumps and standard error.
-inline RunResult runGame(const fs::path& folder, const Script& script, int seed, const fs::path& workDir = {})
+// answers its exit code, dumps and standard error. `environment` goes before the
+// command ("LANG=de_DE.UTF-8", "env -u LANGUAGE ...").
+inline RunResult runGame(const fs::path& folder, const Script& script, int seed, const fs::path& workDir = {},
+                         const std::string& environment = {})
 {
     const fs::path file = folder / "run.script", errors = folder / "run.err", home = folder / "home";
     fs::create_directories(home);
     std::ofstream(file) << script.text();
     std::string command = (workDir.empty() ? std::string() : "cd " + quoted(workDir) + " && ") +
-                          "SPRONGLE_HOME=" + quoted(home) + " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
-                          quoted(gameProgram()) + " --seed " + std::to_string(seed) + " --data " +
+                          environment + " SPRONGLE_HOME=" + quoted(home) +
+                          " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + quoted(gameProgram()) + " --seed " + std::to_string(seed) + " --data " +
                           quoted(kBuildDir) + " --script " + quoted(file) + " 2>" + quoted(errors);
     RunResult result;
     FILE* out = popen(command.c_str(), "r");

@@ -130,6 +130,23 @@ TEST(StringTest, GroupedFormSeparatesThreeDigitGroups)
     }
 }
 
+TEST(StringTest, TheLanguagesSeparatorStandsInForTheLocalesUntilItIsTakenBack)
+{
+    String probe;
+    probe.setGroupedNumber(1000);
+    const std::string locale = probe.c_str();
+    for (char separator : {'.', '\xA0'}) {
+        String::setThousandsSeparator(separator);
+        String text;
+        text.setGroupedNumber(1234567);
+        EXPECT_EQ(text.c_str(), "1" + std::string(1, separator) + "234" + std::string(1, separator) + "567");
+        EXPECT_EQ(String::thousandsSeparator(), separator);
+    }
+    String::setThousandsSeparator('\0');
+    probe.setGroupedNumber(1000);
+    EXPECT_EQ(probe.c_str(), locale);
+}
+
 TEST(StringTest, Comparisons)
 {
     const String mod("music\\Theme.MOD");

@@ -87,8 +87,40 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"an instructions button frame its strip lacks", "datfile", "1 3 1 0 2   434", "1 3 1 0 3   434",
               "frame"},
         Fault{"a volume slider off its 140 base", "datfile", "140     ;105", "150     ;105", "slider"},
-        Fault{"no window title", "strings.txt", "102\t", "103\t", "102"}),
+        Fault{"no window title", "strings.txt", "102\t", "103\t", "102"},
+        Fault{"a language's data file that moves a number", "lang/de/datfile", "44      ;  2", "40      ;  2",
+              "lang/de/datfile differs from the English data file"},
+        Fault{"a language's string table without a title", "lang/fr/strings.txt", "102\t", "103\t",
+              "lang/fr/strings.txt needs"}),
     caseName);
+
+// A language's picture stands in for the English one, which the game cuts by the data
+// file's numbers: it must be as large, and have an English one to stand in for.
+TEST(ContentCheck, ALanguagesPictureMustMatchAnEnglishOne)
+{
+    const struct {
+        const char* what;
+        std::string entry;
+        std::string message;
+    } cases[] = {
+        {"a picture of another size", "lang/de/help-page1.png", "lang/de/help-page1.png is 54x312"},
+        {"a picture English lacks", "lang/de/nothing.png", "which the archive does not hold"},
+    };
+    for (const auto& c : cases) {
+        std::map<std::string, Bytes> entries = BuiltContent::get().entries;
+        entries[c.entry] = entries.at("marker.png");
+        const std::string path = (std::filesystem::temp_directory_path() /
+                                  ("sprongle-" + std::to_string(getpid()) + "-language.zip")).string();
+        Archive::write(path, entries);
+        try {
+            ContentCheck::verify(path, BuiltContent::packDir());
+            ADD_FAILURE() << c.what << " was not caught";
+        } catch (const BuildError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.what << ": " << e.what();
+        }
+        std::filesystem::remove(path);
+    }
+}
 
 TEST(ContentCheck, PassesTheArchiveOfTheNormalBuild)
 {

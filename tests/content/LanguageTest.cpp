@@ -1,0 +1,235 @@
+// The game started in each of its languages through the environment, as a desktop
+// starts it: the title, the three help pages, the options and the high scores are shot
+// into <build>/screenshots/languages/<language> for people to look at, and checked to
+// show that language's pictures (the very pixels the builder drew for it) and its
+// texts.
+
+#include "BuiltContent.h"
+#include "Shot.h"
+
+#include <map>
+
+namespace {
+
+using namespace content;
+
+struct Language {
+    std::string code;        // the archive's folder
+    std::string environment; // how the player's desktop says it
+};
+
+// Each of the four variables is used by some language, the others unset so that the
+// one given decides.
+const Language kLanguages[] = {
+    {"en", "env LANGUAGE=en"},
+    {"de", "env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=de_DE.UTF-8"},
+    {"fr", "env -u LANGUAGE LC_ALL=fr_FR.UTF-8"},
+    {"es", "env -u LANGUAGE -u LC_ALL LC_MESSAGES=es_ES.UTF-8 LANG=C"},
+    {"it", "env LANGUAGE=it_IT:en LANG=C.UTF-8"},
+    {"nl", "env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=nl_NL"},
+    {"pl", "env LANGUAGE=pl_PL.UTF-8"},
+    {"pt_BR", "env LANGUAGE=pt_BR:pt"},
+    {"qps", "env LANGUAGE=qps"},
+};
+
+const fs::path kShots = kBuildDir / "screenshots" / "languages";
+
+constexpr int kPages = 3;
+
+struct Screens {
+    RunResult run;
+    std::map<std::string, int> frames;
+};
+
+class Languages : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!gameBuilt())
+            return;
+        lists = readBuiltDataFile();
+        const PanelPlaces places(lists.params);
+        const fs::path folder = freshFolder("languages");
+        const Dump title = runGame(folder, Script().at(1, "dump").at(2, "quit"), 1).at(1);
+        const int helpX = lists.params[places.helpPanelAt], helpY = lists.params[places.helpPanelAt + 1];
+        const int helpRows = lists.params[places.helpNextAt - 4], closeRows = lists.params[places.helpCloseAt - 4];
+        const auto [optionsX, optionsY] = optionsPanelPlace(lists, places);
+        // Every screen before the demo would start by itself.
+        Script script;
+        script.at(1, "shot title.png")
+            .at(2, title.clickCentreOf("instructions"))
+            .at(4, "shot help-1.png")
+            .at(5, clickButton(lists, places.helpNext, helpRows, places.helpNextAt, helpX, helpY))
+            .at(7, "shot help-2.png")
+            .at(8, clickButton(lists, places.helpNext, helpRows, places.helpNextAt, helpX, helpY))
+            .at(10, "shot help-3.png")
+            .at(11, clickButton(lists, places.helpClose, closeRows, places.helpCloseAt, helpX, helpY))
+            .at(13, title.clickCentreOf("options"))
+            .at(15, "shot options.png")
+            .at(16, clickButton(lists, places.optionsScores, 2, places.optionsScoresAt, optionsX, optionsY))
+            .at(19, "shot scores.png")
+            .at(20, "quit");
+        for (const Language& language : kLanguages) {
+            const fs::path shots = kShots / language.code;
+            fs::remove_all(shots);
+            fs::create_directories(shots);
+            // The script names its shots relative to the game's folder: the language's own.
+            screens[language.code] = runGame(folder, script, 1, shots, language.environment);
+        }
+    }
+
+    void SetUp() override
+    {
+        if (!gameBuilt())
+            GTEST_SKIP() << "the game and its content are not built";
+    }
+
+    static Shot shot(const std::string& language, const std::string& name)
+    {
+        return Shot(kShots / language / (name + ".png"));
+    }
+
+    // The language's own copy of an archive picture, else the English one, read by its
+    // entry name (not through the game's choice of language, which is what is tested).
+    static lang::Ref<Image> picture(const std::string& language, const std::string& entry)
+    {
+        if (language != "en") {
+            lang::Ref<Image> own = archivePicture("lang/" + language + "/" + entry);
+            if (own->isLoaded())
+                return own;
+        }
+        return archivePicture(entry);
+    }
+
+    // Pixels of the shot in the rectangle (x, y, w, h) that differ from the picture's
+    // pixels at (px, py), skipping the rectangles in `covered` (screen coordinates).
+    static int differences(const Shot& s, int x, int y, int w, int h, Image& p, int px, int py,
+                           const std::vector<std::array<int, 4>>& covered = {})
+    {
+        int differ = 0;
+        for (int row = y; row < y + h; ++row)
+            for (int col = x; col < x + w; ++col) {
+                bool skip = false;
+                for (const auto& c : covered)
+                    skip |= col >= c[0] && col < c[0] + c[2] && row >= c[1] && row < c[1] + c[3];
+                if (skip)
+                    continue;
+                const uint32_t want = p.getPixels()[(py + row - y) * p.getWidth() + px + col - x] | 0xFF000000u;
+                differ += s.pixel(row * kWidth + col) != want;
+            }
+        return differ;
+    }
+
+    static DataLists lists;
+    static std::map<std::string, RunResult> screens;
+};
+
+DataLists Languages::lists;
+std::map<std::string, RunResult> Languages::screens;
+
+TEST_F(Languages, EveryRunEndsCleanlyWithEveryScreenShot)
+{
+    for (const Language& language : kLanguages) {
+        const RunResult& run = screens.at(language.code);
+        EXPECT_EQ(run.exitCode, 0) << language.code << ": " << run.errors;
+        EXPECT_EQ(run.errors, "") << language.code;
+        for (const char* name : {"title", "help-1", "help-2", "help-3", "options", "scores"})
+            EXPECT_TRUE(shot(language.code, name).ok()) << language.code << " " << name;
+    }
+}
+
+// The instructions panel shows each page picture whole at its place, under its three
+// buttons: the shot is that language's picture to the pixel, and not the English one.
+TEST_F(Languages, TheHelpPagesAreTheLanguagesOwnPictures)
+{
+    const PanelPlaces places(lists.params);
+    const int x = lists.params[places.helpPanelAt], y = lists.params[places.helpPanelAt + 1];
+    std::vector<std::array<int, 4>> buttons;
+    for (int at : {places.helpCloseAt, places.helpNextAt, places.helpNextAt + 7}) {
+        lang::Ref<Image> strip = archivePicture(lists.images.at(at == places.helpCloseAt ? places.helpClose
+                                                                 : at == places.helpNextAt ? places.helpNext
+                                                                                           : places.helpNext + 1));
+        const int rows = lists.params[at - 4];
+        buttons.push_back({x + lists.params[at], y + lists.params[at + 1], strip->getWidth(), strip->getHeight() / rows});
+    }
+    for (const Language& language : kLanguages)
+        for (int page = 1; page <= kPages; ++page) {
+            SCOPED_TRACE(language.code + " page " + std::to_string(page));
+            const std::string entry = "help-page" + std::to_string(page) + ".png";
+            lang::Ref<Image> own = picture(language.code, entry), english = archivePicture(entry);
+            ASSERT_TRUE(own->isLoaded());
+            const Shot s = shot(language.code, "help-" + std::to_string(page));
+            ASSERT_TRUE(s.ok());
+            const int w = own->getWidth(), h = own->getHeight();
+            EXPECT_EQ(differences(s, x, y, w, h, *own, 0, 0, buttons), 0);
+            if (language.code != "en") {
+                EXPECT_GT(differences(s, x, y, w, h, *english, 0, 0, buttons), w * h / 100);
+            }
+        }
+}
+
+// The options panel's title band and the new-game button of the title screen.
+TEST_F(Languages, TheOptionsAndTheButtonsAreTheLanguagesOwnPictures)
+{
+    const PanelPlaces places(lists.params);
+    const auto [optionsX, optionsY] = optionsPanelPlace(lists, places);
+    const int closeX = optionsX + lists.params[places.optionsCloseAt];
+    for (const Language& language : kLanguages) {
+        SCOPED_TRACE(language.code);
+        lang::Ref<Image> options = picture(language.code, "options.png");
+        const Shot panel = shot(language.code, "options");
+        ASSERT_TRUE(panel.ok() && options->isLoaded());
+        // Above the first control, left of the close button.
+        EXPECT_EQ(differences(panel, optionsX + 10, optionsY + 10, closeX - optionsX - 20, 46, *options, 10, 10), 0);
+
+        lang::Ref<Image> buttons = picture(language.code, "button-game.png");
+        const Shot titleShot = shot(language.code, "title");
+        const int bx = lists.params[53], by = lists.params[54];
+        // The button's inside, clear of its soft rounded edge over the background.
+        EXPECT_EQ(differences(titleShot, bx + 8, by + 8, buttons->getWidth() - 16, buttons->getHeight() / 6 - 16,
+                              *buttons, 8, 8),
+                  0);
+    }
+}
+
+// The high-score panel's headings are the game's own texts, from the language's data
+// file: two languages show the same heading row exactly when their headings read the
+// same, and every translation's differ from English's.
+TEST_F(Languages, TheHighScoreHeadingsAreTheLanguagesTexts)
+{
+    const int panelX = lists.params[93], panelY = lists.params[94], panelW = lists.params[95];
+    lang::Ref<Image> logo = archivePicture("scores-logo.png");
+    // The headings' line: 40 pixels below the logo, 14 pixels high with the underline.
+    const int top = panelY + logo->getHeight() + 40 - 18, height = 24;
+    std::map<std::string, std::vector<std::string>> headings;
+    std::map<std::string, std::vector<uint32_t>> bands;
+    for (const Language& language : kLanguages) {
+        DataLists own;
+        if (language.code == "en")
+            own = lists;
+        else {
+            lang::StringArray images, sounds, texts;
+            lang::IntArray params;
+            ResourceLibrary::setDataDirectory(kBuildDir.string());
+            DataFile::read(lang::String(kBuildDir.c_str()), lang::String(("+lang/" + language.code + "/datfile").c_str()),
+                           images, sounds, params, texts);
+            own.texts = takeStrings(texts);
+        }
+        ASSERT_GE(own.texts.size(), 4u) << language.code;
+        headings[language.code] = {own.texts[1], own.texts[2], own.texts[3]};
+        const Shot s = shot(language.code, "scores");
+        ASSERT_TRUE(s.ok()) << language.code;
+        for (int row = top; row < top + height; ++row)
+            for (int col = panelX; col < panelX + panelW; ++col)
+                bands[language.code].push_back(s.pixel(row * kWidth + col));
+    }
+    for (const Language& a : kLanguages)
+        for (const Language& b : kLanguages)
+            if (a.code < b.code) {
+                EXPECT_EQ(bands[a.code] == bands[b.code], headings[a.code] == headings[b.code])
+                    << a.code << " and " << b.code;
+            }
+    EXPECT_NE(headings["pl"][0], headings["en"][0]);
+}
+
+} // namespace

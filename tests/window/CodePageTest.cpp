@@ -1,0 +1,65 @@
+#include "platform/CodePage.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::CodePage;
+
+TEST(CodePage, TextGoesIntoAPageThatHoldsItsLettersAndComesBackTheSame)
+{
+    const struct {
+        const char* utf8;
+        int page;
+        const char* eightBit;
+    } cases[] = {
+        {"Imię", CodePage::kCentral, "Imi\xEA"},
+        {"Łatwy źródło", CodePage::kCentral, "\xA3" "atwy \x9F" "r\xF3" "d\xB3" "o"},
+        {"Größe €", CodePage::kWestern, "Gr\xF6\xDF" "e \x80"},
+        {"Bien joué\xC2\xA0!", CodePage::kWestern, "Bien jou\xE9\xA0!"},
+        {"plain", CodePage::kCentral, "plain"},
+    };
+    for (const auto& c : cases) {
+        std::string out, bad;
+        ASSERT_TRUE(CodePage::fromUtf8(c.utf8, c.page, out, bad)) << c.utf8 << ": " << bad;
+        EXPECT_EQ(out, c.eightBit) << c.utf8;
+        const int before = CodePage::current();
+        CodePage::set(c.page);
+        EXPECT_EQ(CodePage::toUtf8(out), c.utf8);
+        CodePage::set(before);
+    }
+}
+
+TEST(CodePage, ALetterThePageLacksOrTextThatIsNotUtf8IsNamed)
+{
+    const struct {
+        const char* utf8;
+        int page;
+        const char* bad;
+    } cases[] = {
+        {"Imię", CodePage::kWestern, "ę"},
+        {"Æble", CodePage::kCentral, "Æ"},
+        {"caf\xE9", CodePage::kWestern, "\xE9"},
+        {"\xE2\x82", CodePage::kWestern, "\xE2"},
+        {"Ж", CodePage::kWestern, "Ж"},
+    };
+    for (const auto& c : cases) {
+        std::string out, bad;
+        EXPECT_FALSE(CodePage::fromUtf8(c.utf8, c.page, out, bad)) << c.utf8;
+        EXPECT_EQ(bad, c.bad) << c.utf8;
+    }
+}
+
+TEST(CodePage, OnlyTheTwoKnownPagesCanBeChosen)
+{
+    const int before = CodePage::current();
+    EXPECT_EQ(before, CodePage::kWestern) << "the game starts in Windows-1252";
+    CodePage::set(437);
+    EXPECT_EQ(CodePage::current(), before);
+    CodePage::set(CodePage::kCentral);
+    EXPECT_EQ(CodePage::toUnicode(0xB3), U'ł');
+    CodePage::set(before);
+    EXPECT_EQ(CodePage::toUnicode(0xB3), U'³');
+}
+
+} // namespace
