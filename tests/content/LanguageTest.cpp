@@ -213,6 +213,9 @@ TEST_F(Languages, TheHighScoreHeadingsAreTheLanguagesTexts)
             ResourceLibrary::setDataDirectory(kBuildDir.string());
             DataFile::read(lang::String(kBuildDir.c_str()), lang::String(("+lang/" + language.code + "/datfile").c_str()),
                            images, sounds, params, texts);
+            // The arrays hold what the reader made; taking the strings releases them.
+            own.images = takeStrings(images);
+            own.sounds = takeStrings(sounds);
             own.texts = takeStrings(texts);
         }
         ASSERT_GE(own.texts.size(), 4u) << language.code;
