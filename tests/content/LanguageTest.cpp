@@ -1,6 +1,6 @@
 // The game started in each of its languages through the environment, as a desktop
 // starts it: the title, the three help pages, the options and the high scores are shot
-// into <build>/screenshots/languages/<language> for people to look at, and checked to
+// into <build>/language-screenshots/<language> for people to look at, and checked to
 // show that language's pictures (the very pixels the builder drew for it) and its
 // texts.
 
@@ -32,7 +32,8 @@ const Language kLanguages[] = {
     {"qps", "env LANGUAGE=qps"},
 };
 
-const fs::path kShots = kBuildDir / "screenshots" / "languages";
+// Beside the other screenshots, which their own test clears and takes afresh.
+const fs::path kShots = kBuildDir / "language-screenshots";
 
 constexpr int kPages = 3;
 
