@@ -85,11 +85,23 @@ int Localiser::codePage(const std::string& language)
 
 Bytes Localiser::stringTable(const Bytes& english, const Catalog& catalog)
 {
+    const int page = codePage(catalog.language());
+    auto eightBit = [&](const std::string& what, const std::string& utf8) {
+        std::string out, bad;
+        if (!platform::CodePage::fromUtf8(utf8, page, out, bad))
+            throw BuildError(catalog.language() + ": " + what + " \"" + utf8 + "\" holds \"" + bad +
+                             "\", which code page " + std::to_string(page) + " cannot hold");
+        return out;
+    };
     std::string out;
     for (const TableLine& line : tableLines(english))
-        out += line.id + "\t" + escapedForTable(catalog.text(line.text)) + "\n";
-    out += std::to_string(TextConventions::kSeparatorText) + "\t" + catalog.thousandsSeparator() + "\n";
-    out += std::to_string(TextConventions::kCodePageText) + "\t" + std::to_string(codePage(catalog.language())) + "\n";
+        out += line.id + "\t" + escapedForTable(eightBit("text " + line.id, catalog.text(line.text))) + "\n";
+    const std::string separator = eightBit("the thousands separator", catalog.thousandsSeparator());
+    if (separator.size() != 1)
+        throw BuildError(catalog.language() + ": the thousands separator \"" + catalog.thousandsSeparator() +
+                         "\" is not one character");
+    out += std::to_string(TextConventions::kSeparatorText) + "\t" + separator + "\n";
+    out += std::to_string(TextConventions::kCodePageText) + "\t" + std::to_string(page) + "\n";
     return Bytes(out.begin(), out.end());
 }
 

@@ -22,8 +22,9 @@ std::string folder(const std::string& language);
 // central European languages, Windows-1252 for the rest.
 int codePage(const std::string& language);
 
-// strings.txt in the catalog's language, in UTF-8, with its thousands separator (901)
-// and its code page (902) added.
+// strings.txt in the catalog's language, in its code page (the game draws some of
+// these texts itself), with its thousands separator (901) and the code page (902)
+// added. Throws BuildError naming a text the code page cannot hold.
 Bytes stringTable(const Bytes& english, const Catalog& catalog);
 
 // The data file with its fourth list (the texts) translated into the language's code

@@ -1,5 +1,7 @@
 #include "platform/SdlText.h"
 
+#include "platform/CodePage.h"
+
 namespace platform {
 
 namespace {
@@ -36,18 +38,7 @@ std::string SdlText::toUtf8(const std::string& text)
 {
     if (validUtf8(text))
         return text;
-    std::string out;
-    out.reserve(text.size() * 2);
-    for (char ch : text) {
-        auto c = static_cast<unsigned char>(ch);
-        if (c < 0x80) {
-            out += ch;
-        } else {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
+    return CodePage::toUtf8(text);
 }
 
 } // namespace platform

@@ -25,9 +25,8 @@ void TextConventions::apply()
     const std::string separator = library.loadString(kSeparatorText);
     if (separator.empty())
         return;
-    std::string eightBit, bad;
-    if (platform::CodePage::fromUtf8(separator, platform::CodePage::current(), eightBit, bad) && eightBit.size() == 1)
-        lang::String::setThousandsSeparator(eightBit[0]);
+    if (separator.size() == 1)
+        lang::String::setThousandsSeparator(separator[0]);
     else
         std::fprintf(stderr, "sprongle: %s: the thousands separator \"%s\" of language %s is not one character\n",
                      library.path().c_str(), separator.c_str(), library.language().c_str());

@@ -1,9 +1,9 @@
 #pragma once
 
 // How the chosen language writes, from its string table: the thousands separator of
-// large numbers (text 901, in UTF-8) and the code page of the data file's texts (text
-// 902: 1252 or 1250). English's table has neither, and the locale's separator and
-// Windows-1252 stay.
+// large numbers (text 901, one 8-bit character) and the code page of its own texts and
+// the data file's (text 902: 1252 or 1250). English's table has neither, and the
+// locale's separator and Windows-1252 stay.
 class TextConventions {
 public:
     static constexpr int kSeparatorText = 901;

@@ -175,7 +175,8 @@ TEST_F(Compiled, TheStringTableKeepsItsIdsAndAddsSeparatorAndCodePage)
                             "pl");
     const Bytes table = Localiser::stringTable(Bytes(english.begin(), english.end()), pl);
     EXPECT_EQ(std::string(table.begin(), table.end()),
-              "101\tWyczyścić?\\nNa pewno?\n102\tSprongle\n901\t\xC2\xA0\n902\t1250\n");
+              "101\tWyczy\x9C" "ci\xE6?\\nNa pewno?\n102\tSprongle\n901\t\xA0\n902\t1250\n")
+        << "in Windows-1250, where ś is 0x9C and ć 0xE6";
     EXPECT_EQ(Localiser::codePage("pt_BR"), platform::CodePage::kWestern);
     EXPECT_EQ(Localiser::codePage("cs_CZ"), platform::CodePage::kCentral);
 }
