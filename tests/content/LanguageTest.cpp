@@ -68,8 +68,17 @@ protected:
             .at(13, title.clickCentreOf("options"))
             .at(15, "shot options.png")
             .at(16, clickButton(lists, places.optionsScores, 2, places.optionsScoresAt, optionsX, optionsY))
-            .at(19, "shot scores.png")
-            .at(20, "quit");
+            .at(19, "shot scores.png");
+        // The clear button, centred at the foot of the table, asks its question in the
+        // game's own panel.
+        lang::Ref<Image> clear = archivePicture("scores-clear.png");
+        // The data file's numbers 93 to 96 place the high-score panel.
+        const int panelX = lists.params[93], panelY = lists.params[94];
+        const int panelW = lists.params[95], panelH = lists.params[96];
+        script.at(21, clickAt(panelX + panelW / 2, panelY + panelH - 10 - clear->getHeight() / 4))
+            .at(24, "shot confirm.png")
+            .at(25, "dump")
+            .at(26, "quit");
         for (const Language& language : kLanguages) {
             const fs::path shots = kShots / language.code;
             fs::remove_all(shots);
@@ -134,7 +143,7 @@ TEST_F(Languages, EveryRunEndsCleanlyWithEveryScreenShot)
         const RunResult& run = screens.at(language.code);
         EXPECT_EQ(run.exitCode, 0) << language.code << ": " << run.errors;
         EXPECT_EQ(run.errors, "") << language.code;
-        for (const char* name : {"title", "help-1", "help-2", "help-3", "options", "scores"})
+        for (const char* name : {"title", "help-1", "help-2", "help-3", "options", "scores", "confirm"})
             EXPECT_TRUE(shot(language.code, name).ok()) << language.code << " " << name;
     }
 }
@@ -190,6 +199,27 @@ TEST_F(Languages, TheOptionsAndTheButtonsAreTheLanguagesOwnPictures)
         EXPECT_EQ(differences(titleShot, bx + 8, by + 8, buttons->getWidth() - 16, buttons->getHeight() / 6 - 16,
                               *buttons, 8, 8),
                   0);
+    }
+}
+
+// The clear-scores question's answers are the language's pictures, at the places the
+// run's dump gives them.
+TEST_F(Languages, TheQuestionsAnswersAreTheLanguagesOwnPictures)
+{
+    for (const Language& language : kLanguages) {
+        SCOPED_TRACE(language.code);
+        const RunResult& run = screens.at(language.code);
+        const Dump asked = run.at(25);
+        ASSERT_FALSE(asked.json.empty()) << run.errors;
+        const Shot s = shot(language.code, "confirm");
+        ASSERT_TRUE(s.ok());
+        for (const char* answer : {"yes", "no"}) {
+            const std::array<int, 5> at = asked.button(answer);
+            lang::Ref<Image> strip = picture(language.code, std::string("confirm-") + answer + ".png");
+            ASSERT_TRUE(strip->isLoaded()) << answer;
+            EXPECT_EQ(at[2], strip->getWidth()) << answer;
+            EXPECT_EQ(differences(s, at[0] + 8, at[1] + 8, at[2] - 16, at[3] - 16, *strip, 8, 8), 0) << answer;
+        }
     }
 }
 
