@@ -73,9 +73,13 @@ TEST(GameKill, AKilledGameNeverLosesOrBreaksAFinishedScore)
         } else if (!atTheName) {
             game.timeoutMs = 5 + static_cast<int>(random() % runTookMs);
         } else {
-            game.watch = [&, seen = std::string()](pid_t, const std::string& piece) mutable {
+            // Half of the kills at the name race the entry; the others come just after the
+            // game has said the entry is done, where a lost name would be a lost finished
+            // score. Those are there however slow a busy machine makes the entry.
+            const std::string awaited = random() % 2 == 0 ? marker : finishedMarker;
+            game.watch = [&, awaited, seen = std::string()](pid_t, const std::string& piece) mutable {
                 seen += piece;
-                if (seen.find(marker) == std::string::npos)
+                if (seen.find(awaited) == std::string::npos)
                     return false;
                 std::this_thread::sleep_for(std::chrono::microseconds(delayMicros));
                 return true;
