@@ -36,7 +36,7 @@ const std::map<std::string, Draw>& pictures()
         {"banner-timeup.png", plain<Art::timeUpBanner>},
         {"timebar-cap.png", plain<Art::timeBarCap>},
         {"marker.png", plain<Art::marker>},
-        {"balls.png", [](const Layout& L) { return BallArt::strip(L.cell()); }},
+        {"balls.png", [](const Layout& L) { return BallArt::strip(L[Layout::kCellHeight]); }},
         {"digits.png", plain<Art::digits>},
         {"button-automove.png", plain<Art::autoMoveButton>},
         {"digits-popup.png", plain<Art::popupDigits>},

@@ -91,8 +91,10 @@ private:
 
     void checkTexts() const
     {
-        if (lists_.texts.size() < 6)
-            fail("the high-score panel uses texts 1 to 5; the data file has " + std::to_string(lists_.texts.size()));
+        if (lists_.texts.size() < static_cast<std::size_t>(PlayLayout::kTextsNeeded))
+            fail("the high-score panel uses texts " + std::to_string(PlayLayout::kNameHeadingText) + " to " +
+                 std::to_string(PlayLayout::kTextsNeeded - 1) + "; the data file has " +
+                 std::to_string(lists_.texts.size()));
     }
 
     ImageInfo picture(const Bytes& bytes, const std::string& label) const
@@ -128,25 +130,35 @@ private:
     void checkGrids()
     {
         const Layout& L = *layout_;
-        std::vector<std::pair<int, int>> grid = {{1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1},
-                                                 {1, 2}, {1, 4}, {1, 6}, {5, 11}, {15, 1}, {1, 2}, {15, 1},
-                                                 {1, 1}, {1, 6}, {1, 2}, {1, 2}, {1, 2}};
+        using Grid = std::pair<int, int>;
+        std::vector<Grid> grid(PlayLayout::kFirstPageImage, {1, 1});
+        const std::pair<int, Grid> strips[] = {
+            {PlayLayout::kTimeUpImage, {1, 2}},          {PlayLayout::kTimeCapImage, {1, 4}},
+            {PlayLayout::kMarkerImage, {1, 6}},          {PlayLayout::kBallsImage, {5, 11}},
+            {PlayLayout::kDigitsImage, {15, 1}},         {PlayLayout::kAutoMoveImage, {1, 2}},
+            {PlayLayout::kPopupDigitsImage, {15, 1}},    {PlayLayout::kGameButtonsImage, {1, 6}},
+            {PlayLayout::kOptionsButtonImage, {1, 2}},   {PlayLayout::kInstructionsButtonImage, {1, 2}},
+            {PlayLayout::kMenuButtonImage, {1, 2}}};
+        for (const auto& [image, cut] : strips)
+            grid[static_cast<std::size_t>(image)] = cut;
         if (L.pages() < 1)
-            fail("the instructions need at least one page (number 61)");
+            fail("the instructions need at least one page (number " + std::to_string(PlayLayout::kPages) + ")");
         for (int i = 0; i < L.pages(); ++i)
             grid.push_back({1, 1});
-        if (L.pages() >= 2)
-            for (int b = 0; b < 3; ++b)
-                grid.push_back({L[L.helpButtons() + 7 * b], L[L.helpButtons() + 7 * b + 1]});
-        menuIndex_ = static_cast<int>(grid.size());
-        for (auto g : {std::pair{1, 1}, {1, 2}, {1, 2}, {1, 2}, {1, 2}, {1, 1}, {1, 2}})
-            grid.push_back(g);
-        optionsIndex_ = static_cast<int>(grid.size());
-        for (auto g : {std::pair{1, 1}, {1, 2}, {1, 2}, {1, 1}, {1, 1}})
+        if (L.hasPageButtons())
+            for (int b = 0; b < PlayLayout::kPageButtons; ++b)
+                grid.push_back({L[L.pageButton(b) + PlayLayout::kButtonColumns],
+                                L[L.pageButton(b) + PlayLayout::kButtonRows]});
+        // The menu picture and the high-score logo are single pictures, the rest 2-frame buttons.
+        for (int m = 0; m < PlayLayout::kMenuImages; ++m)
+            grid.push_back(m == PlayLayout::kMenuPictureImage || m == PlayLayout::kScoresLogoImage ? Grid{1, 1}
+                                                                                                    : Grid{1, 2});
+        // The options panel's picture, its two buttons, the check mark and the knob.
+        for (auto g : {Grid{1, 1}, {1, 2}, {1, 2}, {1, 1}, {1, 1}})
             grid.push_back(g);
         const std::size_t required = grid.size();
-        grid.push_back({1, 2});
-        grid.push_back({1, 2});
+        for (int d = 0; d < PlayLayout::kOptionsDifficultyImages; ++d)
+            grid.push_back({1, 2});
         if (pictures_.size() < required)
             fail("the game takes " + std::to_string(required) + " images; the list gives " +
                  std::to_string(pictures_.size()));
@@ -163,23 +175,28 @@ private:
                      std::to_string(rows) + " frames");
             cells_.push_back({p.width / cols, p.height / rows});
         }
-        const auto ball = cells_[10];
-        if (ball.first != L.cell() || ball.second != L.cell())
+        const auto ball = cell(PlayLayout::kBallsImage);
+        if (ball.first != L[PlayLayout::kCellHeight] || ball.second != L[PlayLayout::kCellHeight])
             fail("ball frames are " + std::to_string(ball.first) + "x" + std::to_string(ball.second) +
-                 " but the cell height (number 2) is " + std::to_string(L.cell()));
-        if (pictures_[6].info.width < 2 * L.timeLimit())
+                 " but the cell height (number " + std::to_string(PlayLayout::kCellHeight) + ") is " +
+                 std::to_string(L[PlayLayout::kCellHeight]));
+        if (pictures_[PlayLayout::kTimeBarImage].info.width < 2 * L[PlayLayout::kTimePerLevel])
             fail("the time bar is shorter than two pixels per time unit");
-        const int needed = L.options() + (hasDifficulty_ ? 16 : 12);
-        if (L.size() < needed)
-            fail("the data file has " + std::to_string(L.size()) + " numbers; the panels take " +
+        const int needed =
+            L.optionsPanel() + PlayLayout::kOptionsEntries + (hasDifficulty_ ? PlayLayout::kOptionsDifficultyEntries : 0);
+        if (L.count() < needed)
+            fail("the data file has " + std::to_string(L.count()) + " numbers; the panels take " +
                  std::to_string(needed));
     }
 
-    Rect at(int xEntry, int picture) const
+    // The size of one frame of a picture of the list.
+    std::pair<int, int> cell(int picture) const { return cells_[static_cast<std::size_t>(picture)]; }
+
+    // The frame of `picture` at the place the entry gives.
+    Rect at(int entry, int picture) const
     {
-        const Layout& L = *layout_;
-        return {L[xEntry], L[xEntry + 1], cells_[static_cast<std::size_t>(picture)].first,
-                cells_[static_cast<std::size_t>(picture)].second};
+        const PlayLayout::Place place = layout_->place(entry);
+        return {place.x, place.y, cell(picture).first, cell(picture).second};
     }
 
     static void inside(const Rect& r, int w, int h, const std::string& what, const std::string& where)
@@ -198,49 +215,68 @@ private:
     {
         const Layout& L = *layout_;
         const std::string screen = "the 640x480 screen", board = "the board panel";
-        const Rect panel{L.panelX(), L.panelY(), L.panelW(), L.panelH()};
+        const PlayLayout::Size panelSize = L.size(PlayLayout::kBoardPanelSize);
+        const Rect panel{L.place(PlayLayout::kBoardPanel).x, L.place(PlayLayout::kBoardPanel).y, panelSize.width,
+                         panelSize.height};
         inside(panel, kScreenW, kScreenH, "the board panel", screen);
-        if (L.columns() < 2 || L.columns() % 2 || L.halfRows() < 2 || L.halfRows() % 2)
+        const int columns = L[PlayLayout::kColumns], halfRows = L[PlayLayout::kHalfRows];
+        if (columns < 2 || columns % 2 || halfRows < 2 || halfRows % 2)
             fail("the board needs an even number of columns and half-rows");
-        if (L.kindLimit() < 4 || L.kindLimit() > 10)
-            fail("number 26 must lie between 4 and 10: the ball picture holds kinds 0 to 9");
-        const int ball = L.cell();
-        const int top = L.originY() - ball / 2 * (L.halfRows() - 1);
-        const Rect balls{L.originX(), top, (L.columns() - 1) * (ball - 4) + ball, L.originY() + ball - top};
+        if (L[PlayLayout::kKindLimit] < 4 || L[PlayLayout::kKindLimit] > 10)
+            fail("number " + std::to_string(PlayLayout::kKindLimit) +
+                 " must lie between 4 and 10: the ball picture holds kinds 0 to 9");
+        const int ball = L[PlayLayout::kCellHeight];
+        const PlayLayout::Place origin = L.place(PlayLayout::kBallOrigin);
+        const int top = origin.y - ball / 2 * (halfRows - 1);
+        const Rect balls{origin.x, top, (columns - 1) * (ball - 4) + ball, origin.y + ball - top};
         inside(balls, panel.w, panel.h, "the board's balls", board);
-        if (L[15] > -ball || L[16] < panel.w)
-            fail("flying balls must vanish only once they are off the panel (numbers 15 and 16)");
-        if (L[25] + ball > panel.h)
-            fail("the floor (number 25) lets flying balls bounce below the panel");
+        if (L[PlayLayout::kFlightLeft] > -ball || L[PlayLayout::kFlightRight] < panel.w)
+            fail("flying balls must vanish only once they are off the panel (numbers " +
+                 std::to_string(PlayLayout::kFlightLeft) + " and " + std::to_string(PlayLayout::kFlightRight) + ")");
+        if (L[PlayLayout::kFlightFloor] + ball > panel.h)
+            fail("the floor (number " + std::to_string(PlayLayout::kFlightFloor) +
+                 ") lets flying balls bounce below the panel");
 
-        if (cells_[1].first != kScreenW || cells_[1].second != kScreenH)
+        if (cell(PlayLayout::kBackgroundImage).first != kScreenW || cell(PlayLayout::kBackgroundImage).second != kScreenH)
             fail("the background must cover the whole screen");
-        if (cells_[0].first > kScreenW || cells_[0].second > kScreenH)
+        if (cell(PlayLayout::kCornerImage).first > kScreenW || cell(PlayLayout::kCornerImage).second > kScreenH)
             fail("the picture at the top right is larger than the screen");
-        inside(at(11, 2), panel.w, panel.h, "the game-over banner", board);
-        inside(at(13, 3), panel.w, panel.h, "the level banner", board);
-        inside(at(47, 5), panel.w, panel.h, "the no-move banner", board);
-        inside(at(17, 4), kScreenW, kScreenH, "the popup bubble", screen);
-        inside(at(29, 4), kScreenW, kScreenH, "the popup bubble's first place", screen);
-        inside(at(35, 7), kScreenW, kScreenH, "the time-up banner", screen);
-        inside(at(51, 14), kScreenW, kScreenH, "the pause picture", screen);
+        inside(at(PlayLayout::kGameOverBanner, PlayLayout::kGameOverImage), panel.w, panel.h, "the game-over banner",
+               board);
+        inside(at(PlayLayout::kLevelEndBanner, PlayLayout::kLevelEndImage), panel.w, panel.h, "the level banner", board);
+        inside(at(PlayLayout::kNoMoveBanner, PlayLayout::kNoMoveImage), panel.w, panel.h, "the no-move banner", board);
+        inside(at(PlayLayout::kPopupNumber, PlayLayout::kPopupBubbleImage), kScreenW, kScreenH, "the popup bubble",
+               screen);
+        inside(at(PlayLayout::kPopupBubble, PlayLayout::kPopupBubbleImage), kScreenW, kScreenH,
+               "the popup bubble's first place", screen);
+        inside(at(PlayLayout::kTimeUpBanner, PlayLayout::kTimeUpImage), kScreenW, kScreenH, "the time-up banner",
+               screen);
+        inside(at(PlayLayout::kPausePicture, PlayLayout::kPauseImage), kScreenW, kScreenH, "the pause picture", screen);
 
-        const Rect bar{L.barX(), L.barY(), L[33] + 2 * L.timeLimit(), cells_[6].second};
+        const PlayLayout::Place barAt = L.place(PlayLayout::kTimeBar);
+        const PlayLayout::Place barOffset = L.place(PlayLayout::kTimeBarOffset);
+        const PlayLayout::Place capOffset = L.place(PlayLayout::kTimeCapOffset);
+        const int fullBar = 2 * L[PlayLayout::kTimePerLevel];
+        const Rect bar{barAt.x, barAt.y, barOffset.x + fullBar, cell(PlayLayout::kTimeBarImage).second};
         inside(bar, kScreenW, kScreenH, "the full time bar", screen);
-        for (int length : {0, 2 * L.timeLimit()}) {
-            const Rect cap{L[37] + L[33] + L.barX() + length, L[38] + L[34] + L.barY(), cells_[8].first,
-                           cells_[8].second};
+        for (int length : {0, fullBar}) {
+            const Rect cap{capOffset.x + barOffset.x + barAt.x + length, capOffset.y + barOffset.y + barAt.y,
+                           cell(PlayLayout::kTimeCapImage).first, cell(PlayLayout::kTimeCapImage).second};
             inside(cap, kScreenW, kScreenH, "the time bar's end cap", screen);
         }
-        for (int y : {4, 5, 49, 50}) {
-            const Rect number{L.displayRight() - cells_[11].first, L[y], cells_[11].first, cells_[11].second};
+        const auto digits = cell(PlayLayout::kDigitsImage);
+        for (int y : {PlayLayout::kScoreY, PlayLayout::kLevelY, PlayLayout::kBallsY, PlayLayout::kMovesY}) {
+            const Rect number{L[PlayLayout::kDisplaysRight] - digits.first, L[y], digits.first, digits.second};
             inside(number, kScreenW, kScreenH, "the display at number " + std::to_string(y), screen);
         }
 
         const std::vector<std::pair<Rect, std::string>> buttons = {
-            {at(43, 12), "the auto-move button"}, {at(53, 15), "the new-game button"},
-            {at(55, 16), "the options button"},   {at(57, 17), "the instructions button"},
-            {at(59, 18), "the menu button"},      {at(L.webLink(), menuIndex_ + 4), "the web-link button"}};
+            {at(PlayLayout::kAutoMoveButton, PlayLayout::kAutoMoveImage), "the auto-move button"},
+            {at(PlayLayout::kGameButtons, PlayLayout::kGameButtonsImage), "the new-game button"},
+            {at(PlayLayout::kOptionsButton, PlayLayout::kOptionsButtonImage), "the options button"},
+            {at(PlayLayout::kInstructionsButton, PlayLayout::kInstructionsButtonImage), "the instructions button"},
+            {at(PlayLayout::kMenuButton, PlayLayout::kMenuButtonImage), "the menu button"},
+            {at(L.webLinkButton(), L.menuImage(PlayLayout::kWebLinkImage)), "the web-link button"}};
         for (std::size_t i = 0; i < buttons.size(); ++i) {
             inside(buttons[i].first, kScreenW, kScreenH, buttons[i].second, screen);
             if (overlap(buttons[i].first, panel))
@@ -250,57 +286,63 @@ private:
                     fail(buttons[i].second + " overlaps " + buttons[j].second);
         }
 
-        const int firstPage = 19;
-        const Rect help{L[L.helpPanel()], L[L.helpPanel() + 1], cells_[firstPage].first, cells_[firstPage].second};
+        const Rect help = at(L.instructionsPanel(), L.pageImage(0));
         inside(help, kScreenW, kScreenH, "the instructions panel", screen);
-        if (L.pages() >= 2)
-            for (int b = 0; b < 3; ++b) {
-                const int p = L.helpButtons() + 7 * b;
-                const int frames = L[p] * L[p + 1];
-                for (int s = 2; s <= 4; ++s)
-                    if (L[p + s] >= frames || L[p + s] < -1 || (s < 4 && L[p + s] < 0))
+        if (L.hasPageButtons())
+            for (int b = 0; b < PlayLayout::kPageButtons; ++b) {
+                const int p = L.pageButton(b);
+                const int frames = L[p + PlayLayout::kButtonColumns] * L[p + PlayLayout::kButtonRows];
+                for (int s = PlayLayout::kButtonHighlightedFrame; s <= PlayLayout::kButtonDisabledFrame; ++s)
+                    if (L[p + s] >= frames || L[p + s] < -1 || (s != PlayLayout::kButtonDisabledFrame && L[p + s] < 0))
                         fail("instructions button " + std::to_string(b) + " names a frame its strip lacks");
-                const std::size_t image = static_cast<std::size_t>(firstPage + L.pages() + b);
-                inside({L[p + 5], L[p + 6], cells_[image].first, cells_[image].second}, help.w, help.h,
+                inside(at(p + PlayLayout::kButtonPlace, L.pageButtonImage(b)), help.w, help.h,
                        "instructions button " + std::to_string(b), "the instructions page");
             }
 
-        const Rect menu = at(L.menuPicture(), menuIndex_);
+        const Rect menu = at(L.menuPicture(), L.menuImage(PlayLayout::kMenuPictureImage));
         inside(menu, kScreenW, kScreenH, "the menu picture", screen);
-        const std::vector<std::pair<Rect, std::string>> menuButtons = {{at(L.menuQuit(), menuIndex_ + 1), "quit"},
-                                                                       {at(L.menuReturn(), menuIndex_ + 2), "return"},
-                                                                       {at(45, menuIndex_ + 3), "end game"}};
+        const std::vector<std::pair<Rect, std::string>> menuButtons = {
+            {at(L.quitButton(), L.menuImage(PlayLayout::kQuitImage)), "quit"},
+            {at(L.returnButton(), L.menuImage(PlayLayout::kReturnImage)), "return"},
+            {at(PlayLayout::kEndGameButton, L.menuImage(PlayLayout::kEndGameImage)), "end game"}};
         for (const auto& [r, name] : menuButtons)
             inside({r.x - menu.x, r.y - menu.y, r.w, r.h}, menu.w, menu.h, "the menu's " + name + " button",
                    "the menu picture");
 
-        const Rect scores{L[L.scoresPanel()], L[L.scoresPanel() + 1], L[L.scoresPanel() + 2], L[L.scoresPanel() + 3]};
+        const PlayLayout::Place scoresAt = L.place(L.highScoresPanel());
+        const PlayLayout::Size scoresSize = L.size(L.highScoresSize());
+        const Rect scores{scoresAt.x, scoresAt.y, scoresSize.width, scoresSize.height};
         inside(scores, kScreenW, kScreenH, "the high-score panel", screen);
-        inside({0, 0, cells_[static_cast<std::size_t>(menuIndex_ + 5)].first,
-                cells_[static_cast<std::size_t>(menuIndex_ + 5)].second + 40},
-               scores.w, scores.h, "the high-score logo", "its panel");
-        inside({0, 0, cells_[static_cast<std::size_t>(menuIndex_ + 6)].first,
-                cells_[static_cast<std::size_t>(menuIndex_ + 6)].second + 10},
-               scores.w, scores.h, "the clear button", "the high-score panel");
+        const auto logo = cell(L.menuImage(PlayLayout::kScoresLogoImage));
+        inside({0, 0, logo.first, logo.second + 40}, scores.w, scores.h, "the high-score logo", "its panel");
+        const auto clear = cell(L.menuImage(PlayLayout::kClearScoresImage));
+        inside({0, 0, clear.first, clear.second + 10}, scores.w, scores.h, "the clear button", "the high-score panel");
 
-        const int o = L.options();
-        const int W = cells_[static_cast<std::size_t>(optionsIndex_)].first;
-        const int H = cells_[static_cast<std::size_t>(optionsIndex_)].second;
+        const int o = L.optionsPanel();
+        const int W = cell(L.optionsImage(PlayLayout::kOptionsPictureImage)).first;
+        const int H = cell(L.optionsImage(PlayLayout::kOptionsPictureImage)).second;
         const std::string options = "the options panel";
-        inside(at(o, optionsIndex_ + 1), W, H, "the options' close button", options);
-        inside(at(o + 2, optionsIndex_ + 2), W, H, "the options' high-score button", options);
-        inside(at(o + 4, optionsIndex_ + 3), W, H, "the full-screen check mark", options);
-        const auto knob = cells_[static_cast<std::size_t>(optionsIndex_ + 4)];
-        for (int s = 0; s < 2; ++s) {
-            if (L[o + 6 + 2 * s] != 140)
+        inside(at(o + PlayLayout::kOptionsClose, L.optionsImage(PlayLayout::kOptionsCloseImage)), W, H,
+               "the options' close button", options);
+        inside(at(o + PlayLayout::kOptionsScores, L.optionsImage(PlayLayout::kOptionsScoresImage)), W, H,
+               "the options' high-score button", options);
+        inside(at(o + PlayLayout::kOptionsFullScreenMark, L.optionsImage(PlayLayout::kOptionsMarkImage)), W, H,
+               "the full-screen check mark", options);
+        const auto knob = cell(L.optionsImage(PlayLayout::kOptionsKnobImage));
+        for (int slider : {PlayLayout::kOptionsEffectsSlider, PlayLayout::kOptionsMusicSlider}) {
+            const PlayLayout::Place base = L.place(o + slider);
+            if (base.x != 140)
                 fail("a volume slider's base must be 140: its knob is held to x 140..395");
-            inside({395, L[o + 7 + 2 * s], knob.first, knob.second}, W, H, "a volume knob at full volume", options);
+            inside({395, base.y, knob.first, knob.second}, W, H, "a volume knob at full volume", options);
         }
-        if (L[o + 10] < 0 || L[o + 10] >= W || L[o + 11] <= 0 || L[o + 11] > H)
+        const PlayLayout::Place version = L.place(o + PlayLayout::kOptionsVersion);
+        if (version.x < 0 || version.x >= W || version.y <= 0 || version.y > H)
             fail("the version text lies outside the options panel");
         if (hasDifficulty_) {
-            inside(at(o + 12, optionsIndex_ + 5), W, H, "the normal button", options);
-            inside(at(o + 14, optionsIndex_ + 6), W, H, "the easy button", options);
+            inside(at(o + PlayLayout::kOptionsNormal, L.optionsImage(PlayLayout::kOptionsNormalImage)), W, H,
+                   "the normal button", options);
+            inside(at(o + PlayLayout::kOptionsEasy, L.optionsImage(PlayLayout::kOptionsEasyImage)), W, H,
+                   "the easy button", options);
         }
     }
 
@@ -340,8 +382,9 @@ private:
 
     void checkSounds() const
     {
-        if (lists_.soundNames.size() < 20)
-            fail("the game plays sounds 0 to 19; the data file lists " + std::to_string(lists_.soundNames.size()));
+        if (lists_.soundNames.size() < static_cast<std::size_t>(PlayLayout::kSoundsNeeded))
+            fail("the game plays sounds 0 to " + std::to_string(PlayLayout::kSoundsNeeded - 1) +
+                 "; the data file lists " + std::to_string(lists_.soundNames.size()));
         for (std::size_t i = 0; i < lists_.soundNames.size(); ++i) {
             const std::string& name = lists_.soundNames[i];
             const std::string e = ContentBuilder::entryName(name);
@@ -349,8 +392,11 @@ private:
                 fail("the sound \"" + name + "\" is not an archive entry");
             const Bytes& b = entry(e, "sound list");
             const bool module = e.size() > 3 && e.compare(e.size() - 3, 3, ".xm") == 0;
-            if ((i == 18 || i == 19) != module)
-                fail("sounds 18 and 19 are the music, and only they: " + name);
+            const bool music = i == static_cast<std::size_t>(PlayLayout::kFirstMusic) ||
+                               i == static_cast<std::size_t>(PlayLayout::kLaterMusic);
+            if (music != module)
+                fail("sounds " + std::to_string(PlayLayout::kFirstMusic) + " and " +
+                     std::to_string(PlayLayout::kLaterMusic) + " are the music, and only they: " + name);
             if (module)
                 checkModule(name, b);
             else
@@ -450,7 +496,6 @@ private:
     std::unique_ptr<Layout> layout_;
     std::vector<Picture> pictures_;
     std::vector<std::pair<int, int>> cells_;
-    int menuIndex_ = 0, optionsIndex_ = 0;
     bool hasDifficulty_ = false;
 };
 

@@ -54,7 +54,7 @@ Raster scoresLogo()
 
 Raster optionsPicture(const Layout& L)
 {
-    const int o = L.options();
+    const int o = L.optionsPanel();
     Raster out(Size::optionsW, Size::optionsH);
     cairo_t* cr = out.cr();
     // The panel fills its whole rectangle with its own colour before this picture is
@@ -64,7 +64,7 @@ Raster optionsPicture(const Layout& L)
     panel(cr, 1, 1, Size::optionsW - 2, Size::optionsH - 2, 14);
     const std::string title = tr("OPTIONS");
     // Clear of the close button in the corner, whichever side.
-    titleText(cr, title, fitted(cr, title, Font{28, true, false}, 2 * (L[o] - Size::optionsW / 2.0) - 12, "the options' title"),
+    titleText(cr, title, fitted(cr, title, Font{28, true, false}, 2 * (L[o + Layout::kOptionsClose] - Size::optionsW / 2.0) - 12, "the options' title"),
               Size::optionsW / 2.0, 44, Align::Centre, 0xFFF8E0, 0xF5C445, 0x2A1600, 2);
     const Font plainLabel{16, true, true};
     // A label on the left runs up to the control beside it.
@@ -73,7 +73,7 @@ Raster optionsPicture(const Layout& L)
     };
 
     // Full screen: a box for the check mark.
-    const double markX = L[o + 4], markY = L[o + 5];
+    const auto [markX, markY] = L.place(o + Layout::kOptionsFullScreenMark);
     well(cr, markX - 4, markY - 4, Size::checkSize + 8, Size::checkSize + 8, 5);
     const std::string fullScreen = tr("Full screen");
     text(cr, fullScreen, label(fullScreen, markX - 4), 28, markY + 18, Align::Left, Colour::cream);
@@ -84,7 +84,7 @@ Raster optionsPicture(const Layout& L)
     const std::string quiet = tr("quiet"), loud = tr("loud");
     const Font ends{10, false, true};
     for (int s = 0; s < 2; ++s) {
-        const double base = L[o + 6 + 2 * s], knobY = L[o + 7 + 2 * s];
+        const auto [base, knobY] = L.place(o + (s == 0 ? Layout::kOptionsEffectsSlider : Layout::kOptionsMusicSlider));
         const double cy = knobY + Size::knobH / 2.0;
         const double x0 = base + Size::knobW / 2.0, x1 = x0 + 255;
         well(cr, x0 - 6, cy - 6, x1 - x0 + 12, 12, 6);
@@ -103,21 +103,23 @@ Raster optionsPicture(const Layout& L)
     }
 
     const std::string difficulty = tr("Difficulty");
-    text(cr, difficulty, label(difficulty, L[o + 12]), 28, L[o + 13] + 23, Align::Left, Colour::cream);
+    const Layout::Place normalAt = L.place(o + Layout::kOptionsNormal);
+    text(cr, difficulty, label(difficulty, normalAt.x), 28, normalAt.y + 23, Align::Left, Colour::cream);
     const std::string easy = tr("Easy: one colour fewer, a slower clock, half the points");
     text(cr, easy, fitted(cr, easy, Font{11, false, true}, Size::optionsW - 24, "the options panel"),
-         Size::optionsW / 2.0, L[o + 13] + Size::difficultyH + 16, Align::Centre, Colour::mist);
+         Size::optionsW / 2.0, normalAt.y + Size::difficultyH + 16, Align::Centre, Colour::mist);
     // Right-aligned before the version number, and clear of the high-score button.
     const std::string version = tr("Version");
-    const double versionRoom = L[o + 10] - 6 - (L[o + 2] + Size::scoresButtonW + 6);
-    text(cr, version, fitted(cr, version, Font{12, false, true}, versionRoom, "the options panel"), L[o + 10] - 6,
-         L[o + 11], Align::Right, Colour::mist);
+    const Layout::Place versionAt = L.place(o + Layout::kOptionsVersion);
+    const double versionRoom = versionAt.x - 6 - (L[o + Layout::kOptionsScores] + Size::scoresButtonW + 6);
+    text(cr, version, fitted(cr, version, Font{12, false, true}, versionRoom, "the options panel"), versionAt.x - 6,
+         versionAt.y, Align::Right, Colour::mist);
     return out;
 }
 
 Raster scoresPanel(const Layout& L)
 {
-    const int w = L[L.scoresPanel() + 2], h = L[L.scoresPanel() + 3];
+    const auto [w, h] = L.size(L.highScoresSize());
     Raster out(w, h);
     cairo_t* cr = out.cr();
     // Opaque to its corners, like the options panel, so the panel's own fill never shows.

@@ -26,7 +26,10 @@ std::vector<Display> displays()
 {
     // TRANSLATORS: the four labels over the number displays at the right of the board;
     // capitals, and short: the number takes the right half of the display.
-    return {{4, tr("SCORE"), 9}, {5, tr("LEVEL"), 3}, {49, tr("TO CLEAR"), 3}, {50, tr("MOVES"), 3}};
+    return {{Layout::kScoreY, tr("SCORE"), 9},
+            {Layout::kLevelY, tr("LEVEL"), 3},
+            {Layout::kBallsY, tr("TO CLEAR"), 3},
+            {Layout::kMovesY, tr("MOVES"), 3}};
 }
 
 void lattice(cairo_t* cr, int w, int h, double r, std::uint32_t colour, double alpha)
@@ -119,7 +122,9 @@ Raster background(const Layout& L)
 
     // The frame round the board panel, and behind it (seen only while the board is
     // hidden: on the title screen) a quiet picture of the game.
-    const double px = L.panelX(), py = L.panelY(), pw = L.panelW(), ph = L.panelH();
+    const Layout::Place boardAt = L.place(Layout::kBoardPanel);
+    const Layout::Size boardSize = L.size(Layout::kBoardPanelSize);
+    const double px = boardAt.x, py = boardAt.y, pw = boardSize.width, ph = boardSize.height;
     roundedRect(cr, px - 8, py - 8, pw + 16, ph + 16, 12);
     verticalGradient(cr, py - 8, py + ph + 8, 0x6A7FA6, 0x2B3750);
     cairo_fill(cr);
@@ -154,8 +159,9 @@ Raster background(const Layout& L)
 
     // The time bar's groove along the bottom, as long as the bar at its fullest, with
     // a small clock at its end and the two keys to remember beside it.
-    const double gx = L.barX() - 4, gy = L.barY() - 4, gh = Size::barH + 8;
-    const double gw = 2 * L.timeLimit() + Size::capW / 2.0 + 8 + gh;
+    const Layout::Place bar = L.place(Layout::kTimeBar);
+    const double gx = bar.x - 4, gy = bar.y - 4, gh = Size::barH + 8;
+    const double gw = 2 * L[Layout::kTimePerLevel] + Size::capW / 2.0 + 8 + gh;
     well(cr, gx, gy, gw, gh, gh / 2);
     const double clockX = gx + gw - gh / 2 - 1, clockY = gy + gh / 2;
     cairo_arc(cr, clockX, clockY, 6.5, 0, 2 * M_PI);
@@ -173,7 +179,7 @@ Raster background(const Layout& L)
     for (const Display& d : displays()) {
         const double y = L[d.entry] - 5;
         well(cr, colX + 8, y, colW - 16, Size::digitH + 10, 6);
-        const double room = L.displayRight() - d.cells * Size::digitW - 8 - (colX + 18);
+        const double room = L[Layout::kDisplaysRight] - d.cells * Size::digitW - 8 - (colX + 18);
         text(cr, d.label, fitted(cr, d.label, Font{13, true, true}, room, "a display's label"), colX + 18, y + 22,
              Align::Left, Colour::mist);
     }
@@ -263,7 +269,7 @@ void timeBarColours(cairo_t* cr, double x0, double x1)
 
 Raster timeBar(const Layout& L)
 {
-    const int w = 2 * L.timeLimit() + 4;
+    const int w = 2 * L[Layout::kTimePerLevel] + 4;
     Raster out(w, Size::barH);
     cairo_t* cr = out.cr();
     // Red where the bar ends up when time is short, green where it starts full.
@@ -356,7 +362,7 @@ Raster popupDigits()
 
 Raster pausePicture(const Layout& L)
 {
-    const int w = L.panelW(), h = L.panelH();
+    const auto [w, h] = L.size(Layout::kBoardPanelSize);
     Raster out(w, h);
     cairo_t* cr = out.cr();
     verticalGradient(cr, 0, h, 0x2A3042, 0x151A26);
@@ -382,7 +388,7 @@ Raster pausePicture(const Layout& L)
 Raster pauseKeys(const Layout& L)
 {
     // The pause picture's size, so that the line falls in its place on it.
-    const int w = L.panelW(), h = L.panelH();
+    const auto [w, h] = L.size(Layout::kBoardPanelSize);
     Raster out(w, h);
     const std::string resume = tr("Press any key or click Resume to play on.");
     text(out.cr(), resume, fitted(out.cr(), resume, Font{14, true, true}, w - 24, "the pause picture"), w / 2.0,

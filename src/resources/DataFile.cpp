@@ -2,6 +2,7 @@
 
 #include "resources/ByteArrayInputStream.h"
 #include "resources/FileInputStream.h"
+#include "resources/PlayLayout.h"
 #include "resources/ResourceLibrary.h"
 #include "resources/StreamTokenizer.h"
 #include "runtime/Exception.h"
@@ -176,25 +177,6 @@ void DataFile::read(const lang::String& directory, const lang::String& name, lan
 
 namespace {
 
-// Entries of the integer list that say what the play screen is built of.
-constexpr int kHalfRowsEntry = 7;
-constexpr int kColumnsEntry = 8;
-constexpr int kKindLimitEntry = 26;
-constexpr int kPagesEntry = 61;
-// The play screen's own pictures before the instructions panel's, and the seven
-// after them (the menu and its buttons, the web link, the high-score picture and
-// button) that it takes without looking for the end of the list.
-constexpr int kImagesBeforePages = 19;
-constexpr int kImagesAfterPages = 7;
-// With two pages or more the instructions panel has close, next and previous
-// buttons: one picture and seven numbers each.
-constexpr int kPageButtons = 3;
-constexpr int kNumbersPerPageButton = 7;
-// Numbers after the instructions panel's that are placed without looking for the
-// end of the list: the panel, the menu picture, quit, return and web-link buttons,
-// then the high-score panel's four.
-constexpr int kNumbersAfterPages = 14;
-
 std::string range(int low, int high)
 {
     return "from " + std::to_string(low) + " to " + std::to_string(high);
@@ -209,37 +191,36 @@ std::string DataFile::unplayable(const std::string& path, const lang::StringArra
         return path + ": the " + list + " has " + std::to_string(has) + " " + items + "; the game needs " +
                std::to_string(needs);
     };
-    const int numbers = gameParams.length();
-    if (numbers <= kPagesEntry)
-        return tooShort("integer list", numbers, "numbers", kPagesEntry + 1);
-    const int pages = gameParams.get(kPagesEntry);
+    const PlayLayout layout(gameParams);
+    const int numbers = layout.count();
+    if (!layout.holds(PlayLayout::kPages))
+        return tooShort("integer list", numbers, "numbers", PlayLayout::kPages + 1);
+    const int pages = layout.pages();
     if (pages < 0 || pages > kMaxPages)
-        return path + ": entry 61 asks for " + std::to_string(pages) + " instruction pages; the game shows " +
-               range(0, kMaxPages);
-    const bool pageButtons = pages >= 2;
-    const int numbersNeeded = kPagesEntry + 1 + (pageButtons ? kPageButtons * kNumbersPerPageButton : 0) +
-                              kNumbersAfterPages;
-    if (numbers < numbersNeeded)
-        return tooShort("integer list", numbers, "numbers", numbersNeeded) + " with " + std::to_string(pages) +
-               " instruction pages";
-    const int columns = gameParams.get(kColumnsEntry);
-    const int halfRows = gameParams.get(kHalfRowsEntry);
+        return path + ": entry " + std::to_string(PlayLayout::kPages) + " asks for " + std::to_string(pages) +
+               " instruction pages; the game shows " + range(0, kMaxPages);
+    if (numbers < layout.entriesNeeded())
+        return tooShort("integer list", numbers, "numbers", layout.entriesNeeded()) + " with " +
+               std::to_string(pages) + " instruction pages";
+    const int columns = layout.value(PlayLayout::kColumns);
+    const int halfRows = layout.value(PlayLayout::kHalfRows);
     // Balls fall from the column to the right on even half-rows and enter the odd
     // columns at the top half-row: only even sizes keep every source cell on the board.
     if (columns < 2 || columns > kMaxColumns || columns % 2 != 0 || halfRows < 2 || halfRows > kMaxHalfRows ||
         halfRows % 2 != 0)
         return path + ": a board of " + std::to_string(columns) + " columns and " + std::to_string(halfRows) +
-               " half-rows (entries 8 and 7) cannot be played: both must be even, the columns " +
+               " half-rows (entries " + std::to_string(PlayLayout::kColumns) + " and " +
+               std::to_string(PlayLayout::kHalfRows) + ") cannot be played: both must be even, the columns " +
                range(2, kMaxColumns) + ", the half-rows " + range(2, kMaxHalfRows);
-    const int kindLimit = gameParams.get(kKindLimitEntry);
+    const int kindLimit = layout.value(PlayLayout::kKindLimit);
     if (kindLimit < 2 || kindLimit > kMaxKindLimit)
-        return path + ": entry 26, one more than the highest ball kind, is " + std::to_string(kindLimit) +
-               "; the game takes " + range(2, kMaxKindLimit);
-    const int imagesNeeded = kImagesBeforePages + pages + (pageButtons ? kPageButtons : 0) + kImagesAfterPages;
-    if (imageNames.length() < imagesNeeded)
-        return tooShort("image list", imageNames.length(), "images", imagesNeeded) + " with " +
+        return path + ": entry " + std::to_string(PlayLayout::kKindLimit) +
+               ", one more than the highest ball kind, is " + std::to_string(kindLimit) + "; the game takes " +
+               range(2, kMaxKindLimit);
+    if (imageNames.length() < layout.imagesNeeded())
+        return tooShort("image list", imageNames.length(), "images", layout.imagesNeeded()) + " with " +
                std::to_string(pages) + " instruction pages";
-    if (soundNames.length() < kSoundsNeeded)
-        return tooShort("sound list", soundNames.length(), "sounds", kSoundsNeeded);
+    if (soundNames.length() < PlayLayout::kSoundsNeeded)
+        return tooShort("sound list", soundNames.length(), "sounds", PlayLayout::kSoundsNeeded);
     return std::string();
 }

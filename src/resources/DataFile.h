@@ -29,11 +29,9 @@ public:
     static constexpr int kMaxValue = 100000;
     static constexpr int kMaxColumns = 64;
     static constexpr int kMaxHalfRows = 128;
-    // Entry 26, one more than the highest ball kind.
+    // One more than the highest ball kind.
     static constexpr int kMaxKindLimit = 64;
     static constexpr int kMaxPages = 100;
-    // The sounds the game plays by their place in the list.
-    static constexpr int kSoundsNeeded = 20;
 
     // A name starting with "+" is the resource archive's entry; any other name is a
     // file in `directory`. Throws lang::Exception* when the file cannot be opened or

@@ -9,6 +9,7 @@
 #include "graphics/Color.h"
 #include "graphics/Font.h"
 #include "graphics/FontMetrics.h"
+#include "resources/PlayLayout.h"
 #include "runtime/StringArray.h"
 #include "runtime/Synchronized.h"
 #include "store/User.h"
@@ -126,11 +127,11 @@ void HighScoreSprite::showTable() {
     const int x0 = (getWidth() - 3 * columnWidth) / 2 + columnWidth / 2;
     const int x1 = x0 + columnWidth;
     const int x2 = x1 + columnWidth;
-    nameHeading->setText(text(1));
+    nameHeading->setText(text(PlayLayout::kNameHeadingText));
     put(nameHeading.get(), x0, top);
     const int firstRow = top + nameHeading->getHeight();
-    put(makeText(headingFont.get(), kHeadingColour, text(2)).get(), x1, top);
-    put(makeText(headingFont.get(), kHeadingColour, text(3)).get(), x2, top);
+    put(makeText(headingFont.get(), kHeadingColour, text(PlayLayout::kLevelHeadingText)).get(), x1, top);
+    put(makeText(headingFont.get(), kHeadingColour, text(PlayLayout::kScoreHeadingText)).get(), x2, top);
 
     // Every name row is shown, filled or not; levels and scores only while entries exist.
     for (int i = 0; i < kRows; i++) {
@@ -178,10 +179,10 @@ void HighScoreSprite::newHighScore(int level, int score) {
         put(scoreSprite.get(), centre, y);
         y += scoreSprite->getHeight() + 10;
     }
-    lang::Ref<TextSprite> prompt = makeText(promptFont.get(), kTextColour, text(4));
+    lang::Ref<TextSprite> prompt = makeText(promptFont.get(), kTextColour, text(PlayLayout::kPromptText));
     y += 2 * prompt->getHeight();
     put(prompt.get(), centre, y);
-    prompt = makeText(promptFont.get(), kTextColour, text(5));
+    prompt = makeText(promptFont.get(), kTextColour, text(PlayLayout::kPromptSecondText));
     y += 2 * prompt->getHeight();
     put(prompt.get(), centre, y);
     y += prompt->getHeight();

@@ -5,19 +5,22 @@
 #include "runtime/Synchronized.h"
 #include "window/Event.h"
 
+#include <algorithm>
+
 namespace {
 
-lang::Ref<ButtonSprite> makeButton(PanelLayout& layout) {
-    Image* strip = layout.nextImage();
-    const int columns = layout.nextNumber();
-    const int rows = layout.nextNumber();
-    lang::Ref<ButtonSprite> button = lang::make<ButtonSprite>(strip, columns, rows);
-    button->stateFrames[2] = layout.nextNumber();
-    button->stateFrames[1] = layout.nextNumber();
-    button->stateFrames[0] = layout.nextNumber();
-    const int x = layout.nextNumber();
-    button->setLocation(x, layout.nextNumber());
-    return button;
+// A page button from its picture and its seven entries.
+lang::Ref<ButtonSprite> makeButton(const PanelLayout& layout, int imageSlot, int button) {
+    const int first = button * PlayLayout::kPageButtonEntries;
+    lang::Ref<ButtonSprite> strip =
+        lang::make<ButtonSprite>(layout.image(imageSlot), layout.number(first + PlayLayout::kButtonColumns),
+                                 layout.number(first + PlayLayout::kButtonRows));
+    strip->stateFrames[ButtonSprite::kHighlighted] = layout.number(first + PlayLayout::kButtonHighlightedFrame);
+    strip->stateFrames[ButtonSprite::kNormal] = layout.number(first + PlayLayout::kButtonNormalFrame);
+    strip->stateFrames[ButtonSprite::kDisabled] = layout.number(first + PlayLayout::kButtonDisabledFrame);
+    const PlayLayout::Place at = layout.place(first + PlayLayout::kButtonPlace);
+    strip->setLocation(at.x, at.y);
+    return strip;
 }
 
 }  // namespace
@@ -28,16 +31,18 @@ InstructDialog::InstructDialog(ImageArray* images, int* imageIndex, int pageCoun
     PanelLayout layout(images, imageIndex, params, paramIndex);
     for (int i = 0; i < pageCount; i++) {
         lang::Ref<Sprite> page = lang::make<Sprite>();
-        page->setImage(layout.nextImage());
+        page->setImage(layout.image(i));
         page->setVisible(false);
         pages.push_back(page);
         add(page.get());
     }
     if (!pages.empty()) pages[0]->setVisible(true);
-    if (pageCount >= 2) {
-        closeButton = makeButton(layout);
-        nextButton = makeButton(layout);
-        previousButton = makeButton(layout);
+    const bool hasButtons = pageCount >= 2;
+    if (hasButtons) {
+        // The buttons' pictures follow the pages'.
+        closeButton = makeButton(layout, pageCount + PlayLayout::kPageClose, PlayLayout::kPageClose);
+        nextButton = makeButton(layout, pageCount + PlayLayout::kPageNext, PlayLayout::kPageNext);
+        previousButton = makeButton(layout, pageCount + PlayLayout::kPagePrevious, PlayLayout::kPagePrevious);
         add(closeButton.get());
         add(nextButton.get());
         add(previousButton.get());
@@ -45,6 +50,8 @@ InstructDialog::InstructDialog(ImageArray* images, int* imageIndex, int pageCoun
         nextButton->setState(ButtonSprite::kNormal);
         previousButton->setState(ButtonSprite::kDisabled);
     }
+    layout.take(std::max(pageCount, 0) + (hasButtons ? PlayLayout::kPageButtons : 0),
+                hasButtons ? PlayLayout::kPageButtons * PlayLayout::kPageButtonEntries : 0);
 }
 
 InstructDialog::~InstructDialog() = default;

@@ -30,11 +30,11 @@ constexpr int kCheckBoxBorder = 4;
 
 // Every button of the panel is a strip of two frames, normal then highlighted
 // (or selected), with no disabled look.
-lang::Ref<ButtonSprite> makeButton(PanelLayout& layout, int state) {
-    lang::Ref<ButtonSprite> button = lang::make<ButtonSprite>(layout.nextImage(), 1, 2);
+lang::Ref<ButtonSprite> makeButton(const PanelLayout& layout, int imageSlot, int entry, int state) {
+    lang::Ref<ButtonSprite> button = lang::make<ButtonSprite>(layout.image(imageSlot), 1, 2);
     button->setState(state);
-    const int x = layout.nextNumber();
-    button->setLocation(x, layout.nextNumber());
+    const PlayLayout::Place at = layout.place(entry);
+    button->setLocation(at.x, at.y);
     return button;
 }
 
@@ -55,43 +55,49 @@ OptionsSprite::OptionsSprite(User* store, ImageArray* images, int* imageIndex, l
       musicClips(10),
       frame(frameComponent && frameComponent->instanceOf("Frame") ? static_cast<Frame*>(frameComponent) : nullptr) {
     PanelLayout layout(images, imageIndex, layoutNumbers, layoutIndex);
-    background = makeSprite(layout.nextImage(), 0, 0);
+    background = makeSprite(layout.image(PlayLayout::kOptionsPictureImage), 0, 0);
     add(background.get());
-    closeButton = makeButton(layout, ButtonSprite::kNormal);
+    closeButton = makeButton(layout, PlayLayout::kOptionsCloseImage, PlayLayout::kOptionsClose, ButtonSprite::kNormal);
     add(closeButton.get());
-    scoresButton = makeButton(layout, ButtonSprite::kNormal);
+    scoresButton =
+        makeButton(layout, PlayLayout::kOptionsScoresImage, PlayLayout::kOptionsScores, ButtonSprite::kNormal);
     add(scoresButton.get());
 
-    Image* mark = layout.nextImage();
-    const int markX = layout.nextNumber();
-    fullScreenMark = makeSprite(mark, markX, layout.nextNumber());
+    const PlayLayout::Place markAt = layout.place(PlayLayout::kOptionsFullScreenMark);
+    fullScreenMark = makeSprite(layout.image(PlayLayout::kOptionsMarkImage), markAt.x, markAt.y);
     fullScreenMark->setVisible(isFullScreen());
     add(fullScreenMark.get());
 
-    fxBase = layout.nextNumber();
-    const int fxY = layout.nextNumber();
-    musicBase = layout.nextNumber();
-    const int musicY = layout.nextNumber();
-    Image* knob = layout.nextImage();
-    fxKnob = makeSprite(knob, fxBase + SoundSystem::storedVolume(user->getInt(kFxVolumeOption, 255)), fxY);
+    const PlayLayout::Place fxSlider = layout.place(PlayLayout::kOptionsEffectsSlider);
+    const PlayLayout::Place musicSlider = layout.place(PlayLayout::kOptionsMusicSlider);
+    fxBase = fxSlider.x;
+    musicBase = musicSlider.x;
+    Image* knob = layout.image(PlayLayout::kOptionsKnobImage);
+    fxKnob = makeSprite(knob, fxBase + SoundSystem::storedVolume(user->getInt(kFxVolumeOption, 255)), fxSlider.y);
     add(fxKnob.get());
-    musicKnob = makeSprite(knob, musicBase + SoundSystem::storedVolume(user->getInt(kMusicVolumeOption, 255)), musicY);
+    musicKnob = makeSprite(knob, musicBase + SoundSystem::storedVolume(user->getInt(kMusicVolumeOption, 255)),
+                           musicSlider.y);
     add(musicKnob.get());
 
     lang::Ref<Font> font = lang::make<Font>("Arial", Font::BOLD, 12, 0, 0, 0);
     versionText = lang::make<TextSprite>(font.get(), Color::white);
     versionText->setText(kVersion);
-    const int versionX = layout.nextNumber();
-    versionText->setLocation(versionX, layout.nextNumber());
+    const PlayLayout::Place versionAt = layout.place(PlayLayout::kOptionsVersion);
+    versionText->setLocation(versionAt.x, versionAt.y);
     add(versionText.get());
 
-    if (layout.imagesLeft() >= 2) {
+    const bool hasDifficulty = layout.imagesFrom(PlayLayout::kOptionsNormalImage) >= PlayLayout::kOptionsDifficultyImages;
+    if (hasDifficulty) {
         const bool easy = user->getInt(kEasyOption, 0) == 1;
-        normalButton = makeButton(layout, easy ? ButtonSprite::kNormal : ButtonSprite::kHighlighted);
+        normalButton = makeButton(layout, PlayLayout::kOptionsNormalImage, PlayLayout::kOptionsNormal,
+                                  easy ? ButtonSprite::kNormal : ButtonSprite::kHighlighted);
         add(normalButton.get());
-        easyButton = makeButton(layout, easy ? ButtonSprite::kHighlighted : ButtonSprite::kNormal);
+        easyButton = makeButton(layout, PlayLayout::kOptionsEasyImage, PlayLayout::kOptionsEasy,
+                                easy ? ButtonSprite::kHighlighted : ButtonSprite::kNormal);
         add(easyButton.get());
     }
+    layout.take(PlayLayout::kOptionsImages + (hasDifficulty ? PlayLayout::kOptionsDifficultyImages : 0),
+                PlayLayout::kOptionsEntries + (hasDifficulty ? PlayLayout::kOptionsDifficultyEntries : 0));
     // Not in the data file's list: without them the keys still work the panel, only the
     // ring that shows where they are is not drawn.
     checkRing = lang::make<Image>(lang::String("+focus-check.png"));

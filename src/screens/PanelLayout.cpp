@@ -3,8 +3,11 @@
 #include "graphics/ImageArray.h"
 #include "runtime/IntArray.h"
 
-PanelLayout::PanelLayout(ImageArray* images, int* imageIndex, lang::IntArray* numbers, int* numberIndex)
-    : images(images), imageIndex(imageIndex), numbers(numbers), numberIndex(numberIndex) {}
+#include <vector>
+
+PanelLayout::PanelLayout(ImageArray* images, int* imageIndex, lang::IntArray* list, int* numberIndex)
+    : images(images), imageIndex(imageIndex), numbers(list ? PlayLayout(*list) : PlayLayout(std::vector<int>())),
+      numberIndex(numberIndex) {}
 
 Image* PanelLayout::imageAt(ImageArray* images, int index) {
     if (images == nullptr || index < 0 || index >= images->length()) return nullptr;
@@ -21,17 +24,25 @@ int PanelLayout::heightAt(ImageArray* images, int index) {
     return image ? image->getHeight() : 0;
 }
 
-Image* PanelLayout::nextImage() {
-    return imageAt(images, (*imageIndex)++);
+Image* PanelLayout::image(int slot) const {
+    return imageAt(images, *imageIndex + slot);
 }
 
-int PanelLayout::nextNumber() {
-    const int index = (*numberIndex)++;
-    if (numbers == nullptr || index < 0 || index >= numbers->length()) return 0;
-    return numbers->get(index);
+int PanelLayout::number(int entry) const {
+    return numbers.value(*numberIndex + entry);
 }
 
-int PanelLayout::imagesLeft() const {
+PlayLayout::Place PanelLayout::place(int entry) const {
+    return numbers.place(*numberIndex + entry);
+}
+
+int PanelLayout::imagesFrom(int slot) const {
     const int length = images ? images->length() : 0;
-    return *imageIndex < length ? length - *imageIndex : 0;
+    const int first = *imageIndex + slot;
+    return first < length ? length - first : 0;
+}
+
+void PanelLayout::take(int imageCount, int numberCount) {
+    *imageIndex += imageCount;
+    *numberIndex += numberCount;
 }

@@ -7,6 +7,7 @@
 
 #include "graphics/Image.h"
 #include "resources/DataFile.h"
+#include "resources/PlayLayout.h"
 #include "resources/ResourceLibrary.h"
 #include "runtime/Exception.h"
 #include "runtime/IntArray.h"
@@ -71,7 +72,7 @@ inline lang::Ref<Image> archivePicture(const std::string& name)
 }
 
 // Where the game places the panels and their buttons: the images and layout entries
-// that follow the fixed ones, taken in the order the game takes them.
+// that follow the fixed ones, by the names the game reads them by.
 struct PanelPlaces {
     int pages = 0;
     // Image indexes.
@@ -84,29 +85,25 @@ struct PanelPlaces {
 
     explicit PanelPlaces(const std::vector<int>& params)
     {
-        pages = params.size() > 61 ? params[61] : 0;
-        const bool buttons = pages >= 2;
-        int image = 19 + pages;
-        helpClose = image;
-        helpNext = image + 1;
-        image += buttons ? 3 : 0;
-        menuPicture = image;
-        menuReturn = image + 2;
-        optionsPicture = image + 7;  // after quit, return, end game, web link, scores logo and clear
-        optionsClose = optionsPicture + 1;
-        optionsScores = optionsPicture + 2;
-        lastImage = optionsPicture + 4;  // the check mark and the knob follow
+        const PlayLayout layout(params);
+        pages = layout.pages();
+        helpClose = layout.pageButtonImage(PlayLayout::kPageClose);
+        helpNext = layout.pageButtonImage(PlayLayout::kPageNext);
+        menuPicture = layout.menuImage(PlayLayout::kMenuPictureImage);
+        menuReturn = layout.menuImage(PlayLayout::kReturnImage);
+        optionsPicture = layout.optionsImage(PlayLayout::kOptionsPictureImage);
+        optionsClose = layout.optionsImage(PlayLayout::kOptionsCloseImage);
+        optionsScores = layout.optionsImage(PlayLayout::kOptionsScoresImage);
+        // The options panel's difficulty buttons may be missing: its knob is the last it needs.
+        lastImage = layout.optionsImage(PlayLayout::kOptionsKnobImage);
 
-        // A help button's seven entries: strip columns and rows, three frames, x, y.
-        helpCloseAt = 62 + 5;
-        helpNextAt = 62 + 7 + 5;
-        int layout = 62 + (buttons ? 21 : 0);
-        helpPanelAt = layout;
-        menuReturnAt = layout + 6;  // after the instructions panel, the menu picture and quit
-        layout += 2 + 2 + 2 + 2 + 2 + 4 + 2;  // ... return, web link, high scores, two unused
-        optionsCloseAt = layout;
-        optionsScoresAt = layout + 2;
-        lastParam = layout + 2 + 2 + 2 + 4 + 2 - 1;  // close, scores, check mark, sliders, version text
+        helpCloseAt = layout.pageButton(PlayLayout::kPageClose) + PlayLayout::kButtonPlace;
+        helpNextAt = layout.pageButton(PlayLayout::kPageNext) + PlayLayout::kButtonPlace;
+        helpPanelAt = layout.instructionsPanel();
+        menuReturnAt = layout.returnButton();
+        optionsCloseAt = layout.optionsPanel() + PlayLayout::kOptionsClose;
+        optionsScoresAt = layout.optionsPanel() + PlayLayout::kOptionsScores;
+        lastParam = layout.optionsPanel() + PlayLayout::kOptionsVersion + 1;  // the version text's y
     }
 };
 

@@ -20,6 +20,7 @@
 #include "graphics/Image.h"
 #include "graphics/ImageArray.h"
 #include "graphics/Point.h"
+#include "resources/PlayLayout.h"
 #include "runtime/ObjectArray.h"
 #include "store/User.h"
 #include "window/Event.h"
@@ -32,19 +33,61 @@ constexpr int kBoardX = 40;
 constexpr int kBoardY = 20;
 constexpr int kTimeLimit = 60;
 
-// Every number the play screen is placed with, in the data file's order.
+// Every number the play screen is placed with, each put where the data file keeps it.
 std::vector<int> layout(int columns, int kindLimit) {
-    std::vector<int> p(90, 0);
-    auto put = [&](int i, std::initializer_list<int> values) {
-        for (int v : values) p[i++] = v;
+    using L = PlayLayout;
+    std::vector<int> p;
+    auto put = [&](int entry, std::initializer_list<int> values) {
+        if (p.size() < entry + values.size()) p.resize(entry + values.size(), 0);
+        for (int v : values) p[static_cast<size_t>(entry++)] = v;
     };
-    put(0, {20, 400, 40, 520, 40, 80, kTimeLimit, kHalfRows, columns});
-    put(11, {50, 100, 50, 150, -40, 400, 300, 200});
-    put(21, {kBoardX, kBoardY, 360, 450, 440, kindLimit, 520, 300, 280, 180, 40, 470});
-    put(35, {100, 200});
-    put(43, {520, 200, 250, 300, 60, 200, 120, 160, 100, 100, 520, 400, 520, 440, 580, 440, 460, 440, 1});
-    put(62, {100, 50, 200, 150, 250, 200, 250, 250, 600, 0, 100, 50, 400, 350, 0, 0});
-    put(78, {10, 10, 10, 40, 10, 70, 140, 100, 140, 130, 300, 20});
+    put(L::kPages, {1});  // first: the entries after it move with it
+    put(L::kBallOrigin, {20, 400});
+    put(L::kCellHeight, {40});
+    put(L::kDisplaysRight, {520});
+    put(L::kScoreY, {40});
+    put(L::kLevelY, {80});
+    put(L::kTimePerLevel, {kTimeLimit});
+    put(L::kHalfRows, {kHalfRows});
+    put(L::kColumns, {columns});
+    put(L::kGameOverBanner, {50, 100});
+    put(L::kLevelEndBanner, {50, 150});
+    put(L::kFlightLeft, {-40});
+    put(L::kFlightRight, {400});
+    put(L::kPopupNumber, {300, 200});
+    put(L::kBoardPanel, {kBoardX, kBoardY});
+    put(L::kBoardPanelSize, {360, 450});
+    put(L::kFlightFloor, {440});
+    put(L::kKindLimit, {kindLimit});
+    put(L::kTimeDisplay, {520, 300});
+    put(L::kPopupBubble, {280, 180});
+    put(L::kTimeBar, {40, 470});
+    put(L::kTimeUpBanner, {100, 200});
+    put(L::kAutoMoveButton, {520, 200});
+    put(L::kEndGameButton, {250, 300});
+    put(L::kNoMoveBanner, {60, 200});
+    put(L::kBallsY, {120});
+    put(L::kMovesY, {160});
+    put(L::kPausePicture, {100, 100});
+    put(L::kGameButtons, {520, 400});
+    put(L::kOptionsButton, {520, 440});
+    put(L::kInstructionsButton, {580, 440});
+    put(L::kMenuButton, {460, 440});
+    const PlayLayout moving(p);
+    put(moving.instructionsPanel(), {100, 50});
+    put(moving.menuPicture(), {200, 150});
+    put(moving.quitButton(), {250, 200});
+    put(moving.returnButton(), {250, 250});
+    put(moving.webLinkButton(), {600, 0});
+    put(moving.highScoresPanel(), {100, 50});
+    put(moving.highScoresSize(), {400, 350});
+    const int options = moving.optionsPanel();
+    put(options + L::kOptionsClose, {10, 10});
+    put(options + L::kOptionsScores, {10, 40});
+    put(options + L::kOptionsFullScreenMark, {10, 70});
+    put(options + L::kOptionsEffectsSlider, {140, 100});
+    put(options + L::kOptionsMusicSlider, {140, 130});
+    put(options + L::kOptionsVersion, {300, 20});
     return p;
 }
 

@@ -1,6 +1,7 @@
 #include "BuiltContent.h"
 
 #include "ContentBuilder.h"
+#include "Layout.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -69,7 +70,7 @@ const Bytes& listedImage(int index)
 
 TEST(BallArt, EveryKindVisiblyRollsThroughItsFiveFrames)
 {
-    const Picture balls(listedImage(10));
+    const Picture balls(listedImage(PlayLayout::kBallsImage));
     const int cell = balls.width() / 5;
     ASSERT_EQ(balls.height(), cell * 11);
     for (int kind = 0; kind < 10; ++kind)
@@ -82,7 +83,7 @@ TEST(BallArt, EveryKindVisiblyRollsThroughItsFiveFrames)
 
 TEST(BallArt, KindsDifferFromEachOtherAndTheBlinkShows)
 {
-    const Picture balls(listedImage(10));
+    const Picture balls(listedImage(PlayLayout::kBallsImage));
     const int cell = balls.width() / 5;
     for (int a = 0; a < 10; ++a)
         for (int b = 0; b < a; ++b)
@@ -97,18 +98,21 @@ TEST(BallArt, KindsDifferFromEachOtherAndTheBlinkShows)
 TEST(ButtonArt, HighlightedFramesStandOut)
 {
     const BuiltContent& c = BuiltContent::get();
-    const int pages = c.lists.params.at(61);
-    std::vector<int> buttons = {12, 16, 17, 18};
-    const int menu = 19 + pages + (pages >= 2 ? 3 : 0);
-    for (int i : {menu + 1, menu + 2, menu + 3, menu + 4, menu + 6, menu + 8, menu + 9})
-        buttons.push_back(i);
+    const Layout layout(c.lists.params);
+    std::vector<int> buttons = {PlayLayout::kAutoMoveImage, PlayLayout::kOptionsButtonImage,
+                                PlayLayout::kInstructionsButtonImage, PlayLayout::kMenuButtonImage};
+    for (int i : {PlayLayout::kQuitImage, PlayLayout::kReturnImage, PlayLayout::kEndGameImage, PlayLayout::kWebLinkImage,
+                  PlayLayout::kClearScoresImage})
+        buttons.push_back(layout.menuImage(i));
+    for (int i : {PlayLayout::kOptionsCloseImage, PlayLayout::kOptionsScoresImage})
+        buttons.push_back(layout.optionsImage(i));
     for (int index : buttons) {
         const Picture strip(listedImage(index));
         ASSERT_EQ(strip.height() % 2, 0) << index;
         const int w = strip.width(), h = strip.height() / 2;
         EXPECT_GT(strip.differingPixels(1, w, h, 0, 1), w * h / 8) << "image " << index;
     }
-    const Picture game(listedImage(15));
+    const Picture game(listedImage(PlayLayout::kGameButtonsImage));
     const int h = game.height() / 6;
     for (int pair = 0; pair < 3; ++pair)
         EXPECT_GT(game.differingPixels(1, game.width(), h, 2 * pair, 2 * pair + 1), game.width() * h / 8);
