@@ -1,5 +1,7 @@
 #include "platform/SdlKeys.h"
 
+#include "platform/KeyCode.h"
+
 #include <cstring>
 
 namespace platform {
@@ -13,12 +15,13 @@ struct KeyNumber {
 
 // Keys outside the letter, digit and function-key runs.
 constexpr KeyNumber kNumbers[] = {
-    {SDLK_BACKSPACE, 8}, {SDLK_TAB, 9}, {SDLK_RETURN, 13}, {SDLK_KP_ENTER, 13},
+    {SDLK_BACKSPACE, KeyCode::kBackspace}, {SDLK_TAB, KeyCode::kTab}, {SDLK_RETURN, KeyCode::kEnter},
+    {SDLK_KP_ENTER, KeyCode::kEnter},
     {SDLK_LSHIFT, 16}, {SDLK_RSHIFT, 16}, {SDLK_LCTRL, 17}, {SDLK_RCTRL, 17},
     {SDLK_LALT, 18}, {SDLK_RALT, 18}, {SDLK_PAUSE, 19}, {SDLK_CAPSLOCK, 20},
-    {SDLK_ESCAPE, 27}, {SDLK_SPACE, 32}, {SDLK_PAGEUP, 33}, {SDLK_PAGEDOWN, 34},
-    {SDLK_END, 35}, {SDLK_HOME, 36}, {SDLK_LEFT, 37}, {SDLK_UP, 38},
-    {SDLK_RIGHT, 39}, {SDLK_DOWN, 40}, {SDLK_PRINTSCREEN, 44}, {SDLK_INSERT, 45},
+    {SDLK_ESCAPE, KeyCode::kEscape}, {SDLK_SPACE, KeyCode::kSpace}, {SDLK_PAGEUP, 33}, {SDLK_PAGEDOWN, 34},
+    {SDLK_END, 35}, {SDLK_HOME, 36}, {SDLK_LEFT, KeyCode::kLeft}, {SDLK_UP, KeyCode::kUp},
+    {SDLK_RIGHT, KeyCode::kRight}, {SDLK_DOWN, KeyCode::kDown}, {SDLK_PRINTSCREEN, 44}, {SDLK_INSERT, 45},
     {SDLK_DELETE, 46}, {SDLK_KP_0, 96}, {SDLK_KP_1, 97}, {SDLK_KP_2, 98},
     {SDLK_KP_3, 99}, {SDLK_KP_4, 100}, {SDLK_KP_5, 101}, {SDLK_KP_6, 102},
     {SDLK_KP_7, 103}, {SDLK_KP_8, 104}, {SDLK_KP_9, 105}, {SDLK_KP_MULTIPLY, 106},
@@ -31,7 +34,8 @@ constexpr KeyNumber kNumbers[] = {
 
 // Keys whose press gives a control character rather than text.
 constexpr KeyNumber kControlChars[] = {
-    {SDLK_ESCAPE, 27}, {SDLK_RETURN, 13}, {SDLK_KP_ENTER, 13}, {SDLK_BACKSPACE, 8}, {SDLK_TAB, 9},
+    {SDLK_ESCAPE, KeyCode::kEscape}, {SDLK_RETURN, KeyCode::kEnter}, {SDLK_KP_ENTER, KeyCode::kEnter},
+    {SDLK_BACKSPACE, KeyCode::kBackspace}, {SDLK_TAB, KeyCode::kTab},
 };
 
 // The shifted characters of a US layout and the key under each.
@@ -47,7 +51,7 @@ int SdlKeys::virtualKey(SDL_Keycode sym)
     if (sym >= SDLK_0 && sym <= SDLK_9)
         return '0' + (sym - SDLK_0);
     if (sym >= SDLK_F1 && sym <= SDLK_F12)
-        return 112 + (sym - SDLK_F1);
+        return KeyCode::kF1Release + (sym - SDLK_F1);
     for (const KeyNumber& k : kNumbers)
         if (k.sym == sym)
             return k.vk;
@@ -64,7 +68,7 @@ bool SdlKeys::givesText(SDL_Keycode sym, Uint16 mod)
 int SdlKeys::pressCode(SDL_Keycode sym, Uint16 mod, int textChar)
 {
     if (sym >= SDLK_F1 && sym <= SDLK_F3)
-        return kF1 + (sym - SDLK_F1);
+        return KeyCode::kF1 + (sym - SDLK_F1);
     for (const KeyNumber& k : kControlChars)
         if (k.sym == sym)
             return k.vk;

@@ -4,17 +4,14 @@
 
 namespace platform {
 
-// Key codes as the game compares them. A press carries the character the
-// keyboard layout gives (taken from SDL's text input when it has one), the
-// three function keys the game uses carry codes of their own, and every other
-// key carries the virtual-key number the game was written against; a release
-// always carries the virtual-key number (letters as their upper-case code).
+// SDL's keys as the game compares them (the named ones are in KeyCode). A
+// press carries the character the keyboard layout gives (taken from SDL's text
+// input when it has one), the three function keys the game uses carry codes of
+// their own, and every other key carries the virtual-key number the game was
+// written against; a release always carries the virtual-key number (letters as
+// their upper-case code).
 class SdlKeys {
 public:
-    static constexpr int kF1 = 1112;
-    static constexpr int kF2 = 1113;
-    static constexpr int kF3 = 1114;
-
     // The virtual-key number of a key, or 0 for keys the game has no number for.
     static int virtualKey(SDL_Keycode sym);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/KeyCode.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 
@@ -22,10 +23,20 @@ public:
     // Bit of modifiers: the event comes from the right mouse button.
     static constexpr int RIGHT_BUTTON_MASK = 1;
 
-    // Key codes of the function keys on press (releases carry 112 to 114).
-    static constexpr int KEY_F1 = 1112;
-    static constexpr int KEY_F2 = 1113;
-    static constexpr int KEY_F3 = 1114;
+    // Keys the game knows by name (key). Presses and releases carry the same
+    // code, but for the function keys: their releases carry 112 to 114.
+    static constexpr int KEY_BACKSPACE = platform::KeyCode::kBackspace;
+    static constexpr int KEY_TAB = platform::KeyCode::kTab;
+    static constexpr int KEY_ENTER = platform::KeyCode::kEnter;
+    static constexpr int KEY_ESCAPE = platform::KeyCode::kEscape;
+    static constexpr int KEY_SPACE = platform::KeyCode::kSpace;
+    static constexpr int KEY_LEFT = platform::KeyCode::kLeft;
+    static constexpr int KEY_UP = platform::KeyCode::kUp;
+    static constexpr int KEY_RIGHT = platform::KeyCode::kRight;
+    static constexpr int KEY_DOWN = platform::KeyCode::kDown;
+    static constexpr int KEY_F1 = platform::KeyCode::kF1;
+    static constexpr int KEY_F2 = platform::KeyCode::kF2;
+    static constexpr int KEY_F3 = platform::KeyCode::kF3;
 
     Event() = default;
     // target and arg are counted; when is the current tick.

@@ -76,7 +76,7 @@ bool LoaderFrame::instanceOf(const char* className) const
 
 bool LoaderFrame::keyDown(Event*, int key)
 {
-    if (fullScreen && key == 27) {
+    if (fullScreen && key == Event::KEY_ESCAPE) {
         setFullScreen(false, false);
         return true;
     }
