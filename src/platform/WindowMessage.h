@@ -35,6 +35,9 @@ enum class MessageId : std::uint32_t {
 };
 
 struct Message {
+    // A message for a window, stamped with the time now.
+    static Message make(MessageId id, WindowId window);
+
     MessageId id = MessageId::Quit;
     WindowId window = 0;
     int x = 0;

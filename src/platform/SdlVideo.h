@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/SdlPresenter.h"
+#include "platform/SurfaceRect.h"
+#include "platform/WindowScale.h"
+#include "platform/WindowSystem.h"
+
+#include <string>
+
+namespace platform {
+
+// SDL's video, events and timers for one run of the window system: starting
+// them (and saying plainly why there is no display when there is none), how
+// windows will reach the screen, the windows' first size and scale mode, and
+// what the desktop offers. Main thread only.
+class SdlVideo {
+public:
+    // False, with the reason in error and SDL left as it was, when there is
+    // no video at all or the present path asked for is not one.
+    bool open(const WindowSystem::Options& options, std::string& error);
+    // The timers first (nothing posts after that), then video and events.
+    static void closeTimers();
+    static void close();
+
+    bool headless() const { return headless_; }
+    // SDL runs without a display (offscreen or dummy driver): nothing wakes its wait.
+    bool invisible() const { return invisible_; }
+    // The new top-level windows' size as a multiple of their client size.
+    int scale() const { return scale_; }
+    bool scaleChosen() const { return scaleChosen_; }
+    // How new top-level windows' pictures grow with them: the last mode set.
+    ScaleMode scaleMode() const { return scaleMode_; }
+    void setScaleMode(ScaleMode mode) { scaleMode_ = mode; }
+    bool scaleModeChosen() const { return scaleModeChosen_; }
+    PresentPath presentPath() const { return presentPath_; }
+    const std::string& presentDescription() const { return presentDescription_; }
+
+    // The usable part of the desktop, the screen's bits per pixel, and the
+    // largest whole factor of the game's client size that fits the desktop.
+    static SurfaceRect workArea();
+    static int screenBitsPerPixel();
+    static int largestScale();
+
+private:
+    // False (and why in error) when SDL fell back to a driver that shows
+    // nothing, which a player never asks for without naming it.
+    bool displayUsable(const char* driver, std::string& error) const;
+    bool choosePresentPath(PresentPath asked, std::string& error);
+
+    bool headless_ = false;
+    bool invisible_ = false;
+    int scale_ = 1;
+    bool scaleChosen_ = false;
+    ScaleMode scaleMode_ = ScaleMode::Sharp;
+    bool scaleModeChosen_ = false;
+    PresentPath presentPath_ = PresentPath::Surface;
+    std::string presentDescription_;
+};
+
+} // namespace platform
