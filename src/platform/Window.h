@@ -14,8 +14,8 @@ namespace platform {
 
 // One window of the window system. A top-level window has an SDL window and a
 // client buffer of its own; a child window is an area of its top-level
-// window's buffer. Only WindowSystem touches these, on the main thread, except
-// for the fields it reads under its lock for other threads.
+// window's buffer. Only the window system's parts touch these, on the main
+// thread, except for the fields WindowTree reads under its lock for other threads.
 class Window {
 public:
     Window(WindowId id, WindowId parent, WindowHandler* handler, const SurfaceRect& bounds);
