@@ -13,10 +13,17 @@ bool ButtonSprite::instanceOf(const char* className) const
     return isClassName(className, "ButtonSprite") || AnimateSprite::instanceOf(className);
 }
 
+bool ButtonSprite::isUnder(int px, int py)
+{
+    lang::Synchronized guard(spriteLock(), true);
+    getBounds();
+    return contains(px, py);
+}
+
 bool ButtonSprite::hit(int px, int py)
 {
     lang::Synchronized guard(spriteLock(), true);
-    return contains(px, py) && state != kDisabled;
+    return isUnder(px, py) && state != kDisabled;
 }
 
 void ButtonSprite::setState(int newState)

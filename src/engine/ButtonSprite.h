@@ -15,7 +15,11 @@ public:
 
     bool instanceOf(const char* className) const override;
 
-    // Inside the button and not disabled.
+    // The point lies on the button where it stands now, whatever its state. contains()
+    // answers for the bounds of the last paint; a press must be tested against where the
+    // button is now, also when nothing has been painted yet.
+    bool isUnder(int x, int y);
+    // On the button and not disabled.
     virtual bool hit(int x, int y);
     void setState(int state);
     int getState();

@@ -24,6 +24,14 @@ Sprite::Sprite() = default;
 
 Sprite::~Sprite() = default;
 
+lang::Ref<Sprite> Sprite::placed(Image* image, int x, int y)
+{
+    auto sprite = lang::make<Sprite>();
+    sprite->setImage(image);
+    sprite->setLocation(x, y);
+    return sprite;
+}
+
 bool Sprite::instanceOf(const char* className) const
 {
     return isClassName(className, "Sprite") || SpriteBase::instanceOf(className);

@@ -19,6 +19,8 @@ class Sprite : public SpriteBase {
 public:
     Sprite();
     ~Sprite() override;
+    // A new sprite showing image with its top left corner at x, y.
+    static lang::Ref<Sprite> placed(Image* image, int x, int y);
 
     bool instanceOf(const char* className) const override;
 

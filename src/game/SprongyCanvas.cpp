@@ -106,7 +106,6 @@ constexpr int kSoundSwitchTop = 8;
 constexpr int kDemoCaptionBottom = 16;
 
 constexpr int kFlyingBalls = 20;
-constexpr int kFramesPerKind = 5;
 constexpr int kBlinkingKind = 9;
 constexpr int kBlinkFirst = 50;
 constexpr int kBlinkLast = 54;
@@ -123,13 +122,6 @@ constexpr int kDecorationPeriod = 4;
 constexpr int kTimeUpPeriod = 8;
 
 bool isRunning(int state) { return state == SprongyCanvas::kWaiting || state == SprongyCanvas::kCascading; }
-
-lang::Ref<Sprite> makeSprite(Image* image, int x, int y) {
-    auto sprite = lang::make<Sprite>();
-    sprite->setImage(image);
-    sprite->setLocation(x, y);
-    return sprite;
-}
 
 lang::Ref<AnimateSprite> makeAnimate(Image* image, int rows, int x, int y, bool visible) {
     auto sprite = lang::make<AnimateSprite>(image, 1, rows);
@@ -160,11 +152,6 @@ lang::Ref<NumberSprite> makeNumber(Image* digits, int x, int y) {
 bool isOn(Sprite* sprite, int x, int y) {
     sprite->getBounds();
     return sprite->contains(x, y);
-}
-
-bool hits(ButtonSprite* button, int x, int y) {
-    button->getBounds();
-    return button->hit(x, y);
 }
 
 void appendField(std::string& json, const char* name, const std::string& value) {
@@ -251,8 +238,8 @@ void SprongyCanvas::resourcesLoaded(ImageArray* images, lang::ObjectArray* clips
     int canvasWidth = size().width;
 
     Image* corner = nextImage();
-    setSprite(kCornerSlot, makeSprite(corner, canvasWidth - (corner ? corner->getWidth() : 0), 0).get());
-    background = makeSprite(nextImage(), 0, 0);
+    setSprite(kCornerSlot, Sprite::placed(corner, canvasWidth - (corner ? corner->getWidth() : 0), 0).get());
+    background = Sprite::placed(nextImage(), 0, 0);
     setSprite(kBackgroundSlot, background.get());
     gameOverBanner = makeAnimate(nextImage(), 1, param(11), param(12), false);
     levelEndBanner = makeAnimate(nextImage(), 1, param(13), param(14), false);
@@ -273,7 +260,7 @@ void SprongyCanvas::resourcesLoaded(ImageArray* images, lang::ObjectArray* clips
     selectionMarker->setAnimation(1, true);
     for (auto& marker : hintMarkers) marker = lang::adopt(selectionMarker->clone());
 
-    auto prototype = lang::make<SprongySprite>(nextImage(), kFramesPerKind, 11);
+    auto prototype = lang::make<SprongySprite>(nextImage(), SprongySprite::kFramesPerKind, 11);
     prototype->setFlightBounds(param(25), param(15), param(16), this);
     prototype->setVisible(false);
     int columns = board->columns();
@@ -308,7 +295,7 @@ void SprongyCanvas::resourcesLoaded(ImageArray* images, lang::ObjectArray* clips
     popupNumber = makeNumber(popupDigits, param(17), param(18));
     popupNumber->setVisible(false);
     setSprite(kPopupNumberSlot, popupNumber.get());
-    pausePicture = makeSprite(nextImage(), param(51), param(52));
+    pausePicture = Sprite::placed(nextImage(), param(51), param(52));
     pausePicture->setVisible(false);
     setSprite(kPauseSlot, pausePicture.get());
 
@@ -340,7 +327,7 @@ void SprongyCanvas::resourcesLoaded(ImageArray* images, lang::ObjectArray* clips
     layout += 2;
     instructions->setVisible(false);
     setSprite(kInstructionsSlot, instructions.get());
-    menuPicture = makeSprite(nextImage(), param(layout), param(layout + 1));
+    menuPicture = Sprite::placed(nextImage(), param(layout), param(layout + 1));
     layout += 2;
     menuPicture->setVisible(false);
     setSprite(kMenuSlot, menuPicture.get());
@@ -357,14 +344,14 @@ void SprongyCanvas::resourcesLoaded(ImageArray* images, lang::ObjectArray* clips
     setSprite(kWebLinkSlot, webLinkButton.get());
     webLinkButton->setState(webLinkEnabled() ? ButtonSprite::kNormal : ButtonSprite::kDisabled);
 
-    auto logo = makeSprite(nextImage(), 0, 0);
+    auto logo = Sprite::placed(nextImage(), 0, 0);
     auto clearButton = makeButton(nextImage(), 2, 0, 0);
     highScores = lang::make<HighScoreSprite>(user(), param(layout + 2), param(layout + 3), &texts, this);
     highScores->setLocation(param(layout), param(layout + 1));
     layout += 4;
     highScores->setLogo(logo.get());
     highScores->setClearButton(clearButton.get());
-    highScores->setPicture(makeSprite(namedImage("+scores-panel.png").get(), 0, 0).get());
+    highScores->setPicture(Sprite::placed(namedImage("+scores-panel.png").get(), 0, 0).get());
     auto entryScore = makeNumber(popupDigits, 0, 0);
     entryScore->align = NumberSprite::kAlignCenter;
     highScores->setScoreSprite(entryScore.get());
@@ -391,18 +378,18 @@ void SprongyCanvas::resourcesLoaded(ImageArray* images, lang::ObjectArray* clips
     boardPanel->add(noMoveBanner.get());
     // Not in the data file's list, whose order the pictures are taken in: without the
     // picture the keyboard still plays, only its place is not drawn.
-    cursorSprite = makeSprite(namedImage("+cursor.png").get(), 0, 0);
+    cursorSprite = Sprite::placed(namedImage("+cursor.png").get(), 0, 0);
     cursorSprite->setVisible(false);
     boardPanel->add(cursorSprite.get());
     setSprite(kBoardSlot, boardPanel.get());
 
-    demoCaption = makeSprite(namedImage("+demo-caption.png").get(), 0, 0);
+    demoCaption = Sprite::placed(namedImage("+demo-caption.png").get(), 0, 0);
     demoCaption->setLocation(param(21) + (param(23) - demoCaption->getWidth()) / 2,
                              param(22) + param(24) - kDemoCaptionBottom - demoCaption->getHeight());
     demoCaption->setVisible(false);
     setSprite(kDemoCaptionSlot, demoCaption.get());
     // Lies over the pause picture, which it belongs to: the panels' keys are not "any key".
-    pressKeySprite = makeSprite(namedImage("+pause-keys.png").get(), param(51), param(52));
+    pressKeySprite = Sprite::placed(namedImage("+pause-keys.png").get(), param(51), param(52));
     pressKeySprite->setVisible(false);
     setSprite(kPressKeySlot, pressKeySprite.get());
     soundSwitch = makeButton(namedImage("+sound-switch.png").get(), 4, 0, 0);
@@ -498,7 +485,7 @@ bool SprongyCanvas::fillOnce(bool dropIn) {
             board->setCell(c, h, k);
             SprongySprite* ball = ballSprite(h, c);
             ball->stopFlight();
-            ball->setFrame(kFramesPerKind * k);
+            ball->setFrame(SprongySprite::kFramesPerKind * k);
             ball->setVisible(true);
             if (dropIn) {
                 // The lower balls land first.
@@ -532,10 +519,10 @@ void SprongyCanvas::blinkStep() {
             if (!board->exists(c, h) || board->cell(c, h) != kBlinkingKind) continue;
             SprongySprite* ball = ballSprite(h, c);
             int f = ball->getFrame();
-            if (f >= kBlinkingKind * kFramesPerKind && f < kBlinkFirst) {
+            if (f >= kBlinkingKind * SprongySprite::kFramesPerKind && f < kBlinkFirst) {
                 if (randomGenerator.nextInt(kBlinkFirst) == 0) ball->setFrame(kBlinkFirst);
             } else {
-                ball->setFrame(f == kBlinkLast ? kBlinkingKind * kFramesPerKind : f + 1);
+                ball->setFrame(f == kBlinkLast ? kBlinkingKind * SprongySprite::kFramesPerKind : f + 1);
             }
         }
     }
@@ -611,7 +598,7 @@ void SprongyCanvas::ballFell(int c, int h, int fromC, int fromH, int steps) {
 int SprongyCanvas::ballEntered(int c, int h, int steps) {
     int value = drawKind();
     SprongySprite* ball = ballSprite(h, c);
-    ball->setFrame(kFramesPerKind * value);
+    ball->setFrame(SprongySprite::kFramesPerKind * value);
     // New balls come in from above the board and one column to the left.
     placeBall(ball, board->halfRows(), c - 1, false, 0, false);
     placeBall(ball, h, c, true, steps, false);
@@ -1154,17 +1141,17 @@ void SprongyCanvas::optionsAnswered(int answer) {
 }
 
 void SprongyCanvas::pressOnMenu(int x, int y) {
-    if (isOn(returnButton.get(), x, y)) {
+    if (returnButton->isUnder(x, y)) {
         state = panelReturnState;
         showMenu(false);
         if (!demo && isRunning(state)) {
             state = kPaused;
             togglePause();
         }
-    } else if (hits(endGameButton.get(), x, y)) {
+    } else if (endGameButton->hit(x, y)) {
         showMenu(false);
         endGame(true);
-    } else if (isOn(quitButton.get(), x, y)) {
+    } else if (quitButton->isUnder(x, y)) {
         quit();
     }
 }
@@ -1180,14 +1167,14 @@ void SprongyCanvas::openWebLink(bool playing) {
 }
 
 void SprongyCanvas::pressWhilePaused(int x, int y) {
-    if (isOn(resumeButton.get(), x, y)) {
+    if (resumeButton->isUnder(x, y)) {
         togglePause();
-    } else if (isOn(instructionsButton.get(), x, y)) {
+    } else if (instructionsButton->isUnder(x, y)) {
         showInstructions(true);
-    } else if (isOn(menuButton.get(), x, y)) {
+    } else if (menuButton->isUnder(x, y)) {
         panelReturnState = kPaused;
         showMenu(true);
-    } else if (isOn(optionsButton.get(), x, y)) {
+    } else if (optionsButton->isUnder(x, y)) {
         panelReturnState = kPaused;
         showOptions(true);
     }
@@ -1197,15 +1184,15 @@ void SprongyCanvas::pressWhilePaused(int x, int y) {
 void SprongyCanvas::pressOnTitle(int x, int y) {
     if (demo && state != kTitle && panelShown(boardPanel.get()) && isOn(boardPanel.get(), x, y)) {
         endDemo();
-    } else if (isOn(newGameButton.get(), x, y)) {
+    } else if (newGameButton->isUnder(x, y)) {
         startGame(false);
         requestFocus();
-    } else if (isOn(instructionsButton.get(), x, y)) {
+    } else if (instructionsButton->isUnder(x, y)) {
         showInstructions(true);
-    } else if (isOn(menuButton.get(), x, y)) {
+    } else if (menuButton->isUnder(x, y)) {
         panelReturnState = state;
         showMenu(true);
-    } else if (isOn(optionsButton.get(), x, y)) {
+    } else if (optionsButton->isUnder(x, y)) {
         panelReturnState = state;
         showOptions(true);
     }
@@ -1223,7 +1210,7 @@ void SprongyCanvas::onMouseDown(Event* e) {
             if (answer != ConfirmPanel::kNoAnswer) answerClear(answer == ConfirmPanel::kYes);
             return;
         }
-        if (isOn(soundSwitch.get(), x, y)) {
+        if (soundSwitch->isUnder(x, y)) {
             toggleSound();
             return;
         }
@@ -1245,24 +1232,24 @@ void SprongyCanvas::onMouseDown(Event* e) {
         askToClear();
         return;
     }
-    if (webLinkButton->getState() != ButtonSprite::kDisabled && hits(webLinkButton.get(), x, y)) {
+    if (webLinkButton->getState() != ButtonSprite::kDisabled && webLinkButton->hit(x, y)) {
         openWebLink(playing);
         return;
     }
     if (playing) {
-        if (state == kWaiting && hits(autoMoveButton.get(), x, y)) {
+        if (state == kWaiting && autoMoveButton->hit(x, y)) {
             performHint();
             autoMoveButton->setState(ButtonSprite::kDisabled);
-        } else if (isOn(pauseButton.get(), x, y)) {
+        } else if (pauseButton->isUnder(x, y)) {
             togglePause();
-        } else if (isOn(instructionsButton.get(), x, y)) {
+        } else if (instructionsButton->isUnder(x, y)) {
             togglePause();
             showInstructions(true);
-        } else if (isOn(menuButton.get(), x, y)) {
+        } else if (menuButton->isUnder(x, y)) {
             panelReturnState = state;
             togglePause();
             showMenu(true);
-        } else if (isOn(optionsButton.get(), x, y)) {
+        } else if (optionsButton->isUnder(x, y)) {
             panelReturnState = state;
             togglePause();
             showOptions(true);
@@ -1292,7 +1279,7 @@ void SprongyCanvas::onMouseUp(Event* e) {
 void SprongyCanvas::updateButtonHover(ButtonSprite* button, int x, int y, bool& overActive) {
     int buttonState = button->getState();
     if (buttonState != ButtonSprite::kNormal && buttonState != ButtonSprite::kHighlighted) return;
-    bool over = isOn(button, x, y);
+    bool over = button->isUnder(x, y);
     button->setState(over ? ButtonSprite::kHighlighted : ButtonSprite::kNormal);
     overActive = overActive || over;
 }
@@ -1389,8 +1376,7 @@ bool SprongyCanvas::keyDown(Event* e, int key) {
     if (!started) return false;
     lang::Synchronized guard(this, true);
     if (!playReady) return GameCanvas::keyDown(e, key);
-    constexpr int kEscape = 27;
-    if (key != kEscape && highScores->isEnteringName()) {
+    if (key != Event::KEY_ESCAPE && highScores->isEnteringName()) {
         highScores->keyTyped(e);
         return true;
     }
@@ -1403,7 +1389,7 @@ bool SprongyCanvas::keyDown(Event* e, int key) {
         if (!demo) togglePause();
         return true;
     }
-    if (state == kPaused && key != kEscape && !demo) {
+    if (state == kPaused && key != Event::KEY_ESCAPE && !demo) {
         togglePause();
         return true;
     }
@@ -1449,17 +1435,14 @@ void SprongyCanvas::answerClear(bool yes) {
 // Only the question's own keys count while it is up; Tab and Enter (and a controller's
 // buttons, which stand for them) work its two answers like every other pair of buttons.
 bool SprongyCanvas::confirmKey(int key) {
-    constexpr int kTab = 9;
-    constexpr int kEnter = 13;
-    constexpr int kSpace = 32;
     int answer = ConfirmPanel::answerForKey(key);
     if (answer != ConfirmPanel::kNoAnswer) {
         answerClear(answer == ConfirmPanel::kYes);
-    } else if (key == kTab) {
+    } else if (key == Event::KEY_TAB) {
         focusNext();
-    } else if (key == kEnter || key == kSpace) {
+    } else if (key == Event::KEY_ENTER || key == Event::KEY_SPACE) {
         if (focused == confirm->getNoButton()) answerClear(false);
-        else if (focused == confirm->getYesButton() || key == kEnter) answerClear(true);
+        else if (focused == confirm->getYesButton() || key == Event::KEY_ENTER) answerClear(true);
     }
     return true;
 }
@@ -1538,30 +1521,19 @@ void SprongyCanvas::showBoard(bool on) {
 // ---------------------------------------------------------------------------------------
 // Play without a mouse
 
-namespace {
-constexpr int kKeyBackspace = 8;
-constexpr int kKeyTab = 9;
-constexpr int kKeyEnter = 13;
-constexpr int kKeySpace = 32;
-constexpr int kKeyLeft = 37;
-constexpr int kKeyUp = 38;
-constexpr int kKeyRight = 39;
-constexpr int kKeyDown = 40;
-}  // namespace
-
 // The options panel has controls other than buttons; it keeps its own focus.
 bool SprongyCanvas::optionsKey(int key) {
     switch (key) {
-    case kKeyTab: return options->focusNext();
-    case kKeyLeft:
-    case kKeyRight: return options->moveFocused(key == kKeyLeft ? -1 : 1);
-    case kKeyEnter:
-    case kKeySpace: {
+    case Event::KEY_TAB: return options->focusNext();
+    case Event::KEY_LEFT:
+    case Event::KEY_RIGHT: return options->moveFocused(key == Event::KEY_LEFT ? -1 : 1);
+    case Event::KEY_ENTER:
+    case Event::KEY_SPACE: {
         int answer = options->pressFocused();
         optionsAnswered(answer);
         return answer != OptionsSprite::kMissed;
     }
-    case kKeyBackspace: return backOut();
+    case Event::KEY_BACKSPACE: return backOut();
     default: return false;
     }
 }
@@ -1569,10 +1541,10 @@ bool SprongyCanvas::optionsKey(int key) {
 bool SprongyCanvas::navigationKey(int key) {
     if (playReady && panelShown(options.get())) return optionsKey(key);
     switch (key) {
-    case kKeyLeft:
-    case kKeyUp:
-    case kKeyRight:
-    case kKeyDown:
+    case Event::KEY_LEFT:
+    case Event::KEY_UP:
+    case Event::KEY_RIGHT:
+    case Event::KEY_DOWN:
         if (!cursorUsable()) return false;
         // The first key only shows where the cursor is.
         if (cursorWanted) moveCursor(key);
@@ -1580,20 +1552,20 @@ bool SprongyCanvas::navigationKey(int key) {
         setFocus(nullptr);
         syncCursor();
         return true;
-    case kKeyTab:
+    case Event::KEY_TAB:
         return focusNext();
-    case kKeyEnter:
+    case Event::KEY_ENTER:
         if (pressFocused()) return true;
         [[fallthrough]];
-    case kKeySpace:
+    case Event::KEY_SPACE:
         if (cursorUsable()) {
             if (cursorWanted) actOnCursor();
             cursorWanted = true;
             syncCursor();
             return true;
         }
-        return key == kKeySpace && pressFocused();
-    case kKeyBackspace:
+        return key == Event::KEY_SPACE && pressFocused();
+    case Event::KEY_BACKSPACE:
         return backOut();
     default:
         return false;
@@ -1607,10 +1579,10 @@ bool SprongyCanvas::cursorUsable() const {
 
 void SprongyCanvas::moveCursor(int key) {
     switch (key) {
-    case kKeyLeft: keyCursor->left(); break;
-    case kKeyRight: keyCursor->right(); break;
-    case kKeyUp: keyCursor->up(); break;
-    case kKeyDown: keyCursor->down(); break;
+    case Event::KEY_LEFT: keyCursor->left(); break;
+    case Event::KEY_RIGHT: keyCursor->right(); break;
+    case Event::KEY_UP: keyCursor->up(); break;
+    case Event::KEY_DOWN: keyCursor->down(); break;
     default: break;
     }
 }

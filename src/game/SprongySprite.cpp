@@ -9,7 +9,6 @@ constexpr double kGravity = 1.0;
 constexpr double kBounceKeep = 0.9;
 // The ball turns one frame every this many frames.
 constexpr int kSpinPeriod = 3;
-constexpr int kFramesPerKind = 5;
 constexpr int kFloorSound = 14;
 
 }  // namespace

@@ -16,6 +16,9 @@ public:
     static constexpr int kRoll = 1;
     static constexpr int kSpinForward = 2;
     static constexpr int kSpinBackward = 3;
+    // Each kind of ball has this many frames in the strip, kind k starting at frame
+    // k * kFramesPerKind; the spin steps through them.
+    static constexpr int kFramesPerKind = 5;
 
     SprongySprite();
     SprongySprite(Image* strip, int columns, int rows);

@@ -23,9 +23,6 @@ constexpr int kTextMargin = 28;
 const Color kTitleColour(0xFFF2B940u);
 const Color kTextColour(0xFFF6F0DEu);
 
-constexpr int kEscape = 27;
-constexpr int kBackspace = 8;
-
 }  // namespace
 
 ConfirmPanel::ConfirmPanel(int width, int height, Image* veilImage, Image* pictureImage, Image* yes, Image* no)
@@ -107,16 +104,11 @@ void ConfirmPanel::ask(const lang::String& title, const lang::String& question) 
     setVisible(true);
 }
 
-bool ConfirmPanel::on(ButtonSprite* button, int x, int y) {
-    button->getBounds();
-    return button->contains(x, y);
-}
-
 int ConfirmPanel::mouseDown(Event* e) {
     lang::Synchronized guard(this, true);
     const int x = e->x - getX(), y = e->y - getY();
-    if (on(yesButton.get(), x, y)) return kYes;
-    if (on(noButton.get(), x, y)) return kNo;
+    if (yesButton->isUnder(x, y)) return kYes;
+    if (noButton->isUnder(x, y)) return kNo;
     return kNoAnswer;
 }
 
@@ -125,7 +117,7 @@ bool ConfirmPanel::mouseMove(Event* e) {
     const int x = e->x - getX(), y = e->y - getY();
     bool over = false;
     for (ButtonSprite* button : {yesButton.get(), noButton.get()}) {
-        const bool here = on(button, x, y);
+        const bool here = button->isUnder(x, y);
         button->setState(here ? ButtonSprite::kHighlighted : ButtonSprite::kNormal);
         over = over || here;
     }
@@ -134,6 +126,6 @@ bool ConfirmPanel::mouseMove(Event* e) {
 
 int ConfirmPanel::answerForKey(int key) {
     if (key == 'Y' || key == 'y') return kYes;
-    if (key == 'N' || key == 'n' || key == kEscape || key == kBackspace) return kNo;
+    if (key == 'N' || key == 'n' || key == Event::KEY_ESCAPE || key == Event::KEY_BACKSPACE) return kNo;
     return kNoAnswer;
 }

@@ -40,7 +40,6 @@ public:
     ButtonSprite* getNoButton() { return noButton.get(); }
 
 private:
-    static bool on(ButtonSprite* button, int x, int y);
     std::vector<lang::String> wrap(const lang::String& text, int width);
 
     lang::Ref<Sprite> veil;

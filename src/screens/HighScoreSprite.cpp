@@ -252,8 +252,7 @@ void HighScoreSprite::saveEntry() {
 bool HighScoreSprite::mouseMoved(Event* e) {
     lang::Synchronized guard(this, true);
     if (!clearButton || clearButton->getState() == ButtonSprite::kDisabled) return false;
-    clearButton->getBounds();
-    const bool over = clearButton->contains(e->x - getX(), e->y - getY());
+    const bool over = clearButton->isUnder(e->x - getX(), e->y - getY());
     clearButton->setState(over ? ButtonSprite::kHighlighted : ButtonSprite::kNormal);
     return over;
 }
@@ -261,7 +260,6 @@ bool HighScoreSprite::mouseMoved(Event* e) {
 bool HighScoreSprite::mouseClicked(Event* e) {
     lang::Synchronized guard(this, true);
     if (nameEntry || !clearButton || clearButton->getState() == ButtonSprite::kDisabled) return false;
-    clearButton->getBounds();
     return clearButton->hit(e->x - getX(), e->y - getY());
 }
 

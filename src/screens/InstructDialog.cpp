@@ -61,9 +61,7 @@ bool InstructDialog::instanceOf(const char* className) const {
 }
 
 bool InstructDialog::enabledAt(ButtonSprite* button, int x, int y) {
-    if (button == nullptr || button->getState() == ButtonSprite::kDisabled) return false;
-    button->getBounds();
-    return button->contains(x, y);
+    return button != nullptr && button->hit(x, y);
 }
 
 void InstructDialog::turnTo(int page) {
@@ -82,12 +80,7 @@ void InstructDialog::mouseClicked(Event* e) {
     if (enabledAt(previousButton.get(), px, py)) turnTo(currentPage - 1);
     // The buttons' states are those of the page now shown, so one click never turns twice.
     if (enabledAt(nextButton.get(), px, py)) turnTo(currentPage + 1);
-    bool close = !closeButton;
-    if (closeButton) {
-        closeButton->getBounds();
-        close = closeButton->contains(px, py);
-    }
-    if (close) setVisible(false);
+    if (!closeButton || closeButton->isUnder(px, py)) setVisible(false);
 }
 
 bool InstructDialog::mouseMoved(Event* e) {

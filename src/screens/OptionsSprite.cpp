@@ -38,13 +38,6 @@ lang::Ref<ButtonSprite> makeButton(const PanelLayout& layout, int imageSlot, int
     return button;
 }
 
-lang::Ref<Sprite> makeSprite(Image* image, int x, int y) {
-    lang::Ref<Sprite> sprite = lang::make<Sprite>();
-    sprite->setImage(image);
-    sprite->setLocation(x, y);
-    return sprite;
-}
-
 }  // namespace
 
 OptionsSprite::OptionsSprite(User* store, ImageArray* images, int* imageIndex, lang::IntArray* layoutNumbers,
@@ -55,7 +48,7 @@ OptionsSprite::OptionsSprite(User* store, ImageArray* images, int* imageIndex, l
       musicClips(10),
       frame(frameComponent && frameComponent->instanceOf("Frame") ? static_cast<Frame*>(frameComponent) : nullptr) {
     PanelLayout layout(images, imageIndex, layoutNumbers, layoutIndex);
-    background = makeSprite(layout.image(PlayLayout::kOptionsPictureImage), 0, 0);
+    background = Sprite::placed(layout.image(PlayLayout::kOptionsPictureImage), 0, 0);
     add(background.get());
     closeButton = makeButton(layout, PlayLayout::kOptionsCloseImage, PlayLayout::kOptionsClose, ButtonSprite::kNormal);
     add(closeButton.get());
@@ -64,7 +57,7 @@ OptionsSprite::OptionsSprite(User* store, ImageArray* images, int* imageIndex, l
     add(scoresButton.get());
 
     const PlayLayout::Place markAt = layout.place(PlayLayout::kOptionsFullScreenMark);
-    fullScreenMark = makeSprite(layout.image(PlayLayout::kOptionsMarkImage), markAt.x, markAt.y);
+    fullScreenMark = Sprite::placed(layout.image(PlayLayout::kOptionsMarkImage), markAt.x, markAt.y);
     fullScreenMark->setVisible(isFullScreen());
     add(fullScreenMark.get());
 
@@ -73,10 +66,10 @@ OptionsSprite::OptionsSprite(User* store, ImageArray* images, int* imageIndex, l
     fxBase = fxSlider.x;
     musicBase = musicSlider.x;
     Image* knob = layout.image(PlayLayout::kOptionsKnobImage);
-    fxKnob = makeSprite(knob, fxBase + SoundSystem::storedVolume(user->getInt(kFxVolumeOption, 255)), fxSlider.y);
+    fxKnob = Sprite::placed(knob, fxBase + SoundSystem::storedVolume(user->getInt(kFxVolumeOption, 255)), fxSlider.y);
     add(fxKnob.get());
-    musicKnob = makeSprite(knob, musicBase + SoundSystem::storedVolume(user->getInt(kMusicVolumeOption, 255)),
-                           musicSlider.y);
+    musicKnob = Sprite::placed(knob, musicBase + SoundSystem::storedVolume(user->getInt(kMusicVolumeOption, 255)),
+                               musicSlider.y);
     add(musicKnob.get());
 
     lang::Ref<Font> font = lang::make<Font>("Arial", Font::BOLD, 12, 0, 0, 0);
