@@ -51,19 +51,19 @@ public:
         lang::Synchronized guard(this, true);
         View v;
         v.ready = playReady && started;
-        v.state = state;
-        v.score = score;
-        v.ballsToClear = ballsToClear;
-        v.cursorShown = cursorSprite && cursorSprite->isVisible();
-        if (keyCursor) {
-            v.cursorC = keyCursor->column();
-            v.cursorH = keyCursor->halfRow();
+        v.state = flow.state;
+        v.score = flow.score;
+        v.ballsToClear = flow.ballsToClear;
+        v.cursorShown = screen.cursorSprite && screen.cursorSprite->isVisible();
+        if (input.keyCursor) {
+            v.cursorC = input.keyCursor->column();
+            v.cursorH = input.keyCursor->halfRow();
         }
-        v.selected = !nothingSelected;
+        v.selected = !SprongyCanvas::view.nothingSelected;
         if (board) v.hint = {board->hintC1(), board->hintH1(), board->hintC2(), board->hintH2()};
-        v.focus = focused;
-        v.newGame = newGameButton.get();
-        v.menu = menuButton.get();
+        v.focus = input.focused;
+        v.newGame = screen.newGameButton.get();
+        v.menu = screen.menuButton.get();
         return v;
     }
 };
