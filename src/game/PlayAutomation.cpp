@@ -93,6 +93,14 @@ void PlayAutomation::performHint() {
 
 void PlayAutomation::appendDumpFields(std::string& json) {
     lang::Synchronized guard(&canvas, true);
+    appendPlayFields(json);
+    appendBoardFields(json);
+    appendButtonFields(json);
+    appendPanelFields(json);
+}
+
+// The state of play, the score and the move in hand.
+void PlayAutomation::appendPlayFields(std::string& json) {
     appendField(json, "state", flow.state);
     appendField(json, "score", flow.score);
     appendField(json, "shown", screen.scoreDisplay ? screen.scoreDisplay->getValue() : 0);
@@ -113,6 +121,9 @@ void PlayAutomation::appendDumpFields(std::string& json) {
     appendField(json, "selected",
                 view.nothingSelected ? std::string("null")
                                      : "[" + std::to_string(view.c1) + "," + std::to_string(view.h1) + "]");
+}
+
+void PlayAutomation::appendBoardFields(std::string& json) {
     appendField(json, "columns", canvas.board ? canvas.board->columns() : 0);
     appendField(json, "halfRows", canvas.board ? canvas.board->halfRows() : 0);
     std::string cells = "[";
@@ -125,6 +136,10 @@ void PlayAutomation::appendDumpFields(std::string& json) {
         cells += "]";
     }
     appendField(json, "cells", cells + "]");
+}
+
+// Where the buttons stand and in which state, the keyboard cursor, and the focus.
+void PlayAutomation::appendButtonFields(std::string& json) {
     std::string buttons = "{";
     if (canvas.playReady) {
         bool first = true;
@@ -169,11 +184,15 @@ void PlayAutomation::appendDumpFields(std::string& json) {
     if (PlayScreen::panelShown(screen.options.get()) && *screen.options->focusName())
         focus = std::string("\"") + screen.options->focusName() + "\"";
     appendField(json, "focus", focus);
+}
+
+// What lies over the board: panels, banners, the question and the captions.
+void PlayAutomation::appendPanelFields(std::string& json) {
     // The help's page on show, -1 while it is closed.
     appendField(json, "help",
                 PlayScreen::panelShown(screen.instructions.get()) ? screen.instructions->getCurrentPage() : -1);
     appendField(json, "scores", PlayScreen::panelShown(screen.highScores.get()) ? "true" : "false");
-    auto shownFlag = [this](Sprite* sprite) { return std::string(PlayScreen::panelShown(sprite) ? "true" : "false"); };
+    auto shownFlag = [](Sprite* sprite) { return std::string(PlayScreen::panelShown(sprite) ? "true" : "false"); };
     appendField(json, "banners",
                 "{\"levelEnd\":" + shownFlag(screen.levelEndBanner.get()) + ",\"timeUp\":" +
                     shownFlag(screen.timeUpBanner.get()) + ",\"gameOver\":" + shownFlag(screen.gameOverBanner.get()) +

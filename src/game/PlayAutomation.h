@@ -27,6 +27,11 @@ public:
     bool cellCenter(int c, int h, Point& out);
 
 private:
+    void appendPlayFields(std::string& json);
+    void appendBoardFields(std::string& json);
+    void appendButtonFields(std::string& json);
+    void appendPanelFields(std::string& json);
+
     SprongyCanvas& canvas;
     PlayScreen& screen;
     BoardView& view;

@@ -92,6 +92,8 @@ lang::Ref<AnimateSprite> makeAnimate(Image* image, int rows, int x, int y, bool 
 
 // Pictures the data file does not list, asked for by name: without one the game plays
 // on, only that picture is not drawn.
+Image* take(ImageArray* images, int& next) { return images->get(next++); }
+
 lang::Ref<Image> namedImage(const char* name) { return lang::make<Image>(lang::String(name)); }
 
 lang::Ref<ButtonSprite> makeButton(Image* image, int rows, int x, int y) {
@@ -113,38 +115,56 @@ PlayScreen::PlayScreen(SprongyCanvas& owner) : canvas(owner), view(owner.view) {
 
 PlayScreen::~PlayScreen() = default;
 
+// The pictures are taken in the data file's order: each part of the screen takes its own
+// and leaves next at the first picture of the part after it.
 void PlayScreen::build(ImageArray* images, lang::ObjectArray* clips) {
     int next = 0;
-    auto nextImage = [&]() { return images->get(next++); };
-    int canvasWidth = canvas.size().width;
+    buildPlayArea(images, next);
+    view.makeBalls(take(images, next));
+    Image* popupDigits = buildDisplays(images, next);
+    buildButtons(images, next);
+    buildPanels(images, next, popupDigits);
+    buildBoardPanel();
+    buildOverlays();
+    for (int music : {SprongyCanvas::kMusicFirst, SprongyCanvas::kMusicLater}) {
+        auto* clip = static_cast<AudioClip*>(clips->get(music));
+        if (!clip) continue;
+        options->addMusicClip(clip);
+    }
+}
 
-    Image* corner = nextImage();
-    canvas.setSprite(kCornerSlot, Sprite::placed(corner, canvasWidth - (corner ? corner->getWidth() : 0), 0).get());
-    background = Sprite::placed(nextImage(), 0, 0);
+// The corner and the background, the banners, the time bar and the markers.
+void PlayScreen::buildPlayArea(ImageArray* images, int& next) {
+    Image* corner = take(images, next);
+    canvas.setSprite(kCornerSlot,
+                     Sprite::placed(corner, canvas.size().width - (corner ? corner->getWidth() : 0), 0).get());
+    background = Sprite::placed(take(images, next), 0, 0);
     canvas.setSprite(kBackgroundSlot, background.get());
-    gameOverBanner = makeAnimate(nextImage(), 1, canvas.param(11), canvas.param(12), false);
-    levelEndBanner = makeAnimate(nextImage(), 1, canvas.param(13), canvas.param(14), false);
-    popupBubble = makeAnimate(nextImage(), 1, canvas.param(29), canvas.param(30), false);
+    gameOverBanner = makeAnimate(take(images, next), 1, canvas.param(11), canvas.param(12), false);
+    levelEndBanner = makeAnimate(take(images, next), 1, canvas.param(13), canvas.param(14), false);
+    popupBubble = makeAnimate(take(images, next), 1, canvas.param(29), canvas.param(30), false);
     canvas.setSprite(kPopupBubbleSlot, popupBubble.get());
-    noMoveBanner = makeAnimate(nextImage(), 1, canvas.param(47), canvas.param(48), false);
-    timeBarSprite = makeAnimate(nextImage(), 1, canvas.param(31), canvas.param(32), true);
+    noMoveBanner = makeAnimate(take(images, next), 1, canvas.param(47), canvas.param(48), false);
+    timeBarSprite = makeAnimate(take(images, next), 1, canvas.param(31), canvas.param(32), true);
     canvas.setSprite(kTimeBarSlot, timeBarSprite.get());
-    timeUpBanner = makeAnimate(nextImage(), 2, canvas.param(35), canvas.param(36), false);
+    timeUpBanner = makeAnimate(take(images, next), 2, canvas.param(35), canvas.param(36), false);
     timeUpBanner->setFramePeriod(kTimeUpPeriod, 0);
     canvas.setSprite(kTimeUpSlot, timeUpBanner.get());
-    timeCap = makeAnimate(nextImage(), 4, 0, 0, true);
+    timeCap = makeAnimate(take(images, next), 4, 0, 0, true);
     timeCap->setFramePeriod(kDecorationPeriod, 0);
     timeCap->setAnimation(1, true);
     canvas.setSprite(kTimeCapSlot, timeCap.get());
-    selectionMarker = makeAnimate(nextImage(), 6, 0, 0, false);
+    selectionMarker = makeAnimate(take(images, next), 6, 0, 0, false);
     selectionMarker->setFramePeriod(kDecorationPeriod, 0);
     selectionMarker->setAnimation(1, true);
     for (auto& marker : hintMarkers) marker = lang::adopt(selectionMarker->clone());
+}
 
-    view.makeBalls(nextImage());
-
+// The numbers, the automatic-move button and the pause picture; answers the popup's
+// digits, which the high-score panel also uses.
+Image* PlayScreen::buildDisplays(ImageArray* images, int& next) {
     // The displays share one x: their right edge, so that the numbers line up.
-    Image* digits = nextImage();
+    Image* digits = take(images, next);
     scoreDisplay = makeNumber(digits, canvas.param(3), canvas.param(4));
     canvas.setSprite(kScoreSlot, scoreDisplay.get());
     levelDisplay = makeNumber(digits, canvas.param(3), canvas.param(5));
@@ -159,18 +179,21 @@ void PlayScreen::build(ImageArray* images, lang::ObjectArray* clips) {
     for (NumberSprite* display : {scoreDisplay.get(), levelDisplay.get(), ballsDisplay.get(), movesDisplay.get()})
         display->align = NumberSprite::kAlignRight;
 
-    autoMoveButton = makeButton(nextImage(), 2, canvas.param(43), canvas.param(44));
+    autoMoveButton = makeButton(take(images, next), 2, canvas.param(43), canvas.param(44));
     canvas.setSprite(kAutoMoveSlot, autoMoveButton.get());
-    Image* popupDigits = nextImage();
+    Image* popupDigits = take(images, next);
     popupNumber = makeNumber(popupDigits, canvas.param(17), canvas.param(18));
     popupNumber->setVisible(false);
     canvas.setSprite(kPopupNumberSlot, popupNumber.get());
-    pausePicture = Sprite::placed(nextImage(), canvas.param(51), canvas.param(52));
+    pausePicture = Sprite::placed(take(images, next), canvas.param(51), canvas.param(52));
     pausePicture->setVisible(false);
     canvas.setSprite(kPauseSlot, pausePicture.get());
+    return popupDigits;
+}
 
+void PlayScreen::buildButtons(ImageArray* images, int& next) {
     // New game, pause and resume share one strip and one spot, two frames each.
-    Image* gameButtons = nextImage();
+    Image* gameButtons = take(images, next);
     ButtonSprite* sharing[3];
     lang::Ref<ButtonSprite>* holders[3] = {&newGameButton, &pauseButton, &resumeButton};
     const int slots[3] = {kNewGameSlot, kPauseButtonSlot, kResumeSlot};
@@ -181,41 +204,45 @@ void PlayScreen::build(ImageArray* images, lang::ObjectArray* clips) {
         sharing[i]->stateFrames[2] = 2 * i + 1;
         canvas.setSprite(slots[i], sharing[i]);
     }
-    optionsButton = makeButton(nextImage(), 2, canvas.param(55), canvas.param(56));
+    optionsButton = makeButton(take(images, next), 2, canvas.param(55), canvas.param(56));
     canvas.setSprite(kOptionsButtonSlot, optionsButton.get());
-    instructionsButton = makeButton(nextImage(), 2, canvas.param(57), canvas.param(58));
+    instructionsButton = makeButton(take(images, next), 2, canvas.param(57), canvas.param(58));
     canvas.setSprite(kInstructionsButtonSlot, instructionsButton.get());
-    menuButton = makeButton(nextImage(), 2, canvas.param(59), canvas.param(60));
+    menuButton = makeButton(take(images, next), 2, canvas.param(59), canvas.param(60));
     canvas.setSprite(kMenuButtonSlot, menuButton.get());
     // These three serve on every screen; a new button would stay hidden.
     for (ButtonSprite* button : {optionsButton.get(), instructionsButton.get(), menuButton.get()})
         button->setState(ButtonSprite::kNormal);
+}
 
+// The help, the menu and its buttons, the web link, the high scores and the options,
+// which walk the data file's numbers in turn.
+void PlayScreen::buildPanels(ImageArray* images, int& next, Image* popupDigits) {
     int layout = 62;
     instructions = lang::make<InstructDialog>(images, &next, canvas.param(61), &canvas.gameParams, &layout);
     instructions->setLocation(canvas.param(layout), canvas.param(layout + 1));
     layout += 2;
     instructions->setVisible(false);
     canvas.setSprite(kInstructionsSlot, instructions.get());
-    menuPicture = Sprite::placed(nextImage(), canvas.param(layout), canvas.param(layout + 1));
+    menuPicture = Sprite::placed(take(images, next), canvas.param(layout), canvas.param(layout + 1));
     layout += 2;
     menuPicture->setVisible(false);
     canvas.setSprite(kMenuSlot, menuPicture.get());
-    quitButton = makeButton(nextImage(), 2, canvas.param(layout), canvas.param(layout + 1));
+    quitButton = makeButton(take(images, next), 2, canvas.param(layout), canvas.param(layout + 1));
     layout += 2;
     canvas.setSprite(kQuitSlot, quitButton.get());
-    returnButton = makeButton(nextImage(), 2, canvas.param(layout), canvas.param(layout + 1));
+    returnButton = makeButton(take(images, next), 2, canvas.param(layout), canvas.param(layout + 1));
     layout += 2;
     canvas.setSprite(kReturnSlot, returnButton.get());
-    endGameButton = makeButton(nextImage(), 2, canvas.param(45), canvas.param(46));
+    endGameButton = makeButton(take(images, next), 2, canvas.param(45), canvas.param(46));
     canvas.setSprite(kEndGameSlot, endGameButton.get());
-    webLinkButton = makeButton(nextImage(), 2, canvas.param(layout), canvas.param(layout + 1));
+    webLinkButton = makeButton(take(images, next), 2, canvas.param(layout), canvas.param(layout + 1));
     layout += 2;
     canvas.setSprite(kWebLinkSlot, webLinkButton.get());
     webLinkButton->setState(webLinkEnabled() ? ButtonSprite::kNormal : ButtonSprite::kDisabled);
 
-    auto logo = Sprite::placed(nextImage(), 0, 0);
-    auto clearButton = makeButton(nextImage(), 2, 0, 0);
+    auto logo = Sprite::placed(take(images, next), 0, 0);
+    auto clearButton = makeButton(take(images, next), 2, 0, 0);
     highScores = lang::make<HighScoreSprite>(canvas.user(), canvas.param(layout + 2), canvas.param(layout + 3),
                                              &canvas.texts, &canvas);
     highScores->setLocation(canvas.param(layout), canvas.param(layout + 1));
@@ -232,10 +259,13 @@ void PlayScreen::build(ImageArray* images, lang::ObjectArray* clips) {
 
     options = lang::make<OptionsSprite>(canvas.user(), images, &next, &canvas.gameParams, &layout, canvas.getParent());
     // The data file gives the options panel no place: it is centred on the canvas.
-    options->setLocation((canvasWidth - options->getWidth()) / 2, (canvas.size().height - options->getHeight()) / 2);
+    options->setLocation((canvas.size().width - options->getWidth()) / 2,
+                         (canvas.size().height - options->getHeight()) / 2);
     options->setVisible(false);
     canvas.setSprite(kOptionsSlot, options.get());
+}
 
+void PlayScreen::buildBoardPanel() {
     boardPanel = lang::make<FancyContainer>(canvas.param(23), canvas.param(24));
     boardPanel->setLocation(canvas.param(21), canvas.param(22));
     boardPanel->setBackground(Color(kBoardColour));
@@ -253,7 +283,10 @@ void PlayScreen::build(ImageArray* images, lang::ObjectArray* clips) {
     cursorSprite->setVisible(false);
     boardPanel->add(cursorSprite.get());
     canvas.setSprite(kBoardSlot, boardPanel.get());
+}
 
+// The pictures over the play area that the data file does not list.
+void PlayScreen::buildOverlays() {
     demoCaption = Sprite::placed(namedImage("+demo-caption.png").get(), 0, 0);
     demoCaption->setLocation(canvas.param(21) + (canvas.param(23) - demoCaption->getWidth()) / 2,
                              canvas.param(22) + canvas.param(24) - kDemoCaptionBottom - demoCaption->getHeight());
@@ -264,19 +297,13 @@ void PlayScreen::build(ImageArray* images, lang::ObjectArray* clips) {
     pressKeySprite->setVisible(false);
     canvas.setSprite(kPressKeySlot, pressKeySprite.get());
     soundSwitch = makeButton(namedImage("+sound-switch.png").get(), 4, 0, 0);
-    soundSwitch->setLocation(canvasWidth - kSoundSwitchRight - soundSwitch->getWidth(), kSoundSwitchTop);
+    soundSwitch->setLocation(canvas.size().width - kSoundSwitchRight - soundSwitch->getWidth(), kSoundSwitchTop);
     canvas.setSprite(kSoundSwitchSlot, soundSwitch.get());
     showSoundState();
-    confirm = lang::make<ConfirmPanel>(canvasWidth, canvas.size().height, namedImage("+confirm-veil.png").get(),
+    confirm = lang::make<ConfirmPanel>(canvas.size().width, canvas.size().height, namedImage("+confirm-veil.png").get(),
                                        namedImage("+confirm.png").get(), namedImage("+confirm-yes.png").get(),
                                        namedImage("+confirm-no.png").get());
     canvas.setSprite(kConfirmSlot, confirm.get());
-
-    for (int music : {SprongyCanvas::kMusicFirst, SprongyCanvas::kMusicLater}) {
-        auto* clip = static_cast<AudioClip*>(clips->get(music));
-        if (!clip) continue;
-        options->addMusicClip(clip);
-    }
 }
 
 lang::String PlayScreen::webAddress() {

@@ -98,6 +98,13 @@ public:
     lang::Ref<ConfirmPanel> confirm;
 
 private:
+    void buildPlayArea(ImageArray* images, int& next);
+    Image* buildDisplays(ImageArray* images, int& next);
+    void buildButtons(ImageArray* images, int& next);
+    void buildPanels(ImageArray* images, int& next, Image* popupDigits);
+    void buildBoardPanel();
+    void buildOverlays();
+
     SprongyCanvas& canvas;
     BoardView& view;
 };
