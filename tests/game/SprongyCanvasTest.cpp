@@ -186,8 +186,19 @@ public:
     // Keys are taken only once the canvas runs; its threads are not needed here.
     void markStarted() { started = true; }
     bool key(int k) { return keyDown(nullptr, k); }
+    // Hands the clicks that keys queued to the game, as the input thread would.
+    void deliverQueued() {
+        while (inputQueue.size() > 0) {
+            lang::Ref<Event> e(static_cast<Event*>(inputQueue.elementAt(0)));
+            inputQueue.removeElementAt(0);
+            currentEvent = e;
+            handleEvent();
+            currentEvent = nullptr;
+        }
+    }
 
     using SprongyCanvas::flow;
+    using SprongyCanvas::input;
     using SprongyCanvas::view;
 };
 
@@ -618,4 +629,77 @@ TEST_F(Play, NothingOfOneGameIsLeftInTheNext) {
     canvas->pressAt(newGame->getX() + 5, newGame->getY() + 5);
     ASSERT_FALSE(canvas->isDemo());
     EXPECT_EQ(canvas->ballsInFlight(), 0);
+}
+
+// The buttons Tab reaches in a state are the ones a click works there, and Enter on each
+// does what a click on it does.
+TEST(PlayButtons, EachButtonTabReachesDoesWhatItsClickDoes) {
+    constexpr int kQuitSlot = 41;
+    constexpr int kMenuButtonSlot = 33;
+    constexpr int kSoundSwitchSlot = 9;
+    struct Case {
+        const char* what;
+        std::function<void(TestCanvas&)> setUp;
+    };
+    auto playing = [](TestCanvas& c) {
+        c.startGame(false);
+        ASSERT_TRUE(c.stepUntil([&] { return c.getState() == SprongyCanvas::kWaiting; }));
+    };
+    const Case cases[] = {
+        {"title", [](TestCanvas&) {}},
+        {"playing", playing},
+        {"menu of a game",
+         [&](TestCanvas& c) {
+             playing(c);
+             ButtonSprite* menu = c.button(kMenuButtonSlot);
+             c.pressAt(menu->getX() + 5, menu->getY() + 5);
+             ASSERT_EQ(c.getState(), SprongyCanvas::kMenu);
+         }},
+    };
+    auto outcome = [](TestCanvas& c) {
+        return std::vector<int>{c.getState(), c.getSprite(37)->isVisible(), c.getSprite(38)->isVisible(),
+                                c.getSprite(39)->isVisible(), c.isSoundEnabled()};
+    };
+    auto prepared = [](const Case& tc, lang::Ref<User>& store) {
+        store = lang::make<User>();
+        lang::Ref<TestCanvas> c = loadCanvas(store.get());
+        c->markStarted();
+        tc.setUp(*c);
+        return c;
+    };
+    for (const Case& tc : cases) {
+        lang::Ref<User> store;
+        lang::Ref<TestCanvas> walk = prepared(tc, store);
+        std::vector<ButtonSprite*> ring;
+        for (int i = 0; i < 20 && walk->key(Event::KEY_TAB); ++i) {
+            if (!ring.empty() && walk->input.focused == ring.front()) break;
+            ring.push_back(walk->input.focused);
+        }
+        ASSERT_GE(ring.size(), 2u) << tc.what;
+        for (size_t i = 0; i < ring.size(); ++i) {
+            // Quitting ends the run; the sound switch's picture is not in this data file.
+            if (ring[i] == walk->button(kQuitSlot) || ring[i] == walk->button(kSoundSwitchSlot)) continue;
+            lang::Ref<User> clickStore, keyStore;
+            lang::Ref<TestCanvas> clicked = prepared(tc, clickStore);
+            const std::vector<int> before = outcome(*clicked);
+            ButtonSprite* target = ring[i];
+            // The same button of the other canvas sits in the same slot.
+            int slot = 0;
+            while (walk->getSprite(slot) != target && slot + 1 < walk->getSpriteCount()) ++slot;
+            ASSERT_EQ(walk->getSprite(slot), target) << tc.what;
+            ButtonSprite* button = clicked->button(slot);
+            const int x = button->getX() + button->getWidth() / 2, y = button->getY() + button->getHeight() / 2;
+            clicked->pressAt(x, y);
+            clicked->releaseAt(x, y);
+
+            lang::Ref<TestCanvas> keyed = prepared(tc, keyStore);
+            for (size_t t = 0; t <= i; ++t) keyed->key(Event::KEY_TAB);
+            ASSERT_EQ(keyed->input.focused, keyed->button(slot)) << tc.what << " button " << i;
+            EXPECT_TRUE(keyed->key(Event::KEY_ENTER)) << tc.what << " button " << i;
+            keyed->deliverQueued();
+
+            EXPECT_NE(outcome(*clicked), before) << tc.what << ": button " << i << " does nothing";
+            EXPECT_EQ(outcome(*keyed), outcome(*clicked)) << tc.what << " button " << i;
+        }
+    }
 }
