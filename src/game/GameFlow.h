@@ -38,11 +38,13 @@ public:
     // The demo's caption and the pause picture's "press any key" follow what is shown.
     void syncCaptions();
 
+    // The state of play, open to the canvas's other parts and to tests that set up a position.
     int state = 0;  // the title
     int score = 0;
     int level = 0;
     int timeLeft = 0;
     int timeLimit = 0;
+    // The clock: a time unit every framesPerTick frames.
     int framesPerTick = 12;
     int tickCountdown = 0;
     int prevTimeLeft = 0;
@@ -50,6 +52,7 @@ public:
     int ballsToClear = 0;
     int chain = 0;
     int timeBar = 0;
+    // Frames left of what is on show.
     int popupCountdown = 0;
     int blinkCountdown = 3;
     int levelEndCountdown = 0;
@@ -57,6 +60,7 @@ public:
     int noMoveCountdown = 0;
     int idleFrames = 0;
     int demoWait = 0;
+    // Where a pause and an open panel go back to.
     int pausedState = 0;
     int panelReturnState = 0;
     int musicIndex = 0;  // the first tune until a game sets it

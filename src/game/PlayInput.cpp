@@ -59,9 +59,9 @@ void PlayInput::handleEvent() {
 }
 
 void PlayInput::optionsAnswered(int answer) {
-    if (answer == 2) {
+    if (answer == OptionsSprite::kClose) {
         closePanel(true);
-    } else if (answer == 3) {
+    } else if (answer == OptionsSprite::kCloseAndShowScores) {
         flow.state = flow.panelReturnState;
         flow.showOptions(false);
         // The game stays paused under the scores.

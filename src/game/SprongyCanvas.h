@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/GameCanvas.h"
 #include "game/BoardView.h"
@@ -77,6 +76,8 @@ public:
     Board* getBoard() { return board.get(); }
 
 private:
+    // The parts reach the canvas's sprite list, sounds, data-file numbers and settings
+    // through their owner.
     friend class BoardView;
     friend class GameFlow;
     friend class PlayAutomation;
