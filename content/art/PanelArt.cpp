@@ -77,6 +77,17 @@ Raster optionsPicture(const Layout& L)
     well(cr, markX - 4, markY - 4, Size::checkSize + 8, Size::checkSize + 8, 5);
     const std::string fullScreen = tr("Full screen");
     text(cr, fullScreen, label(fullScreen, markX - 4), 28, markY + 18, Align::Left, Colour::cream);
+    // Scale to fit: a second box on the same row, its right edge under the close
+    // button's, where the game puts its mark. Its label runs right up to it and stays
+    // clear of the full-screen box.
+    const double fitX = L[o] + Size::closeSize - 4 - Size::checkSize;
+    well(cr, fitX - 4, markY - 4, Size::checkSize + 8, Size::checkSize + 8, 5);
+    // TRANSLATORS: a check box: the picture grows to fill the window or screen by any
+    // amount; without it, only to whole multiples (sharper, with wider borders).
+    const std::string scaleToFit = tr("Scale to fit");
+    const double fitRoom = fitX - 4 - 8 - (markX + Size::checkSize + 4 + 24);
+    text(cr, scaleToFit, fitted(cr, scaleToFit, plainLabel, fitRoom, "the options' labels"), fitX - 4 - 8,
+         markY + 18, Align::Right, Colour::cream);
 
     // Two volume sliders: the knob's left edge runs from the base to base + 255.
     // TRANSLATORS: the two volume sliders: sound effects and music.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numeric>
 
 namespace platform {
 
@@ -20,6 +21,18 @@ ScaleMode WindowScale::defaultMode(int screenWidth, int screenHeight) const
 {
     int unused = screenHeight - clientHeight_ * largestFit(screenWidth, screenHeight);
     return unused * 5 > screenHeight ? ScaleMode::Fill : ScaleMode::Sharp;
+}
+
+void WindowScale::firstFillSize(int areaWidth, int areaHeight, int& width, int& height) const
+{
+    // Whole steps of the reduced shape (4 x 3 for 640 x 480), so that the picture
+    // fills the window exactly, without a bar of one pixel on one side.
+    const int common = std::gcd(clientWidth_, clientHeight_);
+    const int stepW = clientWidth_ / common, stepH = clientHeight_ / common;
+    const int leastSteps = std::max(1, clientWidth_ / 4 / stepW);
+    const int steps = std::max(leastSteps, std::min((areaWidth - kFrameWidth) / stepW, (areaHeight - kFrameHeight) / stepH));
+    width = steps * stepW;
+    height = steps * stepH;
 }
 
 void WindowScale::place(int outputWidth, int outputHeight)

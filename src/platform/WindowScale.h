@@ -29,6 +29,15 @@ public:
     // factor would leave more than a fifth of its height unused, else Sharp.
     ScaleMode defaultMode(int screenWidth, int screenHeight) const;
 
+    // Room a desktop's window frame (title bar and borders) takes around the client
+    // area, kept free when a window is first sized.
+    static constexpr int kFrameWidth = 16;
+    static constexpr int kFrameHeight = 40;
+    // The size a window first opens at in Fill: the largest of the buffer's exact
+    // shape that fits the work area with room for the frame, but never below a
+    // quarter of the buffer, the least a window may be.
+    void firstFillSize(int areaWidth, int areaHeight, int& width, int& height) const;
+
     void setMode(ScaleMode mode) { mode_ = mode; }
     ScaleMode mode() const { return mode_; }
 

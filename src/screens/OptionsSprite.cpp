@@ -12,6 +12,7 @@
 #include "store/User.h"
 #include "window/Event.h"
 #include "window/Frame.h"
+#include "window/LoaderFrame.h"
 
 #include <algorithm>
 
@@ -19,10 +20,6 @@ namespace {
 
 constexpr uint32_t kBackground = 0xFF1A0D62;
 constexpr const char* kVersion = SPRONGLE_VERSION;
-constexpr const char* kFullScreenOption = "FULLSCREEN";
-constexpr const char* kEasyOption = "EASY";
-constexpr const char* kFxVolumeOption = "VOLUMEFX";
-constexpr const char* kMusicVolumeOption = "VOLUMEMUSIC";
 // A knob moved with the keys goes this far each press: 16 presses from quiet to loud.
 constexpr int kKnobStep = 16;
 // The check mark sits inside a box this much larger all round, drawn on the panel.
@@ -57,18 +54,25 @@ OptionsSprite::OptionsSprite(User* store, ImageArray* images, int* imageIndex, l
     add(scoresButton.get());
 
     const PlayLayout::Place markAt = layout.place(PlayLayout::kOptionsFullScreenMark);
-    fullScreenMark = Sprite::placed(layout.image(PlayLayout::kOptionsMarkImage), markAt.x, markAt.y);
+    Image* mark = layout.image(PlayLayout::kOptionsMarkImage);
+    fullScreenMark = Sprite::placed(mark, markAt.x, markAt.y);
     fullScreenMark->setVisible(isFullScreen());
     add(fullScreenMark.get());
+    // No entry of its own in the data file, so that older ones still load: it shares
+    // the full-screen row, its box right-aligned with the close button.
+    const int scaleX = closeButton->getX() + closeButton->getWidth() - kCheckBoxBorder - mark->getWidth();
+    scaleMark = Sprite::placed(mark, scaleX, fullScreenMark->getY());
+    scaleMark->setVisible(fillsWindow());
+    add(scaleMark.get());
 
     const PlayLayout::Place fxSlider = layout.place(PlayLayout::kOptionsEffectsSlider);
     const PlayLayout::Place musicSlider = layout.place(PlayLayout::kOptionsMusicSlider);
     fxBase = fxSlider.x;
     musicBase = musicSlider.x;
     Image* knob = layout.image(PlayLayout::kOptionsKnobImage);
-    fxKnob = Sprite::placed(knob, fxBase + SoundSystem::storedVolume(user->getInt(kFxVolumeOption, 255)), fxSlider.y);
+    fxKnob = Sprite::placed(knob, fxBase + SoundSystem::storedVolume(user->get(settings::kEffectsVolume)), fxSlider.y);
     add(fxKnob.get());
-    musicKnob = Sprite::placed(knob, musicBase + SoundSystem::storedVolume(user->getInt(kMusicVolumeOption, 255)),
+    musicKnob = Sprite::placed(knob, musicBase + SoundSystem::storedVolume(user->get(settings::kMusicVolume)),
                                musicSlider.y);
     add(musicKnob.get());
 
@@ -81,7 +85,7 @@ OptionsSprite::OptionsSprite(User* store, ImageArray* images, int* imageIndex, l
 
     const bool hasDifficulty = layout.imagesFrom(PlayLayout::kOptionsNormalImage) >= PlayLayout::kOptionsDifficultyImages;
     if (hasDifficulty) {
-        const bool easy = user->getInt(kEasyOption, 0) == 1;
+        const bool easy = user->get(settings::kEasy) == 1;
         normalButton = makeButton(layout, PlayLayout::kOptionsNormalImage, PlayLayout::kOptionsNormal,
                                   easy ? ButtonSprite::kNormal : ButtonSprite::kHighlighted);
         add(normalButton.get());
@@ -136,6 +140,10 @@ int OptionsSprite::mouseDown(Event* e) {
         toggleFullScreen();
         return kHandled;
     }
+    if (over(scaleMark.get(), px, py)) {
+        toggleScaling();
+        return kHandled;
+    }
     for (Sprite* knob : {fxKnob.get(), musicKnob.get()}) {
         if (over(knob, px, py)) {
             dragKnob = knob;
@@ -156,17 +164,33 @@ int OptionsSprite::mouseDown(Event* e) {
 
 void OptionsSprite::toggleFullScreen() {
     const bool on = !fullScreenMark->isVisible();
-    user->setInt(kFullScreenOption, on ? 1 : 0);
+    user->set(settings::kFullScreen, on ? 1 : 0);
     fullScreenMark->setVisible(on);
     setFullScreen(on);
     // The frame may refuse (or switch later): the mark shows what it is now.
     if (frame) fullScreenMark->setVisible(isFullScreen());
 }
 
+LoaderFrame* OptionsSprite::loader() const {
+    return frame && frame->instanceOf("LoaderFrame") ? static_cast<LoaderFrame*>(frame) : nullptr;
+}
+
+bool OptionsSprite::fillsWindow() const {
+    if (LoaderFrame* main = loader()) return main->fillsWindow();
+    return user->get(settings::kScaleMode) == settings::kScaleFill;
+}
+
+void OptionsSprite::toggleScaling() {
+    const bool fill = !scaleMark->isVisible();
+    scaleMark->setVisible(fill);
+    if (LoaderFrame* main = loader()) main->setFillsWindow(fill);
+    else user->set(settings::kScaleMode, fill ? settings::kScaleFill : settings::kScaleSharp);
+}
+
 void OptionsSprite::chooseDifficulty(bool easy) {
     normalButton->setState(easy ? ButtonSprite::kNormal : ButtonSprite::kHighlighted);
     easyButton->setState(easy ? ButtonSprite::kHighlighted : ButtonSprite::kNormal);
-    user->setInt(kEasyOption, easy ? 1 : 0);
+    user->set(settings::kEasy, easy ? 1 : 0);
 }
 
 void OptionsSprite::dragTo(int canvasX) {
@@ -197,7 +221,7 @@ bool OptionsSprite::mouseMove(Event* e) {
         button->setState(on ? ButtonSprite::kHighlighted : ButtonSprite::kNormal);
         active = active || on;
     }
-    return active || over(fullScreenMark.get(), px, py) || over(fxKnob.get(), px, py) ||
+    return active || over(fullScreenMark.get(), px, py) || over(scaleMark.get(), px, py) || over(fxKnob.get(), px, py) ||
            over(musicKnob.get(), px, py) || over(easyButton.get(), px, py) || over(normalButton.get(), px, py);
 }
 
@@ -209,6 +233,7 @@ bool OptionsSprite::update(int frameCount, Rectangle* changed, Region* dirty) {
 std::vector<OptionsSprite::Control> OptionsSprite::controls() {
     std::vector<Control> all = {{closeButton.get(), "optionsClose"},
                                 {fullScreenMark.get(), "optionsFullScreen"},
+                                {scaleMark.get(), "optionsScaleToFit"},
                                 {fxKnob.get(), "optionsEffects"},
                                 {musicKnob.get(), "optionsMusic"}};
     if (normalButton) all.push_back({normalButton.get(), "optionsNormal"});
@@ -245,7 +270,7 @@ void OptionsSprite::showFocus() {
     Sprite* target = focusIndex >= 0 ? controls()[focusIndex].sprite : nullptr;
     Image* ring = nullptr;
     int left = 0, top = 0, width = 0, height = 0;
-    if (target == fullScreenMark.get()) {
+    if (target == fullScreenMark.get() || target == scaleMark.get()) {
         ring = checkRing.get();
         left = target->getX() - kCheckBoxBorder;
         top = target->getY() - kCheckBoxBorder;
@@ -276,6 +301,8 @@ int OptionsSprite::pressFocused() {
         chooseDifficulty(target == easyButton.get());
     } else if (target == fullScreenMark.get()) {
         toggleFullScreen();
+    } else if (target == scaleMark.get()) {
+        toggleScaling();
     }
     return kHandled;
 }
@@ -306,10 +333,10 @@ void OptionsSprite::setVisible(bool visible) {
 void OptionsSprite::applyVolumes() {
     lang::Synchronized guard(this, true);
     const int fx = fxKnob->getX() - fxBase;
-    user->setInt(kFxVolumeOption, fx);
+    user->set(settings::kEffectsVolume, fx);
     SoundSystem::setEffectsVolume(fx);
     const int music = musicKnob->getX() - musicBase;
-    user->setInt(kMusicVolumeOption, music);
+    user->set(settings::kMusicVolume, music);
     lang::Synchronized clips(&musicClips, true);
     for (int i = 0; i < musicClips.size(); i++) static_cast<AudioClip*>(musicClips.elementAt(i))->setVolume(music);
 }

@@ -13,6 +13,7 @@ class Event;
 class Frame;
 class Image;
 class ImageArray;
+class LoaderFrame;
 class TextSprite;
 class User;
 
@@ -21,9 +22,10 @@ class IntArray;
 }
 
 // The options panel over the board: close and high-score buttons, the
-// full-screen mark, the effects and music volume sliders, the version and, when
+// full-screen mark, the scale-to-fit mark beside it, the effects and music volume sliders, the version and, when
 // the image list has them, the normal and easy buttons. Full screen and
-// difficulty are stored at once; the volumes when the panel is closed.
+// difficulty are stored at once, and so is scaling, which the window shows at once;
+// the volumes when the panel is closed.
 class OptionsSprite : public FancyContainer {
 public:
     // What a press asks of the game.
@@ -36,7 +38,8 @@ public:
     static constexpr int kKnobMax = 395;
 
     // Takes, in order, the background, close, high-score, full-screen mark and
-    // knob images and, when two more remain, the normal and easy buttons; and the
+    // knob images (the scale-to-fit mark is the full-screen mark's picture, on its
+    // row, its box's right edge under the close button's) and, when two more remain, the normal and easy buttons; and the
     // positions (x, y) of the close and high-score buttons and the mark, the two
     // sliders (base and knob y each), the version text and the difficulty buttons.
     // frame is the main window (a Frame; anything else leaves full screen alone).
@@ -61,7 +64,7 @@ public:
     void applyVolumes();
 
     // The keys' way round the panel: Tab visits every control in reading order (close,
-    // full screen, the two sliders, normal, easy, high scores), Enter or Space works the
+    // full screen, scale to fit, the two sliders, normal, easy, high scores), Enter or Space works the
     // one reached, Left and Right move a slider's knob. focusNext answers false when
     // the panel has no control; pressFocused answers as mouseDown would.
     bool focusNext();
@@ -74,6 +77,7 @@ public:
     Sprite* getFxKnob() { return fxKnob.get(); }
     Sprite* getMusicKnob() { return musicKnob.get(); }
     Sprite* getFullScreenMark() { return fullScreenMark.get(); }
+    Sprite* getScaleMark() { return scaleMark.get(); }
     ButtonSprite* getCloseButton() { return closeButton.get(); }
     ButtonSprite* getScoresButton() { return scoresButton.get(); }
     ButtonSprite* getNormalButton() { return normalButton.get(); }
@@ -83,6 +87,10 @@ private:
     bool isFullScreen() const;
     void setFullScreen(bool on);
     void toggleFullScreen();
+    // The main frame when it is the game's own, which can change how the picture scales.
+    LoaderFrame* loader() const;
+    bool fillsWindow() const;
+    void toggleScaling();
     void dragTo(int canvasX);
     // The game reads the stored choice when its next game starts.
     void chooseDifficulty(bool easy);
@@ -101,6 +109,7 @@ private:
     lang::Ref<Sprite> musicKnob;
     lang::Ref<Sprite> background;
     lang::Ref<Sprite> fullScreenMark;
+    lang::Ref<Sprite> scaleMark;
     Sprite* dragKnob = nullptr;
     lang::Ref<ButtonSprite> easyButton;
     lang::Ref<ButtonSprite> normalButton;

@@ -18,7 +18,7 @@ User::User() = default;
 User::~User()
 {
     if (credits != 0)
-        setInt("CREDITS", credits);
+        set(settings::kCredits, credits);
     // Writes still kept for a locked store get their last chance, and are said if
     // lost, before the tables they may name go.
     db.reset();
@@ -30,7 +30,7 @@ void User::open(const lang::String& productKey)
     if (!db)
         db = std::make_unique<UserDatabase>(UserDatabase::defaultDirectory());
     loadTables();
-    credits = getInt("CREDITS", 0);
+    credits = get(settings::kCredits);
 }
 
 User::Location User::locate(const lang::String& name) const

@@ -7,6 +7,7 @@
 #include "runtime/Ref.h"
 #include "runtime/String.h"
 #include "runtime/Vector.h"
+#include "store/Setting.h"
 #include "store/StoredScores.h"
 
 #include <functional>
@@ -44,6 +45,9 @@ public:
     virtual void open(const lang::String& productKey);
     virtual int getInt(const lang::String& name, int defaultValue);
     virtual void setInt(const lang::String& name, int value);
+    // A setting of the game's own, read with its usual fallback.
+    int get(const Setting& setting) { return getInt(setting.name, setting.fallback); }
+    void set(const Setting& setting, int value) { setInt(setting.name, value); }
     virtual lang::String getString(const lang::String& name, const lang::String& defaultValue);
     virtual void setString(const lang::String& name, const lang::String& value);
     // Removes the value, or when there is none the sub-key of that name with all it holds.

@@ -32,7 +32,7 @@ public:
 
 protected:
     // Where the window goes: centred in the work area, or over the whole screen.
-    void place();
+    virtual void place();
 
     std::atomic<bool> fullScreen{false};
     bool windowedAllowed = true;

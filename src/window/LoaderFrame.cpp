@@ -5,6 +5,7 @@
 #include "graphics/Image.h"
 #include "graphics/ImageArray.h"
 #include "platform/SdlThread.h"
+#include "platform/WindowSize.h"
 #include "platform/WindowSystem.h"
 #include "resources/ErrorMessage.h"
 #include "resources/FileInputStream.h"
@@ -25,13 +26,6 @@
 using platform::WindowSystem;
 
 namespace {
-
-// The window as the player last left it: its size as a whole factor of 640 x 480,
-// and whether it was maximised.
-constexpr const char* kScaleSetting = "WINDOWSCALE";
-constexpr const char* kMaximisedSetting = "WINDOWMAXIMISED";
-// 1: whole factors only, 2: as large as fits; anything else: what suits the screen.
-constexpr const char* kScaleModeSetting = "SCALEMODE";
 
 // Packs larger than this are refused before anything is read.
 constexpr std::int64_t kMaxPackSize = 10000000;
@@ -149,18 +143,29 @@ void LoaderFrame::startLoading(LoaderCanvas* newCanvas, const lang::String& data
     looseFiles.emplace(ResourceLibrary::archiveDirectory(), directory.c_str());
     userStore = lang::make<User>();
     userStore->open(productName);
+    bool sizeRemembered = false;
     if (remembersWindow() && !WindowSystem::scaleChosen()) {
-        int scale = userStore->getInt(lang::String(kScaleSetting), 0);
-        if (scale > 0)
+        int scale = userStore->get(settings::kWindowScale);
+        sizeRemembered = scale > 0;
+        if (sizeRemembered)
             WindowSystem::setScale(window, scale);
     }
-    if (!WindowSystem::scaleModeChosen()) {
-        int mode = userStore->getInt(lang::String(kScaleModeSetting), 0);
-        if (mode == 1 || mode == 2)
-            WindowSystem::setScaleMode(window, mode == 2 ? platform::ScaleMode::Fill : platform::ScaleMode::Sharp);
-    }
+    const int storedMode = userStore->get(settings::kScaleMode);
+    const bool modeStored = storedMode == settings::kScaleSharp || storedMode == settings::kScaleFill;
+    if (scaleModeChoice)
+        fills = *scaleModeChoice == platform::ScaleMode::Fill;
+    else if (modeStored)
+        fills = storedMode == settings::kScaleFill;
+    else
+        fills = platform::WindowSize::screenDefault() == platform::ScaleMode::Fill;
+    if (!WindowSystem::scaleModeChosen() && modeStored)
+        WindowSystem::setScaleMode(window, fills ? platform::ScaleMode::Fill : platform::ScaleMode::Sharp);
+    // A size the player left or asked for stays; else a window in Fill opens as
+    // large as the screen has room for, not at the whole factor below that.
+    if (fills && !sizeRemembered && !WindowSystem::scaleChosen() && !WindowSystem::headless())
+        sizeForScaleMode();
     bool maximised = remembersWindow() && displayChoice == DisplayChoice::Stored &&
-                     userStore->getInt(lang::String(kMaximisedSetting), 0) == 1;
+                     userStore->get(settings::kWindowMaximised) == 1;
     if (maximised || startsFullScreen(WindowSystem::screenBitsPerPixel(), *userStore, displayChoice))
         setFullScreen(true, false);
     newCanvas->init(directory, userStore.get(), dataFileName, -1);
@@ -182,16 +187,57 @@ void LoaderFrame::rememberWindow()
     }
     if (!remembersWindow() || !window)
         return;
-    // Choices made on the command line are for that run only.
+    // Choices made on the command line are for that run only. A window in Fill left
+    // at a size between whole factors is none of them: it opens as large as fits again.
     if (!WindowSystem::scaleChosen()) {
         int scale = WindowSystem::windowedScale(window);
-        if (scale > 0)
-            userStore->setInt(lang::String(kScaleSetting), scale);
+        int width = 0, height = 0;
+        if (fills && !fullScreen && !restoreFullScreen && platform::WindowSize::get(window, width, height) &&
+            (width != 640 * scale || height != 480 * scale))
+            userStore->remove(lang::String(settings::kWindowScale.name));
+        else if (scale > 0)
+            userStore->set(settings::kWindowScale, scale);
     }
     // Maximising shows this game full screen, so a window left full screen (or
     // minimised from full screen) was left maximised.
     if (displayChoice == DisplayChoice::Stored)
-        userStore->setInt(lang::String(kMaximisedSetting), fullScreen || restoreFullScreen ? 1 : 0);
+        userStore->set(settings::kWindowMaximised, fullScreen || restoreFullScreen ? 1 : 0);
+}
+
+void LoaderFrame::setFillsWindow(bool fill)
+{
+    if (WindowSystem::started() && !WindowSystem::onMainThread()) {
+        // The window can only be changed on the main thread.
+        WindowSystem::call([self = lang::Ref<LoaderFrame>(this), fill] { self->setFillsWindow(fill); });
+        return;
+    }
+    fills = fill;
+    if (userStore)
+        userStore->set(settings::kScaleMode, fill ? settings::kScaleFill : settings::kScaleSharp);
+    if (!window)
+        return;
+    WindowSystem::setScaleMode(window, fill ? platform::ScaleMode::Fill : platform::ScaleMode::Sharp);
+    if (!fullScreen && !WindowSystem::headless())
+        sizeForScaleMode();
+}
+
+void LoaderFrame::sizeForScaleMode()
+{
+    if (!fills) {
+        WindowSystem::setScale(window, WindowSystem::windowedScale(window));
+        return;
+    }
+    const platform::SurfaceRect work = WindowSystem::workArea();
+    int width = 0, height = 0;
+    platform::WindowScale(640, 480).firstFillSize(work.width, work.height, width, height);
+    platform::WindowSize::set(window, width, height);
+}
+
+void LoaderFrame::place()
+{
+    Frame::place();
+    if (!fullScreen && fills && !WindowSystem::scaleChosen() && !WindowSystem::headless())
+        sizeForScaleMode();
 }
 
 bool LoaderFrame::startsFullScreen(int bitsPerPixel, User& store, DisplayChoice choice)
@@ -202,7 +248,7 @@ bool LoaderFrame::startsFullScreen(int bitsPerPixel, User& store, DisplayChoice 
     // A choice made for this run wins over the stored one.
     if (choice != DisplayChoice::Stored)
         return choice == DisplayChoice::FullScreen;
-    return store.getInt("FULLSCREEN", bitsPerPixel == 24 ? 1 : 0) == 1;
+    return store.getInt(settings::kFullScreen.name, bitsPerPixel == 24 ? 1 : 0) == 1;
 }
 
 void LoaderFrame::setCanvas(LoaderCanvas* newCanvas)
@@ -224,7 +270,7 @@ void LoaderFrame::canvasAttached()
 
 void LoaderFrame::initSound()
 {
-    int mixBuffer = userStore ? userStore->getInt("MIXBUFFER", -1) : -1;
+    int mixBuffer = userStore ? userStore->get(settings::kMixBuffer) : -1;
     // "USEWINMM" chose between two Windows outputs; SDL picks its own.
     SoundSystem::startWithRetries(mixBuffer, loaderStop);
 }

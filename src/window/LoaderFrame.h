@@ -7,6 +7,7 @@
 #include "resources/LooseFiles.h"
 #include "window/Frame.h"
 #include "window/LoaderCanvas.h"
+#include "platform/WindowScale.h"
 
 #include <atomic>
 #include <optional>
@@ -54,6 +55,14 @@ public:
     void run() override;
 
     void setDisplayChoice(DisplayChoice choice) { displayChoice = choice; }
+    // The scale mode asked for on the command line: it wins over the stored one for this run.
+    void setScaleModeChoice(std::optional<platform::ScaleMode> mode) { scaleModeChoice = mode; }
+    // Whether the picture grows by any factor to fill the window (else by whole factors).
+    bool fillsWindow() const { return fills; }
+    // The player's choice from the options: stored for the next start and shown at once.
+    // A window takes the size it would open at in that mode; full screen, only the
+    // picture changes. Any thread.
+    void setFillsWindow(bool fill);
     // The loader handed everything over and started the game.
     bool hasStarted() const { return gameStarted; }
     // The loader gave up (no archive, a data file the game cannot be built from, the
@@ -86,6 +95,8 @@ protected:
     lang::String directory;  // the program's folder
     std::optional<LooseFiles> looseFiles;  // set once loading starts
     DisplayChoice displayChoice = DisplayChoice::Stored;
+    std::optional<platform::ScaleMode> scaleModeChoice;
+    std::atomic<bool> fills{false};
     std::atomic<bool> gameStarted{false};
     std::atomic<bool> loadFailed{false};
     lang::String dataFileName;  // as given to startLoading, for messages
@@ -103,6 +114,11 @@ private:
     // The window's size and maximised state are kept in the settings between runs.
     bool remembersWindow() const;
     void rememberWindow();
+    // A window in Fill opens as large as fits the work area; in Sharp at the largest
+    // whole factor that fits in the window it has.
+    void sizeForScaleMode();
+    // Full screen left in Fill: back to the size a window in Fill opens at.
+    void place() override;
     // The folder a file named without "+" (a pack, a picture, a sound) is read from.
     lang::String looseFolder(const lang::String& name) const;
     // Whether the loose file `name` may be read; when not, says why on standard error

@@ -121,6 +121,7 @@ int Program::main(int argc, const char* const* argv, const CanvasMaker& makeCanv
             frame->setDisplayChoice(LoaderFrame::DisplayChoice::Windowed);
         else if (options.fullScreen)
             frame->setDisplayChoice(LoaderFrame::DisplayChoice::FullScreen);
+        frame->setScaleModeChoice(options.scaleMode);
         if (windowOptions.headless)
             frame->setSplashWait(0);
         Rectangle bounds(0, 0, 640, 480);

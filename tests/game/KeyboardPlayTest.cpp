@@ -162,23 +162,23 @@ TEST_F(KeyboardPlay, EveryOptionIsReachedWithTabInReadingOrderAndWorkedWithTheKe
     // Round the panel: each control once, top to bottom and left to right, then round
     // again. Left moves the effects knob; Enter on Easy chooses it; Enter on High
     // scores leaves for the table.
-    const char* order[] = {"optionsClose",  "optionsFullScreen", "optionsEffects", "optionsMusic",
-                           "optionsNormal", "optionsEasy",       "optionsScores",  "optionsClose"};
+    const char* order[] = {"optionsClose",  "optionsFullScreen", "optionsScaleToFit", "optionsEffects", "optionsMusic",
+                           "optionsNormal", "optionsEasy",       "optionsScores",     "optionsClose"};
     Script round = Script().at(5, "key Tab").at(6, "key Tab").at(8, "key Enter");
-    for (int i = 0; i < 8; ++i) round.at(10 + 2 * i, "key Tab").at(11 + 2 * i, "dump");
-    round.at(30, "key Tab").at(31, "key Tab").at(32, "key Left").at(33, "key Left");  // effects
-    round.at(34, "key Tab").at(35, "key Tab").at(36, "key Tab").at(37, "key Enter");   // easy
-    round.at(38, "key Tab").at(39, "key Enter").at(41, "dump");                        // high scores
-    round.at(42, "key Backspace").at(43, "click " + std::to_string(title.button("newGame").centreX()) + " " +
+    for (int i = 0; i < 9; ++i) round.at(10 + 2 * i, "key Tab").at(11 + 2 * i, "dump");
+    round.at(30, "key Tab").at(31, "key Tab").at(32, "key Tab").at(33, "key Left").at(34, "key Left");  // effects
+    round.at(35, "key Tab").at(36, "key Tab").at(37, "key Tab").at(38, "key Enter");                    // easy
+    round.at(39, "key Tab").at(40, "key Enter").at(42, "dump");                                         // high scores
+    round.at(43, "key Backspace").at(44, "click " + std::to_string(title.button("newGame").centreX()) + " " +
                                                 std::to_string(title.button("newGame").centreY()));
-    round.at(45, "dump");
-    std::vector<Dump> shown = run(round.at(46, "quit"));
-    ASSERT_EQ(shown.size(), 10u);
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(focus(shown[i]), order[i]) << i;
-    EXPECT_EQ(shown[8].number("state"), 0);
-    EXPECT_TRUE(shown[8].flag("scores")) << "the scores are shown over the title";
+    round.at(46, "dump");
+    std::vector<Dump> shown = run(round.at(47, "quit"));
+    ASSERT_EQ(shown.size(), 11u);
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(focus(shown[i]), order[i]) << i;
+    EXPECT_EQ(shown[9].number("state"), 0);
+    EXPECT_TRUE(shown[9].flag("scores")) << "the scores are shown over the title";
     // the choice of Easy was stored: the next game is an easy one
-    EXPECT_TRUE(shown[9].flag("easy"));
+    EXPECT_TRUE(shown[10].flag("easy"));
 }
 
 TEST_F(KeyboardPlay, TheCursorShowsOnTheFirstArrowAndHidesWhenTheMouseMoves) {

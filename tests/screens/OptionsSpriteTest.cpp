@@ -7,6 +7,7 @@
 #include "runtime/IntArray.h"
 #include "screens/ScreenFixtures.h"
 #include "window/Frame.h"
+#include "window/LoaderFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -153,6 +154,44 @@ TEST_F(OptionsSpriteTest, TheMarkSwitchesFullScreenAtOnceAndStoresIt) {
     EXPECT_TRUE(mark->isVisible());
 }
 
+// Shares the full-screen row; its box's right edge is the close button's.
+constexpr int kScaleMark[2] = {kClose[0] + 40 - 4 - 20, kMark[1]};
+
+TEST_F(OptionsSpriteTest, TheScaleMarkShowsTheStoredChoiceAndStoresANewOne) {
+    struct Case {
+        int stored;
+        bool shown;
+    } cases[] = {{0, false}, {1, false}, {2, true}, {7, false}};
+    for (const Case& c : cases) {
+        store.get()->setInt("SCALEMODE", c.stored);
+        lang::Ref<OptionsSprite> panel = build(false);
+        Sprite* mark = panel->getScaleMark();
+        EXPECT_EQ(mark->getX(), kScaleMark[0]);
+        EXPECT_EQ(mark->getY(), kScaleMark[1]);
+        EXPECT_EQ(mark->isVisible(), c.shown) << "stored " << c.stored;
+        // Hidden, its area still answers, and the full screen is left alone.
+        EXPECT_TRUE(move(panel.get(), kScaleMark[0] + 5, kScaleMark[1] + 5));
+        EXPECT_EQ(press(panel.get(), kScaleMark[0] + 5, kScaleMark[1] + 5), OptionsSprite::kHandled);
+        EXPECT_EQ(mark->isVisible(), !c.shown);
+        EXPECT_EQ(store.get()->getInt("SCALEMODE", -5), c.shown ? 1 : 2);
+        EXPECT_FALSE(frame->isFullScreen());
+    }
+}
+
+TEST_F(OptionsSpriteTest, TheScaleMarkFollowsAndChangesTheGamesOwnFrame) {
+    auto main = lang::make<LoaderFrame>();
+    frame = lang::Ref<Frame>(main.get());
+    store.get()->setInt("SCALEMODE", 2);
+    lang::Ref<OptionsSprite> panel = build(false);
+    // The frame says how this run scales, whatever is stored.
+    EXPECT_FALSE(panel->getScaleMark()->isVisible());
+    EXPECT_EQ(press(panel.get(), kScaleMark[0] + 5, kScaleMark[1] + 5), OptionsSprite::kHandled);
+    EXPECT_TRUE(main->fillsWindow());
+    EXPECT_TRUE(panel->getScaleMark()->isVisible());
+    EXPECT_EQ(press(panel.get(), kScaleMark[0] + 5, kScaleMark[1] + 5), OptionsSprite::kHandled);
+    EXPECT_FALSE(main->fillsWindow());
+}
+
 TEST_F(OptionsSpriteTest, PressesAnswerWhatTheGameShouldDo) {
     lang::Ref<OptionsSprite> panel = build(true);
     struct Case {
@@ -206,7 +245,7 @@ TEST_F(OptionsSpriteTest, TheKeysReachEveryControlAndWorkIt) {
     lang::Ref<OptionsSprite> panel = build(true);
     EXPECT_STREQ(panel->focusName(), "");
     EXPECT_EQ(panel->pressFocused(), OptionsSprite::kMissed);
-    const char* order[] = {"optionsClose", "optionsFullScreen", "optionsEffects", "optionsMusic",
+    const char* order[] = {"optionsClose", "optionsFullScreen", "optionsScaleToFit", "optionsEffects", "optionsMusic",
                            "optionsNormal", "optionsEasy", "optionsScores", "optionsClose"};
     for (const char* name : order) {
         ASSERT_TRUE(panel->focusNext());
@@ -222,6 +261,10 @@ TEST_F(OptionsSpriteTest, TheKeysReachEveryControlAndWorkIt) {
     EXPECT_EQ(panel->pressFocused(), OptionsSprite::kHandled);
     EXPECT_TRUE(frame->isFullScreen());
     EXPECT_EQ(store.get()->getInt("FULLSCREEN", -5), 1);
+    panel->focusNext();
+    EXPECT_EQ(panel->pressFocused(), OptionsSprite::kHandled);
+    EXPECT_EQ(store.get()->getInt("SCALEMODE", -5), 2);
+    EXPECT_TRUE(panel->getScaleMark()->isVisible());
 
     // Left and Right move the knob in steps, within the slider; stored on closing.
     panel->focusNext();

@@ -84,6 +84,33 @@ TEST(WindowScaleTest, FillIsTheDefaultWhereWholeFactorsWasteMoreThanAFifthOfTheH
         EXPECT_EQ(s.defaultMode(c.width, c.height), c.mode) << c.width << " x " << c.height;
 }
 
+TEST(WindowScaleTest, AWindowInFillFirstOpensAsLargeAsTheWorkAreaHoldsWithItsFrame)
+{
+    struct Case {
+        int areaW, areaH, width, height;
+    };
+    const Case cases[] = {
+        {1366, 768, 968, 726},   // the whole factor would be 640 x 480
+        {1366, 740, 932, 699},   // the same laptop with a panel
+        {1920, 1080, 1384, 1038},
+        {1920, 1040, 1332, 999},
+        {2560, 1440, 1864, 1398},
+        {800, 600, 744, 558},
+        {3840, 2160, 2824, 2118},
+        {1080, 1920, 1064, 798}, // a screen turned upright: the width decides
+        {600, 400, 480, 360},    // smaller than the picture: scaled down to fit
+        {100, 50, 160, 120},     // never below the least a window may be
+    };
+    WindowScale s(640, 480);
+    for (const Case& c : cases) {
+        int width = 0, height = 0;
+        s.firstFillSize(c.areaW, c.areaH, width, height);
+        EXPECT_EQ(width, c.width) << c.areaW << " x " << c.areaH;
+        EXPECT_EQ(height, c.height) << c.areaW << " x " << c.areaH;
+        EXPECT_EQ(width * 3, height * 4) << "the picture's own shape, without bars";
+    }
+}
+
 TEST(WindowScaleTest, FillTakesTheLargestPictureOfTheSameShape)
 {
     struct Case {
