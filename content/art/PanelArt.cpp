@@ -80,7 +80,7 @@ Raster optionsPicture(const Layout& L)
     // Scale to fit: a second box on the same row, its right edge under the close
     // button's, where the game puts its mark. Its label runs right up to it and stays
     // clear of the full-screen box.
-    const double fitX = L[o] + Size::closeSize - 4 - Size::checkSize;
+    const double fitX = L[o + Layout::kOptionsClose] + Size::closeSize - 4 - Size::checkSize;
     well(cr, fitX - 4, markY - 4, Size::checkSize + 8, Size::checkSize + 8, 5);
     // TRANSLATORS: a check box: the picture grows to fill the window or screen by any
     // amount; without it, only to whole multiples (sharper, with wider borders).
