@@ -51,11 +51,16 @@ bool SdlVideo::open(const WindowSystem::Options& options, std::string& error)
     if (options.scaleMode) {
         scaleMode_ = *options.scaleMode;
     } else {
-        SDL_Rect screen{0, 0, 640, 480};
-        SDL_GetDisplayBounds(0, &screen);
-        scaleMode_ = WindowScale(640, 480).defaultMode(screen.w, screen.h);
+        scaleMode_ = screenDefaultMode();
     }
     return true;
+}
+
+ScaleMode SdlVideo::screenDefaultMode()
+{
+    SDL_Rect screen{0, 0, 640, 480};
+    SDL_GetDisplayBounds(0, &screen);
+    return WindowScale(640, 480).defaultMode(screen.w, screen.h);
 }
 
 bool SdlVideo::displayUsable(const char* driver, std::string& error) const

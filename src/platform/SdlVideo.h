@@ -40,6 +40,8 @@ public:
     static SurfaceRect workArea();
     static int screenBitsPerPixel();
     static int largestScale();
+    // The scale mode that suits the screen the game shows on (WindowScale::defaultMode).
+    static ScaleMode screenDefaultMode();
 
 private:
     // False (and why in error) when SDL fell back to a driver that shows

@@ -1,5 +1,6 @@
 #include "platform/WindowSize.h"
 
+#include "platform/SdlVideo.h"
 #include "platform/WindowSystem.h"
 
 #include <SDL.h>
@@ -23,9 +24,7 @@ SDL_Window* sdlWindow(WindowId window)
 
 ScaleMode WindowSize::screenDefault()
 {
-    SDL_Rect screen{0, 0, 640, 480};
-    SDL_GetDisplayBounds(0, &screen);
-    return WindowScale(640, 480).defaultMode(screen.w, screen.h);
+    return SdlVideo::screenDefaultMode();
 }
 
 void WindowSize::set(WindowId window, int width, int height)
