@@ -9,6 +9,7 @@
 #include "game/SprongyCanvas.h"
 #include "game/SprongySprite.h"
 #include "engine/NumberSprite.h"
+#include "resources/PlayLayout.h"
 
 namespace {
 
@@ -28,7 +29,9 @@ BoardView::~BoardView() = default;
 
 void BoardView::makeBalls(Image* strip) {
     auto prototype = lang::make<SprongySprite>(strip, SprongySprite::kFramesPerKind, 11);
-    prototype->setFlightBounds(canvas.param(25), canvas.param(15), canvas.param(16), &canvas);
+    const PlayLayout& layout = canvas.layout;
+    prototype->setFlightBounds(layout.value(PlayLayout::kFlightFloor), layout.value(PlayLayout::kFlightLeft),
+                               layout.value(PlayLayout::kFlightRight), &canvas);
     prototype->setVisible(false);
     int columns = canvas.board->columns();
     int halfRows = canvas.board->halfRows();
@@ -44,9 +47,10 @@ void BoardView::makeBalls(Image* strip) {
 SprongySprite* BoardView::ballSprite(int h, int c) { return ballSprites[h * canvas.board->columns() + c].get(); }
 
 void BoardView::cellPosition(int h, int c, int& x, int& y) const {
-    int cellSize = canvas.param(2);
-    x = canvas.param(0) + (cellSize - 4) * c;
-    y = canvas.param(1) - (cellSize / 2) * h;
+    const int cellSize = canvas.layout.value(PlayLayout::kCellHeight);
+    const PlayLayout::Place origin = canvas.layout.place(PlayLayout::kBallOrigin);
+    x = origin.x + (cellSize - 4) * c;
+    y = origin.y - (cellSize / 2) * h;
 }
 
 void BoardView::placeBall(AnimateSprite* sprite, int h, int c, bool glide, int steps, bool jitter) {
@@ -137,7 +141,7 @@ void BoardView::placeAllBalls(bool jitter) {
 }
 
 void BoardView::swapBalls() {
-    if (!flow.demo) canvas.playSound(SprongyCanvas::kSoundSwap + canvas.randomGenerator.nextInt(2));
+    if (!flow.demo) canvas.playSound(PlayLayout::kSwapSound + canvas.randomGenerator.nextInt(2));
     SprongySprite* first = ballSprite(h1, c1);
     SprongySprite* second = ballSprite(h2, c2);
     int frame = first->getFrame();
@@ -211,11 +215,11 @@ int BoardView::ballEntered(int c, int h, int steps) {
 bool BoardView::dropStep() {
     Board::Pass pass = canvas.board->fallAndRefill(*this, noStones);
     moved = pass.moved;
-    if (moved && !flow.demo) canvas.playSound(SprongyCanvas::kSoundFell + canvas.randomGenerator.nextInt(2));
+    if (moved && !flow.demo) canvas.playSound(PlayLayout::kFellSound + canvas.randomGenerator.nextInt(2));
     if (detectLines(pass.limit) == 0) return moved;
     // Balls that fell into a line: a cascade.
     flow.takeFromBallsToClear(canvas.board->markedTotal());
-    if (!flow.demo) canvas.playSound(SprongyCanvas::kSoundLines);
+    if (!flow.demo) canvas.playSound(PlayLayout::kLinesSound);
     flow.chain += 1;
     flow.chainBonus();
     launchMarked();
@@ -288,7 +292,9 @@ void BoardView::stopFlyingBalls() {
 }
 
 void BoardView::slideBallsOut() {
-    int floor = (canvas.param(1) + canvas.param(2) - 1) + 2 * canvas.param(2);
+    // Two cells below the lowest ball's bottom edge.
+    const int cellSize = canvas.layout.value(PlayLayout::kCellHeight);
+    int floor = (canvas.layout.place(PlayLayout::kBallOrigin).y + cellSize - 1) + 2 * cellSize;
     for (int c = 0; c < canvas.board->columns(); ++c) {
         for (int h = 0; h < canvas.board->halfRows(); ++h) {
             if (!canvas.board->exists(c, h)) continue;

@@ -16,6 +16,7 @@
 #include "game/SprongyCanvas.h"
 #include "game/SprongySprite.h"
 #include "graphics/Rectangle.h"
+#include "resources/PlayLayout.h"
 #include "runtime/Synchronized.h"
 #include "screens/ConfirmPanel.h"
 #include "screens/HighScoreSprite.h"
@@ -33,7 +34,7 @@ constexpr int kBlinkPeriod = 5;
 
 GameFlow::GameFlow(SprongyCanvas& owner)
     : canvas(owner), screen(owner.screen), view(owner.view), input(owner.input), automation(owner.automation) {
-    musicIndex = SprongyCanvas::kMusicFirst;
+    musicIndex = PlayLayout::kFirstMusic;
 }
 
 bool GameFlow::isRunning(int state) { return state == kWaiting || state == kCascading; }
@@ -108,7 +109,7 @@ void GameFlow::stepWaiting() {
         if (timeLeft < 1)
             gameOver();
         else if (!demo && GameRules::warns(timeLeft))
-            canvas.playSound(SprongyCanvas::kSoundWarning);
+            canvas.playSound(PlayLayout::kWarningSound);
         tickCountdown = framesPerTick;
     }
     // The board shakes in the last few time units.
@@ -143,7 +144,7 @@ void GameFlow::stepSwapping() {
         return;
     }
     state = kCascading;
-    if (!demo) canvas.playSound(SprongyCanvas::kSoundLines);
+    if (!demo) canvas.playSound(PlayLayout::kLinesSound);
     scoreLines();
     takeFromBallsToClear(canvas.board->markedTotal());
     view.cascadeStep();
@@ -161,7 +162,7 @@ void GameFlow::stepCascading() {
     if (!view.allAtRest()) return;
     if (view.moved) {
         view.moved = false;
-        if (!view.dropStep() && !demo) canvas.playSound(SprongyCanvas::kSoundSettled);
+        if (!view.dropStep() && !demo) canvas.playSound(PlayLayout::kSettledSound);
         return;
     }
     view.noStones = false;
@@ -170,7 +171,7 @@ void GameFlow::stepCascading() {
         takeFromBallsToClear(canvas.board->markedTotal());
         chain += 1;
         chainBonus();
-        if (!demo) canvas.playSound(SprongyCanvas::kSoundLines);
+        if (!demo) canvas.playSound(PlayLayout::kLinesSound);
         view.cascadeStep();
         return;
     }
@@ -190,7 +191,7 @@ void GameFlow::stepCascading() {
     view.noStones = true;
     screen.noMoveBanner->setVisible(true);
     noMoveCountdown = 50;
-    if (!demo) canvas.playSound(SprongyCanvas::kSoundLines);
+    if (!demo) canvas.playSound(PlayLayout::kLinesSound);
     view.cascadeStep();
 }
 
@@ -207,11 +208,14 @@ void GameFlow::beginLevelEnd() {
 
 void GameFlow::stepLevelEnd() {
     levelEndCountdown -= 1;
-    if (levelEndCountdown == 30) showPopup(GameRules::levelBonus(level), canvas.param(17), canvas.param(18), false);
+    if (levelEndCountdown == 30) {
+        const PlayLayout::Place at = screen.popupNumberPlace();
+        showPopup(GameRules::levelBonus(level), at.x, at.y, false);
+    }
     if (levelEndCountdown == 0) {
         if (!demo) score += GameRules::levelBonus(level);
         view.slideBallsOut();
-        if (!demo) canvas.playSound(SprongyCanvas::kSoundLevelBonus);
+        if (!demo) canvas.playSound(PlayLayout::kLevelBonusSound);
     }
     if (levelEndCountdown < 0 && view.allAtRest()) {
         screen.popupBubble->setVisible(false);
@@ -244,7 +248,7 @@ void GameFlow::stepGameOver() {
     if (gameOverCountdown == 140) screen.timeUpBanner->setVisible(false);
     if (gameOverCountdown == 100 && !demo) {
         screen.gameOverBanner->setVisible(true);
-        canvas.playSound(SprongyCanvas::kSoundGameOver);
+        canvas.playSound(PlayLayout::kGameOverSound);
     }
     if (gameOverCountdown == 0) endGame(true);
 }
@@ -282,7 +286,7 @@ void GameFlow::startGame(bool demoGame) {
     easy = store && store->getInt("EASY", 0) == 1;
     view.kindSpan = easy ? view.kindLimit - 1 : view.kindLimit;
 
-    musicIndex = SprongyCanvas::kMusicFirst;
+    musicIndex = PlayLayout::kFirstMusic;
     state = kWaiting;
     score = 0;
     level = 0;
@@ -330,7 +334,7 @@ void GameFlow::gameOver() {
     screen.timeUpBanner->setAnimation(1, true);
     screen.timeUpBanner->setVisible(true);
     view.launchAll();
-    if (!demo) canvas.playSound(SprongyCanvas::kSoundTimeUp);
+    if (!demo) canvas.playSound(PlayLayout::kTimeUpSound);
     gameOverCountdown = 150;
 }
 
@@ -366,7 +370,7 @@ void GameFlow::fillFailed() {
 
 void GameFlow::setMusic(bool on) {
     if (on && !demo) {
-        musicIndex = SprongyCanvas::kMusicFirst + (level > 4 ? 1 : 0);
+        musicIndex = level > 4 ? PlayLayout::kLaterMusic : PlayLayout::kFirstMusic;
         canvas.loopSound(musicIndex);
     } else {
         canvas.stopSound(musicIndex);
@@ -415,7 +419,7 @@ void GameFlow::chainBonus() {
     int points = GameRules::chainPoints(chain, canvas.board->markedTotal(), level, easy);
     popupAtFirstMarked(points);
     if (!demo) {
-        canvas.playSound(SprongyCanvas::kSoundCascade);
+        canvas.playSound(PlayLayout::kCascadeSound);
         score += points;
     }
 }
@@ -437,10 +441,13 @@ void GameFlow::shrinkTimeBar() {
 
 void GameFlow::drawTimeBar() {
     // One time unit is two pixels of bar.
-    int length = canvas.param(33) + canvas.param(31) + 2 * timeBar;
+    const PlayLayout::Place bar = screen.timeBarPlace();
+    const PlayLayout::Place offset = canvas.layout.place(PlayLayout::kTimeBarOffset);
+    const PlayLayout::Place capOffset = canvas.layout.place(PlayLayout::kTimeCapOffset);
+    int length = offset.x + bar.x + 2 * timeBar;
     Rectangle clip(0, 0, length, 480);
     screen.timeBarSprite->setClipRect(&clip);
-    screen.timeCap->setLocation(canvas.param(37) + length, canvas.param(38) + canvas.param(34) + canvas.param(32));
+    screen.timeCap->setLocation(capOffset.x + length, capOffset.y + offset.y + bar.y);
 }
 
 void GameFlow::togglePause() {

@@ -15,6 +15,7 @@
 #include "game/SprongyCanvas.h"
 #include "game/SprongySprite.h"
 #include "graphics/Point.h"
+#include "resources/PlayLayout.h"
 #include "runtime/String.h"
 #include "runtime/Synchronized.h"
 #include "screens/ConfirmPanel.h"
@@ -215,7 +216,8 @@ bool PlayAutomation::cellCenter(int c, int h, Point& out) {
     lang::Synchronized guard(&canvas, true);
     if (!canvas.board || !canvas.playReady || !canvas.board->exists(c, h)) return false;
     SprongySprite* ball = view.ballSprite(h, c);
-    out.x = canvas.param(21) + ball->getX() + ball->getWidth() / 2;
-    out.y = canvas.param(22) + ball->getY() + ball->getHeight() / 2;
+    const PlayLayout::Place board = screen.boardPlace();
+    out.x = board.x + ball->getX() + ball->getWidth() / 2;
+    out.y = board.y + ball->getY() + ball->getHeight() / 2;
     return true;
 }

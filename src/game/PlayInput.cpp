@@ -14,6 +14,7 @@
 #include "game/SprongyCanvas.h"
 #include "game/SprongySprite.h"
 #include "platform/Url.h"
+#include "resources/PlayLayout.h"
 #include "runtime/String.h"
 #include "runtime/Synchronized.h"
 #include "screens/ConfirmPanel.h"
@@ -248,8 +249,9 @@ void PlayInput::onMouseMove(Event* e) {
 }
 
 void PlayInput::boardClick(int x, int y, bool release) {
-    x -= canvas.param(21);
-    y -= canvas.param(22);
+    const PlayLayout::Place board = screen.boardPlace();
+    x -= board.x;
+    y -= board.y;
     int foundC = -1, foundH = -1;
     for (int h = 0; h < canvas.board->halfRows() && foundC < 0; ++h) {
         for (int c = 0; c < canvas.board->columns(); ++c) {
@@ -265,7 +267,7 @@ void PlayInput::boardClick(int x, int y, bool release) {
         }
     }
     if (foundC < 0 || canvas.board->cell(foundC, foundH) == Board::kStone) {
-        canvas.playSound(SprongyCanvas::kSoundRefused);
+        canvas.playSound(PlayLayout::kRefusedSound);
         return;
     }
     bool onSelected = !view.nothingSelected && foundC == view.c1 && foundH == view.h1;
@@ -273,7 +275,7 @@ void PlayInput::boardClick(int x, int y, bool release) {
         view.c1 = foundC;
         view.h1 = foundH;
         view.nothingSelected = false;
-        canvas.playSound(SprongyCanvas::kSoundSelect);
+        canvas.playSound(PlayLayout::kSelectSound);
         SprongySprite* ball = view.ballSprite(foundH, foundC);
         screen.selectionMarker->setLocation(ball->getX() + SprongyCanvas::kMarkerDx,
                                             ball->getY() + SprongyCanvas::kMarkerDy);
@@ -286,9 +288,9 @@ void PlayInput::boardClick(int x, int y, bool release) {
         if (onSelected) {
             view.nothingSelected = true;
             screen.selectionMarker->setVisible(false);
-            canvas.playSound(SprongyCanvas::kSoundSelect);
+            canvas.playSound(PlayLayout::kSelectSound);
         } else {
-            canvas.playSound(SprongyCanvas::kSoundRefused);
+            canvas.playSound(PlayLayout::kRefusedSound);
         }
         return;
     }
@@ -296,14 +298,14 @@ void PlayInput::boardClick(int x, int y, bool release) {
     view.nothingSelected = true;
     screen.selectionMarker->setVisible(false);
     if (onSelected) {
-        canvas.playSound(SprongyCanvas::kSoundSelect);
+        canvas.playSound(PlayLayout::kSelectSound);
     } else if (Board::isNeighbour(view.c1, view.h1, foundC, foundH)) {
         view.c2 = foundC;
         view.h2 = foundH;
         flow.state = kSwapping;
         view.swapBalls();
     } else {
-        canvas.playSound(SprongyCanvas::kSoundRefused);
+        canvas.playSound(PlayLayout::kRefusedSound);
     }
 }
 
@@ -448,7 +450,8 @@ void PlayInput::actOnCursor() {
     SprongySprite* ball = view.ballSprite(h, c);
     int x, y;
     view.cellPosition(h, c, x, y);
-    pressAt(canvas.param(21) + x + ball->getWidth() / 2, canvas.param(22) + y + ball->getHeight() / 2);
+    const PlayLayout::Place board = screen.boardPlace();
+    pressAt(board.x + x + ball->getWidth() / 2, board.y + y + ball->getHeight() / 2);
 }
 
 void PlayInput::pressAt(int x, int y) {

@@ -18,6 +18,7 @@
 #include "graphics/ImageArray.h"
 #include "graphics/Rectangle.h"
 #include "platform/Url.h"
+#include "resources/PlayLayout.h"
 #include "runtime/ObjectArray.h"
 #include "screens/ConfirmPanel.h"
 #include "screens/HighScoreSprite.h"
@@ -32,6 +33,9 @@
 #endif
 
 using enum SprongyCanvas::State;
+using enum PlayLayout::Entry;
+using enum PlayLayout::ImageSlot;
+using enum PlayLayout::MenuImage;
 
 namespace {
 
@@ -83,29 +87,29 @@ constexpr uint32_t kBoardColour = 0xFF50504C;
 constexpr int kDecorationPeriod = 4;
 constexpr int kTimeUpPeriod = 8;
 
-lang::Ref<AnimateSprite> makeAnimate(Image* image, int rows, int x, int y, bool visible) {
+lang::Ref<AnimateSprite> makeAnimate(Image* image, int rows, PlayLayout::Place at, bool visible) {
     auto sprite = lang::make<AnimateSprite>(image, 1, rows);
-    sprite->setLocation(x, y);
+    sprite->setLocation(at.x, at.y);
     sprite->setVisible(visible);
     return sprite;
 }
 
+lang::Ref<Sprite> placedAt(Image* image, PlayLayout::Place at) { return Sprite::placed(image, at.x, at.y); }
+
 // Pictures the data file does not list, asked for by name: without one the game plays
 // on, only that picture is not drawn.
-Image* take(ImageArray* images, int& next) { return images->get(next++); }
-
 lang::Ref<Image> namedImage(const char* name) { return lang::make<Image>(lang::String(name)); }
 
-lang::Ref<ButtonSprite> makeButton(Image* image, int rows, int x, int y) {
+lang::Ref<ButtonSprite> makeButton(Image* image, int rows, PlayLayout::Place at) {
     auto button = lang::make<ButtonSprite>(image, 1, rows);
-    button->setLocation(x, y);
+    button->setLocation(at.x, at.y);
     return button;
 }
 
-lang::Ref<NumberSprite> makeNumber(Image* digits, int x, int y) {
+lang::Ref<NumberSprite> makeNumber(Image* digits, PlayLayout::Place at) {
     auto number = lang::make<NumberSprite>();
     number->setImage(digits);
-    number->setLocation(x, y);
+    number->setLocation(at.x, at.y);
     return number;
 }
 
@@ -115,18 +119,16 @@ PlayScreen::PlayScreen(SprongyCanvas& owner) : canvas(owner), view(owner.view) {
 
 PlayScreen::~PlayScreen() = default;
 
-// The pictures are taken in the data file's order: each part of the screen takes its own
-// and leaves next at the first picture of the part after it.
+// Each part of the screen takes its own pictures from the data file's list.
 void PlayScreen::build(ImageArray* images, lang::ObjectArray* clips) {
-    int next = 0;
-    buildPlayArea(images, next);
-    view.makeBalls(take(images, next));
-    Image* popupDigits = buildDisplays(images, next);
-    buildButtons(images, next);
-    buildPanels(images, next, popupDigits);
+    buildPlayArea(images);
+    view.makeBalls(images->get(kBallsImage));
+    buildDisplays(images);
+    buildButtons(images);
+    buildPanels(images);
     buildBoardPanel();
     buildOverlays();
-    for (int music : {SprongyCanvas::kMusicFirst, SprongyCanvas::kMusicLater}) {
+    for (int music : {PlayLayout::kFirstMusic, PlayLayout::kLaterMusic}) {
         auto* clip = static_cast<AudioClip*>(clips->get(music));
         if (!clip) continue;
         options->addMusicClip(clip);
@@ -134,130 +136,136 @@ void PlayScreen::build(ImageArray* images, lang::ObjectArray* clips) {
 }
 
 // The corner and the background, the banners, the time bar and the markers.
-void PlayScreen::buildPlayArea(ImageArray* images, int& next) {
-    Image* corner = take(images, next);
+void PlayScreen::buildPlayArea(ImageArray* images) {
+    const PlayLayout& layout = canvas.layout;
+    Image* corner = images->get(kCornerImage);
     canvas.setSprite(kCornerSlot,
                      Sprite::placed(corner, canvas.size().width - (corner ? corner->getWidth() : 0), 0).get());
-    background = Sprite::placed(take(images, next), 0, 0);
+    background = Sprite::placed(images->get(kBackgroundImage), 0, 0);
     canvas.setSprite(kBackgroundSlot, background.get());
-    gameOverBanner = makeAnimate(take(images, next), 1, canvas.param(11), canvas.param(12), false);
-    levelEndBanner = makeAnimate(take(images, next), 1, canvas.param(13), canvas.param(14), false);
-    popupBubble = makeAnimate(take(images, next), 1, canvas.param(29), canvas.param(30), false);
+    gameOverBanner = makeAnimate(images->get(kGameOverImage), 1, layout.place(kGameOverBanner), false);
+    levelEndBanner = makeAnimate(images->get(kLevelEndImage), 1, layout.place(kLevelEndBanner), false);
+    popupBubble = makeAnimate(images->get(kPopupBubbleImage), 1, layout.place(kPopupBubble), false);
     canvas.setSprite(kPopupBubbleSlot, popupBubble.get());
-    noMoveBanner = makeAnimate(take(images, next), 1, canvas.param(47), canvas.param(48), false);
-    timeBarSprite = makeAnimate(take(images, next), 1, canvas.param(31), canvas.param(32), true);
+    noMoveBanner = makeAnimate(images->get(kNoMoveImage), 1, layout.place(kNoMoveBanner), false);
+    timeBarSprite = makeAnimate(images->get(kTimeBarImage), 1, timeBarPlace(), true);
     canvas.setSprite(kTimeBarSlot, timeBarSprite.get());
-    timeUpBanner = makeAnimate(take(images, next), 2, canvas.param(35), canvas.param(36), false);
+    timeUpBanner = makeAnimate(images->get(kTimeUpImage), 2, layout.place(kTimeUpBanner), false);
     timeUpBanner->setFramePeriod(kTimeUpPeriod, 0);
     canvas.setSprite(kTimeUpSlot, timeUpBanner.get());
-    timeCap = makeAnimate(take(images, next), 4, 0, 0, true);
+    // The time bar places its end cap as it grows and shrinks.
+    timeCap = makeAnimate(images->get(kTimeCapImage), 4, {}, true);
     timeCap->setFramePeriod(kDecorationPeriod, 0);
     timeCap->setAnimation(1, true);
     canvas.setSprite(kTimeCapSlot, timeCap.get());
-    selectionMarker = makeAnimate(take(images, next), 6, 0, 0, false);
+    selectionMarker = makeAnimate(images->get(kMarkerImage), 6, {}, false);
     selectionMarker->setFramePeriod(kDecorationPeriod, 0);
     selectionMarker->setAnimation(1, true);
     for (auto& marker : hintMarkers) marker = lang::adopt(selectionMarker->clone());
 }
 
-// The numbers, the automatic-move button and the pause picture; answers the popup's
-// digits, which the high-score panel also uses.
-Image* PlayScreen::buildDisplays(ImageArray* images, int& next) {
+// The numbers, the automatic-move button, the popup's number and the pause picture.
+void PlayScreen::buildDisplays(ImageArray* images) {
+    const PlayLayout& layout = canvas.layout;
     // The displays share one x: their right edge, so that the numbers line up.
-    Image* digits = take(images, next);
-    scoreDisplay = makeNumber(digits, canvas.param(3), canvas.param(4));
+    Image* digits = images->get(kDigitsImage);
+    const int right = layout.value(kDisplaysRight);
+    scoreDisplay = makeNumber(digits, {right, layout.value(kScoreY)});
     canvas.setSprite(kScoreSlot, scoreDisplay.get());
-    levelDisplay = makeNumber(digits, canvas.param(3), canvas.param(5));
+    levelDisplay = makeNumber(digits, {right, layout.value(kLevelY)});
     canvas.setSprite(kLevelSlot, levelDisplay.get());
-    timeDisplay = makeNumber(digits, canvas.param(27), canvas.param(28));
+    timeDisplay = makeNumber(digits, layout.place(kTimeDisplay));
     timeDisplay->setVisible(false);
     canvas.setSprite(kTimeSlot, timeDisplay.get());
-    ballsDisplay = makeNumber(digits, canvas.param(3), canvas.param(49));
+    ballsDisplay = makeNumber(digits, {right, layout.value(kBallsY)});
     canvas.setSprite(kBallsSlot, ballsDisplay.get());
-    movesDisplay = makeNumber(digits, canvas.param(3), canvas.param(50));
+    movesDisplay = makeNumber(digits, {right, layout.value(kMovesY)});
     canvas.setSprite(kMovesSlot, movesDisplay.get());
     for (NumberSprite* display : {scoreDisplay.get(), levelDisplay.get(), ballsDisplay.get(), movesDisplay.get()})
         display->align = NumberSprite::kAlignRight;
 
-    autoMoveButton = makeButton(take(images, next), 2, canvas.param(43), canvas.param(44));
+    autoMoveButton = makeButton(images->get(kAutoMoveImage), 2, layout.place(kAutoMoveButton));
     canvas.setSprite(kAutoMoveSlot, autoMoveButton.get());
-    Image* popupDigits = take(images, next);
-    popupNumber = makeNumber(popupDigits, canvas.param(17), canvas.param(18));
+    popupNumber = makeNumber(images->get(kPopupDigitsImage), popupNumberPlace());
     popupNumber->setVisible(false);
     canvas.setSprite(kPopupNumberSlot, popupNumber.get());
-    pausePicture = Sprite::placed(take(images, next), canvas.param(51), canvas.param(52));
+    pausePicture = placedAt(images->get(kPauseImage), layout.place(kPausePicture));
     pausePicture->setVisible(false);
     canvas.setSprite(kPauseSlot, pausePicture.get());
-    return popupDigits;
 }
 
-void PlayScreen::buildButtons(ImageArray* images, int& next) {
+void PlayScreen::buildButtons(ImageArray* images) {
+    const PlayLayout& layout = canvas.layout;
     // New game, pause and resume share one strip and one spot, two frames each.
-    Image* gameButtons = take(images, next);
+    Image* gameButtons = images->get(kGameButtonsImage);
     ButtonSprite* sharing[3];
     lang::Ref<ButtonSprite>* holders[3] = {&newGameButton, &pauseButton, &resumeButton};
     const int slots[3] = {kNewGameSlot, kPauseButtonSlot, kResumeSlot};
     for (int i = 0; i < 3; ++i) {
-        *holders[i] = makeButton(gameButtons, 6, canvas.param(53), canvas.param(54));
+        *holders[i] = makeButton(gameButtons, 6, layout.place(kGameButtons));
         sharing[i] = holders[i]->get();
         sharing[i]->stateFrames[1] = 2 * i;
         sharing[i]->stateFrames[2] = 2 * i + 1;
         canvas.setSprite(slots[i], sharing[i]);
     }
-    optionsButton = makeButton(take(images, next), 2, canvas.param(55), canvas.param(56));
+    optionsButton = makeButton(images->get(kOptionsButtonImage), 2, layout.place(kOptionsButton));
     canvas.setSprite(kOptionsButtonSlot, optionsButton.get());
-    instructionsButton = makeButton(take(images, next), 2, canvas.param(57), canvas.param(58));
+    instructionsButton = makeButton(images->get(kInstructionsButtonImage), 2, layout.place(kInstructionsButton));
     canvas.setSprite(kInstructionsButtonSlot, instructionsButton.get());
-    menuButton = makeButton(take(images, next), 2, canvas.param(59), canvas.param(60));
+    menuButton = makeButton(images->get(kMenuButtonImage), 2, layout.place(kMenuButton));
     canvas.setSprite(kMenuButtonSlot, menuButton.get());
     // These three serve on every screen; a new button would stay hidden.
     for (ButtonSprite* button : {optionsButton.get(), instructionsButton.get(), menuButton.get()})
         button->setState(ButtonSprite::kNormal);
 }
 
-// The help, the menu and its buttons, the web link, the high scores and the options,
-// which walk the data file's numbers in turn.
-void PlayScreen::buildPanels(ImageArray* images, int& next, Image* popupDigits) {
-    int layout = 62;
-    instructions = lang::make<InstructDialog>(images, &next, canvas.param(61), &canvas.gameParams, &layout);
-    instructions->setLocation(canvas.param(layout), canvas.param(layout + 1));
-    layout += 2;
+// The help, the menu and its buttons, the web link, the high scores and the options.
+// The help and the options panels read their own pictures and entries, each handed
+// its first of both.
+void PlayScreen::buildPanels(ImageArray* images) {
+    const PlayLayout& layout = canvas.layout;
+    int pageImage = kFirstPageImage;
+    int pageEntry = layout.pageButton(PlayLayout::kPageClose);
+    instructions = lang::make<InstructDialog>(images, &pageImage, layout.pages(), &canvas.gameParams, &pageEntry);
+    const PlayLayout::Place instructionsAt = layout.place(layout.instructionsPanel());
+    instructions->setLocation(instructionsAt.x, instructionsAt.y);
     instructions->setVisible(false);
     canvas.setSprite(kInstructionsSlot, instructions.get());
-    menuPicture = Sprite::placed(take(images, next), canvas.param(layout), canvas.param(layout + 1));
-    layout += 2;
+    menuPicture = placedAt(images->get(layout.menuImage(kMenuPictureImage)), layout.place(layout.menuPicture()));
     menuPicture->setVisible(false);
     canvas.setSprite(kMenuSlot, menuPicture.get());
-    quitButton = makeButton(take(images, next), 2, canvas.param(layout), canvas.param(layout + 1));
-    layout += 2;
+    quitButton = makeButton(images->get(layout.menuImage(kQuitImage)), 2, layout.place(layout.quitButton()));
     canvas.setSprite(kQuitSlot, quitButton.get());
-    returnButton = makeButton(take(images, next), 2, canvas.param(layout), canvas.param(layout + 1));
-    layout += 2;
+    returnButton = makeButton(images->get(layout.menuImage(kReturnImage)), 2, layout.place(layout.returnButton()));
     canvas.setSprite(kReturnSlot, returnButton.get());
-    endGameButton = makeButton(take(images, next), 2, canvas.param(45), canvas.param(46));
+    endGameButton = makeButton(images->get(layout.menuImage(kEndGameImage)), 2, layout.place(kEndGameButton));
     canvas.setSprite(kEndGameSlot, endGameButton.get());
-    webLinkButton = makeButton(take(images, next), 2, canvas.param(layout), canvas.param(layout + 1));
-    layout += 2;
+    webLinkButton =
+        makeButton(images->get(layout.menuImage(kWebLinkImage)), 2, layout.place(layout.webLinkButton()));
     canvas.setSprite(kWebLinkSlot, webLinkButton.get());
     webLinkButton->setState(webLinkEnabled() ? ButtonSprite::kNormal : ButtonSprite::kDisabled);
 
-    auto logo = Sprite::placed(take(images, next), 0, 0);
-    auto clearButton = makeButton(take(images, next), 2, 0, 0);
-    highScores = lang::make<HighScoreSprite>(canvas.user(), canvas.param(layout + 2), canvas.param(layout + 3),
-                                             &canvas.texts, &canvas);
-    highScores->setLocation(canvas.param(layout), canvas.param(layout + 1));
-    layout += 4;
+    auto logo = Sprite::placed(images->get(layout.menuImage(kScoresLogoImage)), 0, 0);
+    auto clearButton = makeButton(images->get(layout.menuImage(kClearScoresImage)), 2, {});
+    const PlayLayout::Size scoresSize = layout.size(layout.highScoresSize());
+    highScores =
+        lang::make<HighScoreSprite>(canvas.user(), scoresSize.width, scoresSize.height, &canvas.texts, &canvas);
+    const PlayLayout::Place scoresAt = layout.place(layout.highScoresPanel());
+    highScores->setLocation(scoresAt.x, scoresAt.y);
     highScores->setLogo(logo.get());
     highScores->setClearButton(clearButton.get());
     highScores->setPicture(Sprite::placed(namedImage("+scores-panel.png").get(), 0, 0).get());
-    auto entryScore = makeNumber(popupDigits, 0, 0);
+    // The score being entered is drawn in the popup's digits.
+    auto entryScore = makeNumber(images->get(kPopupDigitsImage), {});
     entryScore->align = NumberSprite::kAlignCenter;
     highScores->setScoreSprite(entryScore.get());
     highScores->setVisible(false);
     canvas.setSprite(kHighScoresSlot, highScores.get());
-    layout += 2;  // two entries the game does not use
 
-    options = lang::make<OptionsSprite>(canvas.user(), images, &next, &canvas.gameParams, &layout, canvas.getParent());
+    int optionsImage = layout.optionsImage(PlayLayout::kOptionsPictureImage);
+    int optionsEntry = layout.optionsPanel();
+    options = lang::make<OptionsSprite>(canvas.user(), images, &optionsImage, &canvas.gameParams, &optionsEntry,
+                                        canvas.getParent());
     // The data file gives the options panel no place: it is centred on the canvas.
     options->setLocation((canvas.size().width - options->getWidth()) / 2,
                          (canvas.size().height - options->getHeight()) / 2);
@@ -266,8 +274,10 @@ void PlayScreen::buildPanels(ImageArray* images, int& next, Image* popupDigits) 
 }
 
 void PlayScreen::buildBoardPanel() {
-    boardPanel = lang::make<FancyContainer>(canvas.param(23), canvas.param(24));
-    boardPanel->setLocation(canvas.param(21), canvas.param(22));
+    const PlayLayout::Size size = canvas.layout.size(kBoardPanelSize);
+    boardPanel = lang::make<FancyContainer>(size.width, size.height);
+    const PlayLayout::Place at = boardPlace();
+    boardPanel->setLocation(at.x, at.y);
     boardPanel->setBackground(Color(kBoardColour));
     for (auto& ball : view.ballSprites)
         if (ball) boardPanel->add(ball.get());
@@ -277,8 +287,8 @@ void PlayScreen::buildBoardPanel() {
     boardPanel->add(levelEndBanner.get());
     boardPanel->add(gameOverBanner.get());
     boardPanel->add(noMoveBanner.get());
-    // Not in the data file's list, whose order the pictures are taken in: without the
-    // picture the keyboard still plays, only its place is not drawn.
+    // Not in the data file's list: without the picture the keyboard still plays, only
+    // its place is not drawn.
     cursorSprite = Sprite::placed(namedImage("+cursor.png").get(), 0, 0);
     cursorSprite->setVisible(false);
     boardPanel->add(cursorSprite.get());
@@ -288,15 +298,17 @@ void PlayScreen::buildBoardPanel() {
 // The pictures over the play area that the data file does not list.
 void PlayScreen::buildOverlays() {
     demoCaption = Sprite::placed(namedImage("+demo-caption.png").get(), 0, 0);
-    demoCaption->setLocation(canvas.param(21) + (canvas.param(23) - demoCaption->getWidth()) / 2,
-                             canvas.param(22) + canvas.param(24) - kDemoCaptionBottom - demoCaption->getHeight());
+    const PlayLayout::Place board = boardPlace();
+    const PlayLayout::Size boardSize = canvas.layout.size(kBoardPanelSize);
+    demoCaption->setLocation(board.x + (boardSize.width - demoCaption->getWidth()) / 2,
+                             board.y + boardSize.height - kDemoCaptionBottom - demoCaption->getHeight());
     demoCaption->setVisible(false);
     canvas.setSprite(kDemoCaptionSlot, demoCaption.get());
     // Lies over the pause picture, which it belongs to: the panels' keys are not "any key".
-    pressKeySprite = Sprite::placed(namedImage("+pause-keys.png").get(), canvas.param(51), canvas.param(52));
+    pressKeySprite = placedAt(namedImage("+pause-keys.png").get(), canvas.layout.place(kPausePicture));
     pressKeySprite->setVisible(false);
     canvas.setSprite(kPressKeySlot, pressKeySprite.get());
-    soundSwitch = makeButton(namedImage("+sound-switch.png").get(), 4, 0, 0);
+    soundSwitch = makeButton(namedImage("+sound-switch.png").get(), 4, {});
     soundSwitch->setLocation(canvas.size().width - kSoundSwitchRight - soundSwitch->getWidth(), kSoundSwitchTop);
     canvas.setSprite(kSoundSwitchSlot, soundSwitch.get());
     showSoundState();
@@ -305,6 +317,12 @@ void PlayScreen::buildOverlays() {
                                        namedImage("+confirm-no.png").get());
     canvas.setSprite(kConfirmSlot, confirm.get());
 }
+
+PlayLayout::Place PlayScreen::boardPlace() const { return canvas.layout.place(kBoardPanel); }
+
+PlayLayout::Place PlayScreen::popupNumberPlace() const { return canvas.layout.place(kPopupNumber); }
+
+PlayLayout::Place PlayScreen::timeBarPlace() const { return canvas.layout.place(kTimeBar); }
 
 lang::String PlayScreen::webAddress() {
     User* store = canvas.user();

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "resources/PlayLayout.h"
 #include "runtime/Ref.h"
 #include "runtime/String.h"
 
@@ -53,6 +54,13 @@ public:
     lang::String webAddress();
     bool webLinkEnabled();
     static bool panelShown(Sprite* panel);
+    // Where the board panel's corner stands on the canvas; the balls and cells are
+    // placed on the panel, counted from it.
+    PlayLayout::Place boardPlace() const;
+    // Where the popup's number first stands, and the level bonus is shown.
+    PlayLayout::Place popupNumberPlace() const;
+    // The time bar's corner; its length and end cap are measured from it.
+    PlayLayout::Place timeBarPlace() const;
     // The sound switch shows whether sound is on, keeping its highlight.
     void showSoundState();
     void showBoard(bool on);
@@ -98,10 +106,10 @@ public:
     lang::Ref<ConfirmPanel> confirm;
 
 private:
-    void buildPlayArea(ImageArray* images, int& next);
-    Image* buildDisplays(ImageArray* images, int& next);
-    void buildButtons(ImageArray* images, int& next);
-    void buildPanels(ImageArray* images, int& next, Image* popupDigits);
+    void buildPlayArea(ImageArray* images);
+    void buildDisplays(ImageArray* images);
+    void buildButtons(ImageArray* images);
+    void buildPanels(ImageArray* images);
     void buildBoardPanel();
     void buildOverlays();
 

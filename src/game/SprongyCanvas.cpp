@@ -26,8 +26,6 @@ bool SprongyCanvas::instanceOf(const char* className) const {
 
 bool SprongyCanvas::acceptResources() { return true; }
 
-int SprongyCanvas::param(int index) const { return gameParams.get(index); }
-
 User* SprongyCanvas::user() {
     lang::Object* store = owner.get();
     return store && store->instanceOf("User") ? static_cast<User*>(store) : nullptr;
@@ -48,11 +46,12 @@ void SprongyCanvas::init(const lang::String& dir, lang::Object* storeOwner, cons
         refuseData(problem);
         return;
     }
-    int columns = param(8);
-    int halfRows = param(7);
-    view.kindLimit = param(26);
+    layout = PlayLayout(gameParams);
+    int columns = layout.value(PlayLayout::kColumns);
+    int halfRows = layout.value(PlayLayout::kHalfRows);
+    view.kindLimit = layout.value(PlayLayout::kKindLimit);
     view.kindSpan = view.kindLimit;
-    flow.timeLimit = param(6);
+    flow.timeLimit = layout.value(PlayLayout::kTimePerLevel);
     board = std::make_unique<Board>(columns, halfRows, view.kindLimit);
     input.keyCursor = std::make_unique<KeyCursor>(columns, halfRows);
 }
@@ -73,11 +72,11 @@ void SprongyCanvas::resourcesLoaded(ImageArray* images, lang::ObjectArray* clips
     User* store = user();
     flow.easy = store && store->getInt("EASY", 0) == 1;
     int musicVolume = store ? SoundSystem::storedVolume(store->getInt("VOLUMEMUSIC", 255)) : 255;
-    for (int music : {kMusicFirst, kMusicLater})
+    for (int music : {PlayLayout::kFirstMusic, PlayLayout::kLaterMusic})
         if (auto* clip = static_cast<AudioClip*>(clips->get(music))) clip->setVolume(musicVolume);
     SoundSystem::setEffectsVolume(store ? SoundSystem::storedVolume(store->getInt("VOLUMEFX", 255)) : 255);
     clearDirtyArea = false;
-    flow.musicIndex = kMusicFirst;
+    flow.musicIndex = PlayLayout::kFirstMusic;
     flow.drawTimeBar();
     playReady = true;
 

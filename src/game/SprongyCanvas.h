@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/GameCanvas.h"
 #include "game/BoardView.h"
@@ -9,6 +10,7 @@
 #include "game/PlayAutomation.h"
 #include "game/PlayInput.h"
 #include "game/PlayScreen.h"
+#include "resources/PlayLayout.h"
 #include "runtime/Random.h"
 
 class Board;
@@ -76,40 +78,27 @@ public:
     Board* getBoard() { return board.get(); }
 
 private:
-    // The parts reach the canvas's sprite list, sounds, data-file numbers and settings
-    // through their owner.
+    // The parts reach the canvas's sprite list, sounds, layout and settings through
+    // their owner.
     friend class BoardView;
     friend class GameFlow;
     friend class PlayAutomation;
     friend class PlayInput;
     friend class PlayScreen;
 
-    // Sounds, by their place in the data file's list.
-    static constexpr int kSoundLines = 0;
-    static constexpr int kSoundFell = 1;
-    static constexpr int kSoundSettled = 4;
-    static constexpr int kSoundWarning = 5;
-    static constexpr int kSoundSelect = 6;
-    static constexpr int kSoundRefused = 7;
-    static constexpr int kSoundCascade = 8;
-    static constexpr int kSoundGameOver = 9;
-    static constexpr int kSoundSwap = 10;
-    static constexpr int kSoundLevelBonus = 13;
-    static constexpr int kSoundTimeUp = 17;
-    static constexpr int kMusicFirst = 18;
-    static constexpr int kMusicLater = 19;
     // Markers sit this far up and left of the ball they mark.
     static constexpr int kMarkerDx = -5;
     static constexpr int kMarkerDy = -4;
 
     User* user();
-    int param(int index) const;
 
 protected:
     // The game's state and its parts, open to subclasses so that a test can set up a position.
     lang::Random randomGenerator;
     std::unique_ptr<Board> board;
     bool playReady = false;
+    // The data file's numbers by name, taken each time a data file is found playable.
+    PlayLayout layout{std::vector<int>()};
     PlayScreen screen{*this};
     BoardView view{*this};
     GameFlow flow{*this};

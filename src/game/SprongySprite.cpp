@@ -1,6 +1,7 @@
 #include "game/SprongySprite.h"
 
 #include "game/SprongyCanvas.h"
+#include "resources/PlayLayout.h"
 
 namespace {
 
@@ -9,7 +10,6 @@ constexpr double kGravity = 1.0;
 constexpr double kBounceKeep = 0.9;
 // The ball turns one frame every this many frames.
 constexpr int kSpinPeriod = 3;
-constexpr int kFloorSound = 14;
 
 }  // namespace
 
@@ -61,7 +61,7 @@ int SprongySprite::fly() {
         if (next > floorY) {
             py = floorY - (next - floorY);
             vy *= -kBounceKeep;
-            if (canvas && !canvas->isDemo()) canvas->playSound(kFloorSound + canvas->random().nextInt(2));
+            if (canvas && !canvas->isDemo()) canvas->playSound(PlayLayout::kFloorSound + canvas->random().nextInt(2));
             if (spinMode == kSpinForward) spinMode = kSpinBackward;
             else if (spinMode == kSpinBackward) spinMode = kSpinForward;
         } else {
