@@ -91,13 +91,47 @@ std::vector<int> layout(int columns, int kindLimit) {
     return p;
 }
 
-// The pictures, as opaque blanks of the sizes the play screen expects.
-const int kImageSizes[][2] = {
-    {40, 40},   {640, 480}, {100, 40}, {100, 40}, {60, 30},  {100, 40}, {600, 10}, {100, 80},
-    {10, 40},   {46, 276},  {180, 396}, {150, 16}, {40, 80},  {150, 16}, {200, 100}, {80, 240},
-    {40, 80},   {40, 80},   {40, 80},  {300, 300}, {200, 200}, {40, 80}, {40, 80},  {40, 80},
-    {40, 80},   {100, 40},  {40, 80},  {400, 300}, {40, 80},  {40, 80},  {20, 20},  {10, 20},
-};
+// The pictures, as opaque blanks of the sizes the play screen expects, each where the
+// data file lists it.
+std::vector<PlayLayout::Size> imageSizes() {
+    using L = PlayLayout;
+    const PlayLayout moving(layout(kColumns, 7));
+    std::vector<PlayLayout::Size> sizes(static_cast<size_t>(moving.optionsImage(L::kOptionsImages)));
+    auto put = [&](int slot, int width, int height) { sizes[static_cast<size_t>(slot)] = {width, height}; };
+    put(L::kCornerImage, 40, 40);
+    put(L::kBackgroundImage, 640, 480);
+    put(L::kGameOverImage, 100, 40);
+    put(L::kLevelEndImage, 100, 40);
+    put(L::kPopupBubbleImage, 60, 30);
+    put(L::kNoMoveImage, 100, 40);
+    put(L::kTimeBarImage, 600, 10);
+    put(L::kTimeUpImage, 100, 80);
+    put(L::kTimeCapImage, 10, 40);
+    put(L::kMarkerImage, 46, 276);
+    put(L::kBallsImage, 180, 396);
+    put(L::kDigitsImage, 150, 16);
+    put(L::kAutoMoveImage, 40, 80);
+    put(L::kPopupDigitsImage, 150, 16);
+    put(L::kPauseImage, 200, 100);
+    put(L::kGameButtonsImage, 80, 240);
+    put(L::kOptionsButtonImage, 40, 80);
+    put(L::kInstructionsButtonImage, 40, 80);
+    put(L::kMenuButtonImage, 40, 80);
+    put(moving.pageImage(0), 300, 300);
+    put(moving.menuImage(L::kMenuPictureImage), 200, 200);
+    put(moving.menuImage(L::kQuitImage), 40, 80);
+    put(moving.menuImage(L::kReturnImage), 40, 80);
+    put(moving.menuImage(L::kEndGameImage), 40, 80);
+    put(moving.menuImage(L::kWebLinkImage), 40, 80);
+    put(moving.menuImage(L::kScoresLogoImage), 100, 40);
+    put(moving.menuImage(L::kClearScoresImage), 40, 80);
+    put(moving.optionsImage(L::kOptionsPictureImage), 400, 300);
+    put(moving.optionsImage(L::kOptionsCloseImage), 40, 80);
+    put(moving.optionsImage(L::kOptionsScoresImage), 40, 80);
+    put(moving.optionsImage(L::kOptionsMarkImage), 20, 20);
+    put(moving.optionsImage(L::kOptionsKnobImage), 10, 20);
+    return sizes;
+}
 
 std::string writeDataFile(int columns, int kindLimit) {
     auto dir = std::filesystem::path(SPRONGLE_BUILD_DIR) / "tests" / "game" /
@@ -107,10 +141,11 @@ std::string writeDataFile(int columns, int kindLimit) {
     // file is written under a name of its own and then put in place whole.
     const auto part = dir / ("sprongy.dat." + std::to_string(getpid()));
     std::ofstream out(part);
-    out << std::size(kImageSizes) << "\n";
-    for (size_t i = 0; i < std::size(kImageSizes); ++i) out << "\"image" << i << "\"\n";
-    out << "20\n";
-    for (int i = 0; i < 20; ++i) out << "\"sound" << i << "\"\n";
+    const size_t images = imageSizes().size();
+    out << images << "\n";
+    for (size_t i = 0; i < images; ++i) out << "\"image" << i << "\"\n";
+    out << PlayLayout::kSoundsNeeded << "\n";
+    for (int i = 0; i < PlayLayout::kSoundsNeeded; ++i) out << "\"sound" << i << "\"\n";
     std::vector<int> p = layout(columns, kindLimit);
     out << p.size() << "\n";
     for (int v : p) out << v << "\n";
@@ -210,13 +245,14 @@ lang::Ref<TestCanvas> loadCanvas(User* store, int columns = kColumns, int kindLi
     if (!canvas->getBoard()) return canvas;
     // The row holds no references: the pictures are kept here until the sprites take them.
     std::vector<lang::Ref<Image>> pictures;
-    auto images = lang::make<ImageArray>(static_cast<int>(std::size(kImageSizes)));
-    for (size_t i = 0; i < std::size(kImageSizes); ++i) {
-        pictures.push_back(lang::make<Image>(kImageSizes[i][0], kImageSizes[i][1], true));
-        std::fill_n(pictures.back()->getPixels(), kImageSizes[i][0] * kImageSizes[i][1], 0xFF808080u);
+    const std::vector<PlayLayout::Size> sizes = imageSizes();
+    auto images = lang::make<ImageArray>(static_cast<int>(sizes.size()));
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        pictures.push_back(lang::make<Image>(sizes[i].width, sizes[i].height, true));
+        std::fill_n(pictures.back()->getPixels(), sizes[i].width * sizes[i].height, 0xFF808080u);
         images->set(static_cast<int>(i), pictures.back().get());
     }
-    auto clips = lang::make<lang::ObjectArray>(20);
+    auto clips = lang::make<lang::ObjectArray>(PlayLayout::kSoundsNeeded);
     canvas->resourcesLoaded(images.get(), clips.get());
     return canvas;
 }
@@ -335,7 +371,7 @@ TEST_F(Play, AMoveWithALineScoresAndCountsItsBalls) {
     EXPECT_GE(removed, 3);
     // the line's own points, before any cascade
     EXPECT_EQ(canvas->flow.score, GameRules::linePoints(removed, 1, 1, false));
-    EXPECT_EQ(count(0), 1);
+    EXPECT_EQ(count(PlayLayout::kLinesSound), 1);
     ASSERT_TRUE(canvas->stepUntil([&] { return canvas->flow.state == SprongyCanvas::kWaiting; }));
     EXPECT_GE(canvas->flow.score, GameRules::linePoints(removed, 1, 1, false));
     // the shown score catches up
@@ -350,7 +386,7 @@ TEST_F(Play, SelectionRules) {
     // pressing a ball and releasing off the board keeps it selected and refuses
     canvas->pressCell(ca, ha);
     canvas->releaseAt(5, 5);
-    EXPECT_EQ(canvas->sounds, (std::vector<int>{6, 7}));
+    EXPECT_EQ(canvas->sounds, (std::vector<int>{PlayLayout::kSelectSound, PlayLayout::kRefusedSound}));
     // a ball that is not a neighbour drops the selection and is not selected itself
     int far = (ca + 4) % kColumns;
     int farH = (far + ha) % 2 == 0 ? ha : ha + 1 < kHalfRows ? ha + 1 : ha - 1;
@@ -363,7 +399,7 @@ TEST_F(Play, SelectionRules) {
     board().setCell(ca, ha, Board::kStone);
     canvas->sounds.clear();
     canvas->clickCell(ca, ha);
-    EXPECT_EQ(canvas->sounds, (std::vector<int>{7}));
+    EXPECT_EQ(canvas->sounds, (std::vector<int>{PlayLayout::kRefusedSound}));
 }
 
 TEST_F(Play, WarningsSoundOnScheduleAndTimeRunsOutToGameOver) {
@@ -373,17 +409,17 @@ TEST_F(Play, WarningsSoundOnScheduleAndTimeRunsOutToGameOver) {
         size_t heard = canvas->sounds.size();
         canvas->step();
         for (size_t i = heard; i < canvas->sounds.size(); ++i)
-            if (canvas->sounds[i] == 5) warnedAt.push_back(canvas->flow.timeLeft);
+            if (canvas->sounds[i] == PlayLayout::kWarningSound) warnedAt.push_back(canvas->flow.timeLeft);
     }
     std::vector<int> expected;
     for (int t = kTimeLimit - 1; t >= 1; --t)
         if (GameRules::warns(t)) expected.push_back(t);
     EXPECT_EQ(warnedAt, expected);
     EXPECT_EQ(canvas->flow.state, SprongyCanvas::kGameOver);
-    EXPECT_EQ(count(17), 1);
+    EXPECT_EQ(count(PlayLayout::kTimeUpSound), 1);
     EXPECT_GT(canvas->ballsInFlight(), 0);
     ASSERT_TRUE(canvas->stepUntil([&] { return canvas->flow.state == SprongyCanvas::kTitle; }, 200));
-    EXPECT_EQ(count(9), 1);
+    EXPECT_EQ(count(PlayLayout::kGameOverSound), 1);
     // the result goes to the high-score panel
     EXPECT_TRUE(canvas->getSprite(37)->isVisible());
 }
@@ -413,9 +449,9 @@ TEST_F(Play, ADeadBoardIsClearedOfItsStonesFirstAndScoresNothing) {
         EXPECT_EQ(canvas->flow.state, SprongyCanvas::kCascading) << tc.what;
         EXPECT_EQ(canvas->flow.score, 0) << tc.what;
         EXPECT_EQ(canvas->flow.ballsToClear, 0) << tc.what;
-        EXPECT_EQ(count(0), 1) << tc.what;
+        EXPECT_EQ(count(PlayLayout::kLinesSound), 1) << tc.what;
         EXPECT_EQ(canvas->ballsInFlight(), tc.launched) << tc.what;
-        EXPECT_EQ(count(8), 0) << tc.what;
+        EXPECT_EQ(count(PlayLayout::kCascadeSound), 0) << tc.what;
         if (tc.withStone) {
             // filled from above, and the refill makes no stones while the board is cleared
             EXPECT_NE(board().cell(3, 5), Board::kStone);
@@ -445,7 +481,7 @@ TEST_F(Play, TheLevelEndsOnlyOnASettledBoardWithAMove) {
     EXPECT_EQ(canvas->getLevel(), 2);
     EXPECT_EQ(canvas->flow.ballsToClear, GameRules::ballsToClear(2, false, false));
     EXPECT_EQ(canvas->flow.timeLeft, kTimeLimit);
-    EXPECT_EQ(count(13), 1);
+    EXPECT_EQ(count(PlayLayout::kLevelBonusSound), 1);
 }
 
 TEST_F(Play, AutoMoveWorksOncePerLevelWhileWaiting) {
