@@ -33,9 +33,7 @@ constexpr int kBlinkPeriod = 5;
 }  // namespace
 
 GameFlow::GameFlow(SprongyCanvas& owner)
-    : canvas(owner), screen(owner.screen), view(owner.view), input(owner.input), automation(owner.automation) {
-    musicIndex = PlayLayout::kFirstMusic;
-}
+    : canvas(owner), screen(owner.screen), view(owner.view), input(owner.input), automation(owner.automation) {}
 
 bool GameFlow::isRunning(int state) { return state == kWaiting || state == kCascading; }
 

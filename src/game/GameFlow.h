@@ -1,5 +1,7 @@
 #pragma once
 
+#include "resources/PlayLayout.h"
+
 class BoardView;
 class PlayAutomation;
 class PlayInput;
@@ -63,7 +65,7 @@ public:
     // Where a pause and an open panel go back to.
     int pausedState = 0;
     int panelReturnState = 0;
-    int musicIndex = 0;  // the first tune until a game sets it
+    int musicIndex = PlayLayout::kFirstMusic;  // until a game sets it
     bool demo = false;
     bool easy = false;
 
