@@ -96,40 +96,45 @@ std::vector<int> layout(int columns, int kindLimit) {
 std::vector<PlayLayout::Size> imageSizes() {
     using L = PlayLayout;
     const PlayLayout moving(layout(kColumns, 7));
+    const struct {
+        int slot;
+        PlayLayout::Size size;
+    } pictures[] = {
+        {L::kCornerImage, {40, 40}},
+        {L::kBackgroundImage, {640, 480}},
+        {L::kGameOverImage, {100, 40}},
+        {L::kLevelEndImage, {100, 40}},
+        {L::kPopupBubbleImage, {60, 30}},
+        {L::kNoMoveImage, {100, 40}},
+        {L::kTimeBarImage, {600, 10}},
+        {L::kTimeUpImage, {100, 80}},
+        {L::kTimeCapImage, {10, 40}},
+        {L::kMarkerImage, {46, 276}},
+        {L::kBallsImage, {180, 396}},
+        {L::kDigitsImage, {150, 16}},
+        {L::kAutoMoveImage, {40, 80}},
+        {L::kPopupDigitsImage, {150, 16}},
+        {L::kPauseImage, {200, 100}},
+        {L::kGameButtonsImage, {80, 240}},
+        {L::kOptionsButtonImage, {40, 80}},
+        {L::kInstructionsButtonImage, {40, 80}},
+        {L::kMenuButtonImage, {40, 80}},
+        {moving.pageImage(0), {300, 300}},
+        {moving.menuImage(L::kMenuPictureImage), {200, 200}},
+        {moving.menuImage(L::kQuitImage), {40, 80}},
+        {moving.menuImage(L::kReturnImage), {40, 80}},
+        {moving.menuImage(L::kEndGameImage), {40, 80}},
+        {moving.menuImage(L::kWebLinkImage), {40, 80}},
+        {moving.menuImage(L::kScoresLogoImage), {100, 40}},
+        {moving.menuImage(L::kClearScoresImage), {40, 80}},
+        {moving.optionsImage(L::kOptionsPictureImage), {400, 300}},
+        {moving.optionsImage(L::kOptionsCloseImage), {40, 80}},
+        {moving.optionsImage(L::kOptionsScoresImage), {40, 80}},
+        {moving.optionsImage(L::kOptionsMarkImage), {20, 20}},
+        {moving.optionsImage(L::kOptionsKnobImage), {10, 20}},
+    };
     std::vector<PlayLayout::Size> sizes(static_cast<size_t>(moving.optionsImage(L::kOptionsImages)));
-    auto put = [&](int slot, int width, int height) { sizes[static_cast<size_t>(slot)] = {width, height}; };
-    put(L::kCornerImage, 40, 40);
-    put(L::kBackgroundImage, 640, 480);
-    put(L::kGameOverImage, 100, 40);
-    put(L::kLevelEndImage, 100, 40);
-    put(L::kPopupBubbleImage, 60, 30);
-    put(L::kNoMoveImage, 100, 40);
-    put(L::kTimeBarImage, 600, 10);
-    put(L::kTimeUpImage, 100, 80);
-    put(L::kTimeCapImage, 10, 40);
-    put(L::kMarkerImage, 46, 276);
-    put(L::kBallsImage, 180, 396);
-    put(L::kDigitsImage, 150, 16);
-    put(L::kAutoMoveImage, 40, 80);
-    put(L::kPopupDigitsImage, 150, 16);
-    put(L::kPauseImage, 200, 100);
-    put(L::kGameButtonsImage, 80, 240);
-    put(L::kOptionsButtonImage, 40, 80);
-    put(L::kInstructionsButtonImage, 40, 80);
-    put(L::kMenuButtonImage, 40, 80);
-    put(moving.pageImage(0), 300, 300);
-    put(moving.menuImage(L::kMenuPictureImage), 200, 200);
-    put(moving.menuImage(L::kQuitImage), 40, 80);
-    put(moving.menuImage(L::kReturnImage), 40, 80);
-    put(moving.menuImage(L::kEndGameImage), 40, 80);
-    put(moving.menuImage(L::kWebLinkImage), 40, 80);
-    put(moving.menuImage(L::kScoresLogoImage), 100, 40);
-    put(moving.menuImage(L::kClearScoresImage), 40, 80);
-    put(moving.optionsImage(L::kOptionsPictureImage), 400, 300);
-    put(moving.optionsImage(L::kOptionsCloseImage), 40, 80);
-    put(moving.optionsImage(L::kOptionsScoresImage), 40, 80);
-    put(moving.optionsImage(L::kOptionsMarkImage), 20, 20);
-    put(moving.optionsImage(L::kOptionsKnobImage), 10, 20);
+    for (const auto& picture : pictures) sizes[static_cast<size_t>(picture.slot)] = picture.size;
     return sizes;
 }
 
