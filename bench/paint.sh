@@ -1,0 +1,27 @@
+#!/bin/bash
+# The paint into the back buffer against memcpy of the same dirty pixels, over a
+# seeded headless demo: RUNS runs of bench_paint (default 3), each its own
+# --timedemo FRAMES (default 3000), and the median of their ratios. Each run's
+# ratio comes from paints and copies timed side by side in that run.
+#
+#   bench/paint.sh [BUILD_DIR] [FRAMES]
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+build="${1:-$here/../build-perf}"
+frames="${2:-3000}"
+runs="${RUNS:-3}"
+program="$build/bench/bench_paint"
+[ -x "$program" ] || { echo "paint.sh: no program at $program" >&2; exit 2; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export SPRONGLE_HOME="$work/home"
+for i in $(seq 1 "$runs"); do
+    rm -rf "$SPRONGLE_HOME" && mkdir -p "$SPRONGLE_HOME"
+    "$program" --data "$build" --headless --timedemo "$frames" --seed 1 >"$work/run$i.txt" 2>"$work/run$i.log" ||
+        { cat "$work/run$i.log" >&2; exit 1; }
+    grep '^paint frames=' "$work/run$i.txt"
+done
+cat "$work"/run*.txt | grep '^paint frames=' | grep -o 'paint_vs_memcpy=[0-9.]*' | cut -d= -f2 | sort -g |
+    awk '{ v[NR] = $1 } END { printf "paint into the back buffer: median %.2f x memcpy over %d runs (goal <= 4)\n", v[int((NR + 1) / 2)], NR }'
