@@ -19,7 +19,6 @@ bool AnimateSprite::instanceOf(const char* className) const
 
 void AnimateSprite::setFrames(Image* strip, int columnCount, int rowCount)
 {
-    lang::Synchronized guard(spriteLock(), true);
     setImage(strip);
     columns = columnCount > 0 ? columnCount : 1;
     rows = rowCount > 0 ? rowCount : 1;
@@ -32,7 +31,6 @@ void AnimateSprite::setFrames(Image* strip, int columnCount, int rowCount)
 
 void AnimateSprite::setFrame(int n)
 {
-    lang::Synchronized guard(spriteLock(), true);
     if (n >= frameTotal)
         n = frameTotal - 1;
     if (n != frame) {
@@ -43,13 +41,11 @@ void AnimateSprite::setFrame(int n)
 
 int AnimateSprite::getFrame()
 {
-    lang::Synchronized guard(spriteLock(), true);
     return frame;
 }
 
 void AnimateSprite::setAnimation(int step, bool loop)
 {
-    lang::Synchronized guard(spriteLock(), true);
     frameStep = step;
     looping = loop;
     if (!pingPong)
@@ -58,21 +54,18 @@ void AnimateSprite::setAnimation(int step, bool loop)
 
 void AnimateSprite::setPingPong(bool on)
 {
-    lang::Synchronized guard(spriteLock(), true);
     pingPong = on;
     busy = false;
 }
 
 void AnimateSprite::setFramePeriod(int period, int extra)
 {
-    lang::Synchronized guard(spriteLock(), true);
     framePeriod = period;
     framePeriodExtra = extra;
 }
 
 void AnimateSprite::moveTo(int newX, int newY, int steps)
 {
-    lang::Synchronized guard(spriteLock(), true);
     targetX = newX;
     targetY = newY;
     moveSteps = steps;
@@ -81,7 +74,6 @@ void AnimateSprite::moveTo(int newX, int newY, int steps)
 
 void AnimateSprite::fadeTo(int opacity, int steps)
 {
-    lang::Synchronized guard(spriteLock(), true);
     targetOpacity = opacity;
     busy = true;
     if (steps != -1)
@@ -92,25 +84,21 @@ void AnimateSprite::fadeTo(int opacity, int steps)
 
 bool AnimateSprite::isBusy()
 {
-    lang::Synchronized guard(spriteLock(), true);
     return busy;
 }
 
 int AnimateSprite::getTargetX()
 {
-    lang::Synchronized guard(spriteLock(), true);
     return targetX;
 }
 
 int AnimateSprite::getTargetY()
 {
-    lang::Synchronized guard(spriteLock(), true);
     return targetY;
 }
 
 void AnimateSprite::setLocation(int newX, int newY)
 {
-    lang::Synchronized guard(spriteLock(), true);
     Sprite::setLocation(newX, newY);
     targetX = newX;
     targetY = newY;
@@ -118,7 +106,6 @@ void AnimateSprite::setLocation(int newX, int newY)
 
 void AnimateSprite::setColorFactors(int opacity, int red, int green, int blue)
 {
-    lang::Synchronized guard(spriteLock(), true);
     targetOpacity = opacity;
     Sprite::setColorFactors(opacity, red, green, blue);
 }
@@ -127,7 +114,6 @@ void AnimateSprite::setColorFactors(int opacity, int red, int green, int blue)
 // and a one-shot animation stops on the frame it reached.
 bool AnimateSprite::animate(int frameCount, Rectangle* changedRect)
 {
-    lang::Synchronized guard(spriteLock(), true);
     int opacity = effects ? effects->opacity : targetOpacity;
     bool advance = false;
     bool work = false;
@@ -210,7 +196,6 @@ int AnimateSprite::frameOffsetY() const
 
 void AnimateSprite::paint(Graphics* g)
 {
-    lang::Synchronized guard(spriteLock(), true);
     if (!image || !shownVisible)
         return;
     lang::Ref<Graphics> limited = g->create();
@@ -223,13 +208,11 @@ void AnimateSprite::paint(Graphics* g)
 
 bool AnimateSprite::isOpaqueAt(int px, int py)
 {
-    lang::Synchronized guard(spriteLock(), true);
     return Sprite::isOpaqueAt(px - x + frameOffsetX(), py - y + frameOffsetY());
 }
 
 void AnimateSprite::copyInto(AnimateSprite* copy)
 {
-    lang::Synchronized guard(spriteLock(), true);
     Sprite::copyInto(copy);
     copy->rows = rows;
     copy->columns = columns;

@@ -28,7 +28,6 @@ bool ButtonSprite::hit(int px, int py)
 
 void ButtonSprite::setState(int newState)
 {
-    lang::Synchronized guard(spriteLock(), true);
     int shown = stateFrames[newState];
     if (shown == -1) {
         setVisible(false);
@@ -42,6 +41,5 @@ void ButtonSprite::setState(int newState)
 
 int ButtonSprite::getState()
 {
-    lang::Synchronized guard(spriteLock(), true);
     return state;
 }

@@ -6,7 +6,6 @@
 #include "graphics/Graphics.h"
 #include "graphics/GraphicsW.h"
 #include "graphics/Region.h"
-#include "runtime/Synchronized.h"
 
 namespace {
 
@@ -25,7 +24,7 @@ void clipToPanel(Rectangle& r, int width, int height)
 
 } // namespace
 
-FancyContainer::FancyContainer(int panelWidth, int panelHeight) : children(10), childChanged(0, 0, panelWidth, panelHeight)
+FancyContainer::FancyContainer(int panelWidth, int panelHeight) : childChanged(0, 0, panelWidth, panelHeight)
 {
     width = panelWidth;
     height = panelHeight;
@@ -38,7 +37,6 @@ bool FancyContainer::instanceOf(const char* className) const
 
 void FancyContainer::setBackground(const Color& color)
 {
-    lang::Synchronized guard(spriteLock(), true);
     backgroundColor = color.value;
     hasBackground = true;
     invalidate();
@@ -48,13 +46,11 @@ bool FancyContainer::add(SpriteBase* child)
 {
     if (!child || !child->instanceOf("Sprite"))
         return false;
-    lang::Synchronized guard(spriteLock(), true);
-    lang::Ref<SpriteBase> keep(child);
-    {
-        lang::Synchronized list(&children, true);
-        children.removeElement(child);
-        children.addElement(child);
-    }
+    lang::Ref<Sprite> keep(static_cast<Sprite*>(child));
+    auto at = std::find(children.begin(), children.end(), keep);
+    if (at != children.end())
+        children.erase(at);
+    children.push_back(keep);
     Rectangle b = child->getBounds();
     Rectangle moved(b.x + x, b.y + y, b.width, b.height);
     addChanged(moved);
@@ -63,15 +59,13 @@ bool FancyContainer::add(SpriteBase* child)
 
 void FancyContainer::removeAll()
 {
-    lang::Synchronized guard(spriteLock(), true);
     invalidate();
-    children.removeAllElements();
+    children.clear();
     markAllDirty();
 }
 
 void FancyContainer::markAllDirty()
 {
-    lang::Synchronized guard(spriteLock(), true);
     childChanged.x = 0;
     childChanged.y = 0;
     childChanged.width = width;
@@ -81,68 +75,49 @@ void FancyContainer::markAllDirty()
 
 void FancyContainer::reloadChildren()
 {
-    lang::Synchronized guard(spriteLock(), true);
-    lang::Synchronized list(&children, true);
-    for (int i = 0; i < children.size(); i++) {
-        lang::Object* child = children.elementAt(i);
-        if (child && child->instanceOf("Sprite"))
-            static_cast<Sprite*>(child)->reloadImage();
-    }
+    for (const lang::Ref<Sprite>& child : children)
+        child->reloadImage();
 }
 
 int FancyContainer::getChildCount()
 {
-    return children.size();
+    return int(children.size());
 }
 
 SpriteBase* FancyContainer::getChild(int index)
 {
-    lang::Synchronized list(&children, true);
-    if (index < 0 || index >= children.size())
+    if (index < 0 || index >= getChildCount())
         return nullptr;
-    return static_cast<SpriteBase*>(children.elementAt(index));
+    return children[size_t(index)].get();
 }
 
 void FancyContainer::setColorFactors(int opacity, int red, int green, int blue)
 {
-    lang::Synchronized guard(spriteLock(), true);
-    lang::Synchronized list(&children, true);
-    for (int i = 0; i < children.size(); i++) {
-        lang::Object* child = children.elementAt(i);
-        if (child && child->instanceOf("Sprite"))
-            static_cast<Sprite*>(child)->setColorFactors(opacity, red, green, blue);
-    }
+    for (const lang::Ref<Sprite>& child : children)
+        child->setColorFactors(opacity, red, green, blue);
 }
 
 // Children are stepped through animate, not update: their changes reach the canvas only
 // through the panel, cut to the panel's rectangle and moved to canvas coordinates.
 bool FancyContainer::update(int frameCount, Rectangle* changedRect, Region* dirty)
 {
-    lang::Synchronized guard(spriteLock(), true);
     bool result = Sprite::animate(frameCount, changedRect);
     if (result)
         dirty->add(changedRect);
-    {
-        lang::Synchronized list(&children, true);
-        // The list cannot change while its lock is held here; a child's step never
-        // touches its panel's list.
-        const int count = children.size();
-        for (int i = 0; i < count; i++) {
-            auto* child = static_cast<SpriteBase*>(children.elementAt(i));
-            if (!child)
-                continue;
-            Rectangle area;
-            if (!child->animate(frameCount, &area))
-                continue;
-            clipToPanel(area, width, height);
-            if (area.width <= 0)
-                continue;
-            accumulate(childChanged, area);
-            area.x += x;
-            area.y += y;
-            dirty->add(&area);
-            result = true;
-        }
+    // Indexed, and the size read each time: a child's step never touches its panel's
+    // list, but if it did the loop would not read past the end.
+    for (size_t i = 0; i < children.size(); i++) {
+        Rectangle area;
+        if (!children[i]->animate(frameCount, &area))
+            continue;
+        clipToPanel(area, width, height);
+        if (area.width <= 0)
+            continue;
+        accumulate(childChanged, area);
+        area.x += x;
+        area.y += y;
+        dirty->add(&area);
+        result = true;
     }
     if (result && visible) {
         Rectangle moved(childChanged.x + x, childChanged.y + y, childChanged.width, childChanged.height);
@@ -159,7 +134,6 @@ bool FancyContainer::animate(int frameCount, Rectangle* changedRect)
 
 void FancyContainer::paint(Graphics* g)
 {
-    lang::Synchronized guard(spriteLock(), true);
     if (!visible)
         return;
     lang::Ref<Graphics> panel = g->create();
@@ -180,10 +154,7 @@ void FancyContainer::paint(Graphics* g)
     }
     lang::Ref<Region> clip = panel->getClip();
     clip->translate(-(originX + x), -(originY + y));
-    {
-        lang::Synchronized list(&children, true);
-        paintChildren(panel.get(), clip.get());
-    }
+    paintChildren(panel.get(), clip.get());
     panel->setOrigin(0, 0);
     panel->dispose();
     childChanged.x = 0;
@@ -194,16 +165,12 @@ void FancyContainer::paint(Graphics* g)
 
 void FancyContainer::paintChildren(Graphics* g, Region* region)
 {
-    lang::Synchronized list(&children, true);
     // Most children of a board lie outside a frame's dirty area: the region's extents
     // turn them away before the region's own test.
     const platform::PixmanRegion* handle = region ? region->getHandle() : nullptr;
     const platform::SurfaceRect extents = handle ? handle->extents() : platform::SurfaceRect{};
-    const int count = children.size();
-    for (int i = 0; i < count; i++) {
-        auto* child = static_cast<SpriteBase*>(children.elementAt(i));
-        if (!child)
-            continue;
+    for (size_t i = 0; i < children.size(); i++) {
+        Sprite* child = children[i].get();
         Rectangle area = child->getBounds();
         if (handle && (area.x >= extents.x + extents.width || area.y >= extents.y + extents.height ||
                        area.x + area.width <= extents.x || area.y + area.height <= extents.y))

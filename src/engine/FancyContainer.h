@@ -1,7 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/Sprite.h"
-#include "runtime/Vector.h"
+#include "runtime/Ref.h"
 
 class Color;
 
@@ -10,8 +12,7 @@ class Color;
 // rectangle, reports them in canvas coordinates and paints only the children that meet
 // the area being repainted.
 //
-// Locks: the panel's own sprite lock, then the monitor of its child list, then a child's
-// sprite lock; always in that order.
+// Like every sprite, a panel and its child list are used under the canvas monitor only.
 class FancyContainer : public Sprite {
 public:
     FancyContainer(int width, int height);
@@ -44,7 +45,7 @@ public:
 protected:
     uint32_t backgroundColor = 0;
     bool hasBackground = false;
-    lang::Vector children;
+    std::vector<lang::Ref<Sprite>> children;
     // Union of the children's changes since the last paint, in panel coordinates.
     Rectangle childChanged;
 };

@@ -34,10 +34,10 @@ class StepHook;
 // frameInterval ms; its input thread hands the queued events to handleEvent one at a
 // time, so game logic never runs on the window thread.
 //
-// Locks: the canvas monitor guards the sprite list, the dirty area, the flags and the
-// drawing contexts. A sprite's lock is taken inside it, never the other way round. The
-// input queue has its own monitor, never held together with the canvas monitor while
-// waiting.
+// Locks: the canvas monitor guards the sprite list, every sprite in it, the dirty area,
+// the flags and the drawing contexts; sprites have no locks of their own, so game code
+// calls into them only with the monitor held (handleEvent runs with it held). The input
+// queue has its own monitor, never held together with the canvas monitor while waiting.
 class GameCanvas : public Component, public LoaderCanvas {
 public:
     GameCanvas();
@@ -93,7 +93,8 @@ public:
     virtual void markDirty(const Rectangle* r);
     lang::StringArray* getSoundNames() override;
     lang::StringArray* getImageNames() override;
-    // Handles currentEvent, which may be null, on the input thread. Nothing here.
+    // Handles currentEvent, which may be null, on the input thread, with the canvas
+    // monitor held. Nothing here.
     virtual void handleEvent();
     // Repaints the dirty area into the back buffer.
     virtual void paintSprites();

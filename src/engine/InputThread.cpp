@@ -27,7 +27,8 @@ void InputThread::requestStop()
 }
 
 // The queue's monitor is never held while handleEvent runs, so the window thread can keep
-// queueing and the game can post events of its own from inside handleEvent.
+// queueing and the game can post events of its own from inside handleEvent. The canvas
+// monitor is held around it, as around every other call into the game's sprites.
 void InputThread::run()
 {
     lang::Vector& queue = canvas->inputQueue;
@@ -41,7 +42,11 @@ void InputThread::run()
                     queue.removeElementAt(0);
                 }
             }
-            canvas->handleEvent();
+            {
+                // Game code changes sprites here, and sprites have no locks of their own.
+                lang::Synchronized game(canvas, true);
+                canvas->handleEvent();
+            }
             canvas->currentEvent = nullptr;
             {
                 lang::Synchronized guard(&queue, true);

@@ -4,7 +4,6 @@
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "graphics/SystemInfo.h"
-#include "runtime/Synchronized.h"
 
 namespace {
 
@@ -56,14 +55,12 @@ int NumberSprite::separatorCell()
 
 void NumberSprite::setImage(Image* strip)
 {
-    lang::Synchronized guard(spriteLock(), true);
     Sprite::setImage(strip);
     width = (strip ? strip->getWidth() : 0) / kStripCells;
 }
 
 void NumberSprite::setValue(int newValue)
 {
-    lang::Synchronized guard(spriteLock(), true);
     invalidate();
     value = newValue;
     layoutUnits = 2 * digitCount(value);
@@ -77,19 +74,16 @@ void NumberSprite::setValue(int newValue)
 
 int NumberSprite::getValue()
 {
-    lang::Synchronized guard(spriteLock(), true);
     return value;
 }
 
 int NumberSprite::getLayoutUnits()
 {
-    lang::Synchronized guard(spriteLock(), true);
     return layoutUnits;
 }
 
 int NumberSprite::textWidth()
 {
-    lang::Synchronized guard(spriteLock(), true);
     int text = (width * layoutUnits + 1) / 2;
     int overlapped = ((layoutUnits - 2) * overlap) / 2;
     if (overlapped > 0)
@@ -99,7 +93,6 @@ int NumberSprite::textWidth()
 
 Rectangle NumberSprite::getBounds()
 {
-    lang::Synchronized guard(spriteLock(), true);
     int text = textWidth();
     int half = text / 2;
     switch (align) {
@@ -133,7 +126,6 @@ void NumberSprite::drawCell(Graphics* g, int cell, int left, int cellWidth)
 // cell) after every third digit while more digits follow; the added leading zeros get none.
 void NumberSprite::paint(Graphics* g)
 {
-    lang::Synchronized guard(spriteLock(), true);
     if (!image || !shownVisible)
         return;
     int text = textWidth();
@@ -181,7 +173,6 @@ void NumberSprite::paint(Graphics* g)
 
 NumberSprite* NumberSprite::clone()
 {
-    lang::Synchronized guard(spriteLock(), true);
     NumberSprite* copy = new NumberSprite();
     copyInto(copy);
     copy->align = align;

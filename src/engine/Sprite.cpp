@@ -7,7 +7,6 @@
 #include "graphics/FancyHelper.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
-#include "runtime/Synchronized.h"
 
 namespace {
 
@@ -55,7 +54,6 @@ void Sprite::accumulate(Rectangle& into, const Rectangle& r)
 
 void Sprite::addChanged(const Rectangle& r)
 {
-    lang::Synchronized guard(spriteLock(), true);
     if (changedArea.width == 0)
         changedArea = r;
     else
@@ -65,7 +63,6 @@ void Sprite::addChanged(const Rectangle& r)
 
 void Sprite::invalidate()
 {
-    lang::Synchronized guard(spriteLock(), true);
     if (visible) {
         Rectangle b = getBounds();
         if (b.width > 0)
@@ -75,7 +72,6 @@ void Sprite::invalidate()
 
 bool Sprite::animate(int, Rectangle* changedRect)
 {
-    lang::Synchronized guard(spriteLock(), true);
     shownVisible = visible;
     if (!changed)
         return false;
@@ -87,7 +83,6 @@ bool Sprite::animate(int, Rectangle* changedRect)
 
 void Sprite::setLocation(int newX, int newY)
 {
-    lang::Synchronized guard(spriteLock(), true);
     invalidate();
     x = newX;
     y = newY;
@@ -96,7 +91,6 @@ void Sprite::setLocation(int newX, int newY)
 
 void Sprite::translate(int dx, int dy)
 {
-    lang::Synchronized guard(spriteLock(), true);
     invalidate();
     x += dx;
     y += dy;
@@ -105,7 +99,6 @@ void Sprite::translate(int dx, int dy)
 
 void Sprite::setVisible(bool on)
 {
-    lang::Synchronized guard(spriteLock(), true);
     if (on == visible)
         return;
     invalidate();
@@ -115,13 +108,11 @@ void Sprite::setVisible(bool on)
 
 bool Sprite::contains(int px, int py)
 {
-    lang::Synchronized guard(spriteLock(), true);
     return bounds.x <= px && px < bounds.x + bounds.width && bounds.y <= py && py < bounds.y + bounds.height;
 }
 
 Rectangle Sprite::getBounds()
 {
-    lang::Synchronized guard(spriteLock(), true);
     if (width == -1 || height == -1)
         bounds = Rectangle(x, y, 0, 0);
     else
@@ -138,37 +129,31 @@ Rectangle Sprite::getBounds()
 
 bool Sprite::isVisible()
 {
-    lang::Synchronized guard(spriteLock(), true);
     return visible;
 }
 
 int Sprite::getX()
 {
-    lang::Synchronized guard(spriteLock(), true);
     return x;
 }
 
 int Sprite::getY()
 {
-    lang::Synchronized guard(spriteLock(), true);
     return y;
 }
 
 int Sprite::getWidth()
 {
-    lang::Synchronized guard(spriteLock(), true);
     return width;
 }
 
 int Sprite::getHeight()
 {
-    lang::Synchronized guard(spriteLock(), true);
     return height;
 }
 
 void Sprite::copyInto(Sprite* copy)
 {
-    lang::Synchronized guard(spriteLock(), true);
     copy->shownVisible = shownVisible;
     copy->visible = visible;
     copy->width = width;
@@ -187,7 +172,6 @@ Sprite* Sprite::clone()
 
 void Sprite::setClipRect(const Rectangle* r)
 {
-    lang::Synchronized guard(spriteLock(), true);
     invalidate();
     clipRect = copyOf(r);
     invalidate();
@@ -195,19 +179,16 @@ void Sprite::setClipRect(const Rectangle* r)
 
 lang::Ref<Rectangle> Sprite::getClipRect()
 {
-    lang::Synchronized guard(spriteLock(), true);
     return clipRect;
 }
 
 void Sprite::setExcludeRect(const Rectangle* r)
 {
-    lang::Synchronized guard(spriteLock(), true);
     excludeRect = copyOf(r);
 }
 
 void Sprite::setImage(Image* newImage)
 {
-    lang::Synchronized guard(spriteLock(), true);
     invalidate();
     image = newImage;
     width = newImage ? newImage->getWidth() : 0;
@@ -217,7 +198,6 @@ void Sprite::setImage(Image* newImage)
 
 bool Sprite::isOpaqueAt(int px, int py)
 {
-    lang::Synchronized guard(spriteLock(), true);
     // A point outside the picture would read past its pixels; it is simply not opaque.
     if (!image || !image->getPixels() || px < 0 || py < 0 || px >= image->getWidth() || py >= image->getHeight())
         return false;
@@ -227,7 +207,6 @@ bool Sprite::isOpaqueAt(int px, int py)
 
 FancyHelper* Sprite::getEffects()
 {
-    lang::Synchronized guard(spriteLock(), true);
     if (!effects)
         effects = lang::make<FancyHelper>();
     return effects.get();
@@ -235,14 +214,12 @@ FancyHelper* Sprite::getEffects()
 
 void Sprite::setColorFactors(int opacity, int red, int green, int blue)
 {
-    lang::Synchronized guard(spriteLock(), true);
     getEffects()->setFactors(opacity, red, green, blue);
     invalidate();
 }
 
 bool Sprite::setShadow(int dx, int dy, bool on)
 {
-    lang::Synchronized guard(spriteLock(), true);
     FancyHelper* helper = getEffects();
     helper->shadowDx = dx;
     helper->shadowDy = dy;
@@ -252,20 +229,17 @@ bool Sprite::setShadow(int dx, int dy, bool on)
 
 int Sprite::getOpacity()
 {
-    lang::Synchronized guard(spriteLock(), true);
     return getEffects()->opacity;
 }
 
 void Sprite::freeImage()
 {
-    lang::Synchronized guard(spriteLock(), true);
     if (image)
         image->unload();
 }
 
 void Sprite::reloadImage()
 {
-    lang::Synchronized guard(spriteLock(), true);
     if (image)
         image->reload();
 }
@@ -285,7 +259,6 @@ void Sprite::drawWithEffects(Graphics* g, Image* img, int drawX, int drawY)
 
 void Sprite::paint(Graphics* g)
 {
-    lang::Synchronized guard(spriteLock(), true);
     if (!image || !shownVisible)
         return;
     if (!clipRect && !excludeRect) {

@@ -9,12 +9,10 @@ class Image;
 
 // One image at a position: the base of every concrete sprite.
 //
-// Threads: game code changes sprites on the input and window threads while the render
-// thread steps and paints them. Every operation of a sprite therefore runs under the
-// sprite's own lock (the monitor of its changed area), so a position, image or clip
-// rectangle is never read half-changed or freed while it is drawn. That lock is taken
-// inside the canvas monitor, never the other way round: sprite code never calls into
-// the canvas. Subclasses take the same lock with lang::Synchronized guard(spriteLock(), true).
+// Threads: a sprite has no lock of its own. Every call into a sprite runs under the
+// canvas monitor: the frame step and the paint on the render thread, the game's event
+// handling on the input thread, its key handling on the window thread, the hand-over of
+// what was loaded on the loader thread. Sprite code never calls into the canvas.
 class Sprite : public SpriteBase {
 public:
     Sprite();
@@ -67,6 +65,8 @@ public:
     static void accumulate(Rectangle& into, const Rectangle& r);
 
 protected:
+    // The monitor of the changed area. Nothing in the sprites takes it any more, as
+    // everything runs under the canvas monitor; the button's hit test still does.
     lang::ObjectI* spriteLock() { return &changedArea; }
     // Made on first use, in its neutral state.
     FancyHelper* getEffects();

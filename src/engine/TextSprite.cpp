@@ -8,7 +8,6 @@
 #include "graphics/Image.h"
 #include "graphics/SystemInfo.h"
 #include "platform/FontGlyph.h"
-#include "runtime/Synchronized.h"
 
 namespace {
 
@@ -44,7 +43,6 @@ int TextSprite::leftEdge() const
 
 Rectangle TextSprite::getBounds()
 {
-    lang::Synchronized guard(spriteLock(), true);
     bounds.x = leftEdge();
     bounds.y = y - height + 2;
     bounds.width = width;
@@ -56,7 +54,6 @@ Rectangle TextSprite::getBounds()
 
 bool TextSprite::animate(int frameCount, Rectangle* changedRect)
 {
-    lang::Synchronized guard(spriteLock(), true);
     if (caretEnabled && frameCount % kCaretBlinkFrames == 0) {
         invalidate();
         caretOn = !caretOn;
@@ -72,7 +69,6 @@ void TextSprite::setText(const char* newText)
 
 void TextSprite::setText(const lang::String& newText)
 {
-    lang::Synchronized guard(spriteLock(), true);
     invalidate();
     text = newText;
     width = (metrics ? metrics->stringWidth(text) : 0) + 4;
@@ -83,13 +79,11 @@ void TextSprite::setText(const lang::String& newText)
 
 lang::String TextSprite::getText()
 {
-    lang::Synchronized guard(spriteLock(), true);
     return text;
 }
 
 void TextSprite::setCaretVisible(bool on)
 {
-    lang::Synchronized guard(spriteLock(), true);
     caretEnabled = on;
     caretWidth = metrics ? metrics->stringWidth("|") : 0;
     invalidate();
@@ -97,13 +91,11 @@ void TextSprite::setCaretVisible(bool on)
 
 void TextSprite::freeImage()
 {
-    lang::Synchronized guard(spriteLock(), true);
     image = nullptr;
 }
 
 void TextSprite::reloadImage()
 {
-    lang::Synchronized guard(spriteLock(), true);
     if (!image)
         renderImage();
 }
@@ -162,7 +154,6 @@ void TextSprite::renderImage()
 
 void TextSprite::paint(Graphics* g)
 {
-    lang::Synchronized guard(spriteLock(), true);
     if (!shownVisible)
         return;
     const int left = leftEdge();

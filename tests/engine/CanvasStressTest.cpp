@@ -13,6 +13,7 @@
 #include "engine/NumberSprite.h"
 #include "graphics/Color.h"
 #include "graphics/Image.h"
+#include "runtime/Synchronized.h"
 #include "window/Event.h"
 
 namespace {
@@ -32,8 +33,10 @@ public:
 };
 
 // Three threads of the game at once (the frame loop, the input thread, and the window thread
-// painting and queueing), plus a fourth changing sprites directly: run under the thread
-// sanitizer this must report nothing, and the frames must keep coming.
+// painting and queueing), plus a fourth changing sprites as game code does, under the
+// canvas monitor: run under the thread sanitizer this must report nothing, and the frames
+// must keep coming. Sprites have no locks of their own, so the handler above, which takes
+// no lock, is only safe because the input thread holds the canvas monitor around it.
 TEST(CanvasStress, SpritesChangeWhileFramesRun)
 {
     auto canvas = lang::make<BusyCanvas>();
@@ -63,16 +66,19 @@ TEST(CanvasStress, SpritesChangeWhileFramesRun)
     std::atomic<bool> done{false};
     std::thread changer([&] {
         for (int i = 0; !done; i++) {
-            score->setValue(i * 37);
-            pinger->setLocation(i % 50, i % 30);
-            pinger->setVisible(i % 7 != 0);
-            canvas->mover->setColorFactors(64 + i % 64, 128, 128, 128);
-            if (i % 50 == 0) {
-                auto extra = lang::make<AnimateSprite>(strip.get(), 4, 1);
-                panel->add(extra.get());
+            {
+                lang::Synchronized game(canvas.get(), true);
+                score->setValue(i * 37);
+                pinger->setLocation(i % 50, i % 30);
+                pinger->setVisible(i % 7 != 0);
+                canvas->mover->setColorFactors(64 + i % 64, 128, 128, 128);
+                if (i % 50 == 0) {
+                    auto extra = lang::make<AnimateSprite>(strip.get(), 4, 1);
+                    panel->add(extra.get());
+                }
+                if (i % 400 == 0)
+                    panel->removeAll();
             }
-            if (i % 400 == 0)
-                panel->removeAll();
             std::this_thread::yield();
         }
     });
