@@ -3,7 +3,7 @@
 #include "graphics/FancyHelper.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
-#include "runtime/Synchronized.h"
+#include "platform/SurfaceRect.h"
 
 AnimateSprite::AnimateSprite() = default;
 
@@ -198,12 +198,12 @@ void AnimateSprite::paint(Graphics* g)
 {
     if (!image || !shownVisible)
         return;
-    lang::Ref<Graphics> limited = g->create();
-    limited->clipRect(x, y, width, height);
+    // Only the current cell of the strip, and only inside the clip rectangle.
+    platform::SurfaceRect cell{x, y, width, height};
     if (clipRect)
-        limited->clipRect(clipRect->x, clipRect->y, clipRect->width, clipRect->height);
-    drawWithEffects(limited.get(), image.get(), x - frameOffsetX(), y - frameOffsetY());
-    limited->dispose();
+        cell = cell.intersect({clipRect->x, clipRect->y, clipRect->width, clipRect->height});
+    const Rectangle limit(cell.x, cell.y, cell.width, cell.height);
+    drawWithEffects(g, image.get(), x - frameOffsetX(), y - frameOffsetY(), &limit);
 }
 
 bool AnimateSprite::isOpaqueAt(int px, int py)

@@ -116,10 +116,7 @@ Rectangle NumberSprite::getBounds()
 
 void NumberSprite::drawCell(Graphics* g, int cell, int left, int cellWidth)
 {
-    lang::Ref<Graphics> limited = g->create();
-    limited->clipRect(left, y, cellWidth, height);
-    limited->drawImage(image.get(), left - cell * width, y);
-    limited->dispose();
+    g->drawImageIn(image.get(), left - cell * width, y, Rectangle(left, y, cellWidth, height));
 }
 
 // Digits are laid right to left from the right edge of the text, a separator (half a

@@ -244,25 +244,27 @@ void Sprite::reloadImage()
         image->reload();
 }
 
-void Sprite::drawWithEffects(Graphics* g, Image* img, int drawX, int drawY)
+void Sprite::drawWithEffects(Graphics* g, Image* img, int drawX, int drawY, const Rectangle* limit)
 {
     FancyHelper* helper = effects ? g->getHelper() : nullptr;
     if (helper) {
         img->setAlpha(true);
         helper->copyFrom(effects.get());
-        g->drawImage(img, drawX, drawY);
-        helper->reset();
-    } else {
-        g->drawImage(img, drawX, drawY);
     }
+    if (limit)
+        g->drawImageIn(img, drawX, drawY, *limit);
+    else
+        g->drawImage(img, drawX, drawY);
+    if (helper)
+        helper->reset();
 }
 
 void Sprite::paint(Graphics* g)
 {
     if (!image || !shownVisible)
         return;
-    if (!clipRect && !excludeRect) {
-        drawWithEffects(g, image.get(), x, y);
+    if (!excludeRect) {
+        drawWithEffects(g, image.get(), x, y, clipRect.get());
         return;
     }
     lang::Ref<Graphics> limited = g->create();

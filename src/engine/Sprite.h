@@ -74,7 +74,8 @@ protected:
     void copyInto(Sprite* copy);
     // Draws img at (drawX, drawY) into g, through the effects when both the sprite and the
     // context have them.
-    void drawWithEffects(Graphics* g, Image* img, int drawX, int drawY);
+    // A limit (canvas coordinates) keeps the draw inside it as well as inside g's clip.
+    void drawWithEffects(Graphics* g, Image* img, int drawX, int drawY, const Rectangle* limit = nullptr);
 
     lang::Ref<Image> image;
     lang::Ref<Rectangle> clipRect;

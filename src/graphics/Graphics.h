@@ -20,6 +20,9 @@ class Graphics : public lang::Object {
 public:
     // Answers false when the image has no pixels.
     virtual bool drawImage(Image* image, int x, int y) = 0;
+    // drawImage within limit as well as the clip: what a context made by create() and
+    // clipped to limit would draw.
+    virtual bool drawImageIn(Image* image, int x, int y, const Rectangle& limit);
     // Direct pixel access, on image contexts only (0 and nothing elsewhere).
     virtual void setPixel(int x, int y, uint32_t argb) = 0;
     virtual uint32_t getPixel(int x, int y) = 0;

@@ -11,18 +11,29 @@ GraphicsI::~GraphicsI() {
 
 bool GraphicsI::drawImage(Image* src, int x, int y) {
     if (!src || !src->hasAlpha()) return GraphicsW::drawImage(src, x, y);
+    blend(src, x, y, {originX + x, originY + y, src->getWidth(), src->getHeight()});
+    return true;
+}
+
+bool GraphicsI::drawImageIn(Image* src, int x, int y, const Rectangle& limit) {
+    if (!src || !src->hasAlpha()) return Graphics::drawImageIn(src, x, y, limit);
+    platform::SurfaceRect picture{originX + x, originY + y, src->getWidth(), src->getHeight()};
+    blend(src, x, y, picture.intersect({originX + limit.x, originY + limit.y, limit.width, limit.height}));
+    return true;
+}
+
+// Each rectangle of the clip that meets the area in turn, so that nothing outside the
+// clip region is touched even when its bounding box holds other sprites.
+void GraphicsI::blend(Image* src, int x, int y, const platform::SurfaceRect& area) {
     platform::SurfaceContext* c = context();
-    if (!c || !image->getPixels()) return true;
+    if (!c || !image->getPixels() || area.empty()) return;
     FancyHelper* h = getHelper();
     h->setSource(src);
-    // Each rectangle of the clip in turn, so that nothing outside the clip
-    // region is touched even when its bounding box holds other sprites.
-    for (const platform::SurfaceRect& box : c->clipRectangles()) {
+    c->forEachClipBox(area, [&](const platform::SurfaceRect& box) {
         Rectangle clip(box.x, box.y, box.width, box.height);
         h->blit(image->getPixels(), image->getWidth(), image->getHeight(), originX + x, originY + y, &clip, nullptr,
                 image->hasAlpha());
-    }
-    return true;
+    });
 }
 
 void GraphicsI::setPixel(int x, int y, uint32_t argb) {

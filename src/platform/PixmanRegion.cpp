@@ -68,6 +68,17 @@ SurfaceRect PixmanRegion::extents() const {
     return {b->x1, b->y1, b->x2 - b->x1, b->y2 - b->y1};
 }
 
+int PixmanRegion::rectangleCount() const {
+    return pixman_region32_n_rects(const_cast<pixman_region32*>(native()));
+}
+
+SurfaceRect PixmanRegion::rectangle(int index) const {
+    int n = 0;
+    const pixman_box32_t* boxes = pixman_region32_rectangles(const_cast<pixman_region32*>(native()), &n);
+    const pixman_box32_t& b = boxes[index];
+    return {b.x1, b.y1, b.x2 - b.x1, b.y2 - b.y1};
+}
+
 std::vector<SurfaceRect> PixmanRegion::rectangles() const {
     int n = 0;
     const pixman_box32_t* boxes = pixman_region32_rectangles(const_cast<pixman_region32*>(native()), &n);

@@ -22,6 +22,9 @@ public:
     bool isEmpty() const;
     SurfaceRect extents() const;  // (0, 0, 0, 0) when empty
     std::vector<SurfaceRect> rectangles() const;
+    // The same rectangles one at a time, for walks that must not allocate.
+    int rectangleCount() const;
+    SurfaceRect rectangle(int index) const;
 
     void clear();
     void unite(const PixmanRegion& other);

@@ -54,6 +54,22 @@ public:
     SurfaceRect clipBox() const;
     // What can be drawn, as rectangles in context coordinates.
     std::vector<SurfaceRect> clipRectangles() const;
+    // What can be drawn of r (context coordinates), handed to f box by box without
+    // building a region: a sprite's draw visits only the boxes of the clip it meets.
+    template <class F>
+    void forEachClipBox(const SurfaceRect& r, F&& f) const {
+        SurfaceRect limit = r.intersect({0, 0, area_.width, area_.height});
+        if (limit.empty()) return;
+        if (!state_.clip) {
+            f(limit);
+            return;
+        }
+        const int count = state_.clip->rectangleCount();
+        for (int i = 0; i < count; ++i) {
+            SurfaceRect box = state_.clip->rectangle(i).intersect(limit);
+            if (!box.empty()) f(box);
+        }
+    }
 
     void setTextColor(uint32_t rgb) { state_.textColor = rgb & 0xFFFFFF; }
     void setBackgroundColor(uint32_t rgb) { state_.backgroundColor = rgb & 0xFFFFFF; }

@@ -154,6 +154,53 @@ TEST_F(ImageContext, AlphaDrawStaysInsideAClipOfSeveralRectangles) {
     for (int x = 0; x < 10; ++x) EXPECT_EQ(target->getPixels()[x] == 0xFF00FF00u, x < 2 || x >= 8) << x;
 }
 
+// A draw limited to a rectangle must touch exactly the pixels that a copy of the context,
+// clipped to that rectangle, would: blended or copied, with an origin, through a clip of
+// several rectangles, and with limits that hang over the picture, the target or both.
+TEST(LimitedDraw, DrawsWhatAClippedCopyDraws) {
+    struct Case {
+        const char* name;
+        bool alpha;
+        int originX, originY;
+        Rectangle limit;
+    };
+    const Case cases[] = {
+        {"blended inside", true, 0, 0, Rectangle(3, 2, 4, 3)},
+        {"blended with an origin", true, 2, 1, Rectangle(1, 1, 5, 5)},
+        {"blended over the edges", true, -1, 0, Rectangle(-5, -5, 30, 8)},
+        {"blended, limit misses", true, 0, 0, Rectangle(20, 20, 4, 4)},
+        {"blended, empty limit", true, 0, 0, Rectangle(3, 3, 0, 5)},
+        {"copied with an origin", false, 1, 2, Rectangle(2, 0, 3, 6)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto sprite = lang::make<Image>(7, 6, true);
+        for (int i = 0; i < 7 * 6; ++i) sprite->getPixels()[i] = (uint32_t(i * 37) << 24) | 0x00336699u;
+        sprite->setAlpha(c.alpha);
+        Region region;
+        region.add(0, 0, 4, 10);
+        region.add(6, 3, 4, 4);
+        auto drawBoth = [&](bool limited) {
+            auto target = lang::make<Image>(10, 10, true);
+            for (int i = 0; i < 100; ++i) target->getPixels()[i] = 0xFF000000u | uint32_t(i * 2531);
+            lang::Ref<GraphicsI> g = target->getGraphics();
+            g->setClip(&region);
+            g->setOrigin(c.originX, c.originY);
+            if (limited) {
+                g->drawImageIn(sprite.get(), 1, 1, c.limit);
+            } else {
+                lang::Ref<Graphics> copy = g->create();
+                copy->clipRect(c.limit.x, c.limit.y, c.limit.width, c.limit.height);
+                copy->drawImage(sprite.get(), 1, 1);
+                copy->dispose();
+            }
+            g->dispose();
+            return std::vector<uint32_t>(target->getPixels(), target->getPixels() + 100);
+        };
+        EXPECT_EQ(drawBoth(true), drawBoth(false));
+    }
+}
+
 TEST_F(ImageContext, HelperIsMadeOnceAndSharedWithCopies) {
     FancyHelper* h = g->getHelper();
     ASSERT_NE(h, nullptr);
