@@ -1,7 +1,10 @@
 #include "engine/GameCanvas.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <ctime>
+#include <vector>
 
 #include "audio/AudioClip.h"
 #include "engine/InputThread.h"
@@ -42,6 +45,54 @@ bool hasDirtyPixels(const Region& region)
 {
     const platform::PixmanRegion* handle = region.getHandle();
     return handle && !handle->isEmpty();
+}
+
+int64_t areaOf(const platform::SurfaceRect& r)
+{
+    return static_cast<int64_t>(r.width) * r.height;
+}
+
+platform::SurfaceRect boundsOf(const platform::SurfaceRect& a, const platform::SurfaceRect& b)
+{
+    const int left = std::min(a.x, b.x);
+    const int top = std::min(a.y, b.y);
+    return {left, top, std::max(a.right(), b.right()) - left, std::max(a.bottom(), b.bottom()) - top};
+}
+
+// Every box of the dirty area costs each sprite over it a blit of its own, and the
+// window a rectangle to send; a few more pixels cost less. Two boxes become the box
+// around both when that adds at most an eighth of their pixels or kSmallWaste pixels.
+// What lies in the wider box is painted again from the sprites, so it comes out as it was.
+// An area of very many boxes (rare) is left as it is, as the pairing grows with their cube.
+void widenDirtyBoxes(Region& region)
+{
+    constexpr int64_t kSmallWaste = 64;
+    constexpr int kMostBoxes = 48;
+    const platform::PixmanRegion* handle = region.getHandle();
+    if (!handle || handle->rectangleCount() < 2 || handle->rectangleCount() > kMostBoxes)
+        return;
+    std::vector<platform::SurfaceRect> boxes = handle->rectangles();
+    bool merged = false;
+    for (bool again = true; again;) {
+        again = false;
+        for (size_t i = 0; i < boxes.size() && !again; i++) {
+            for (size_t j = i + 1; j < boxes.size(); j++) {
+                const platform::SurfaceRect around = boundsOf(boxes[i], boxes[j]);
+                const int64_t covered = areaOf(boxes[i]) + areaOf(boxes[j]);
+                if (areaOf(around) - covered > std::max(kSmallWaste, covered / 8))
+                    continue;
+                boxes[i] = around;
+                boxes.erase(boxes.begin() + std::ptrdiff_t(j));
+                merged = again = true;
+                break;
+            }
+        }
+    }
+    if (!merged)
+        return;
+    region.clear();
+    for (const platform::SurfaceRect& box : boxes)
+        region.add(box.x, box.y, box.width, box.height);
 }
 
 int64_t pixelsOf(const Region& region)
@@ -386,6 +437,7 @@ void GameCanvas::paintSprites()
         backGraphics = backBuffer->getGraphics();
     if (!backGraphics)
         return;
+    widenDirtyBoxes(dirtyRegion);
     stats.lastDirtyPixels = pixelsOf(dirtyRegion);
     stats.totalDirtyPixels += stats.lastDirtyPixels;
     // The region, not the rectangle, says what is to be painted: a hidden panel whose
@@ -451,6 +503,7 @@ void GameCanvas::present()
         lang::Synchronized guard(this, true);
         if (!windowGraphics)
             return;
+        widenDirtyBoxes(dirtyRegion);
         // Nothing to copy when the frame changed nothing visible (see paintSprites).
         if (hasDirtyPixels(dirtyRegion)) {
             g = windowGraphics->create();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "CanvasWindow.h"
 #include "Picture.h"
@@ -183,6 +184,51 @@ TEST_F(GameCanvasTest, AChangeReportedOnlyToTheRegionIsPaintedInsideIt)
     EXPECT_EQ(expected.differences(*back), 0) << "the paint stays inside the region";
     EXPECT_EQ(expected.differences(window.windowPicture().pixels.data(), 64), 0);
     EXPECT_EQ(canvas->getFrameStats().lastDirtyPixels, 16);
+}
+
+// Boxes of the dirty area that lie close together are painted as the one box around them,
+// those far apart each on its own; either way the back buffer and the window come out as a
+// whole repaint of the same sprites (a translucent one over them shows a second blend).
+TEST_F(GameCanvasTest, NearbyDirtyBoxesArePaintedAsOneAndComeOutAsAWholeRepaint)
+{
+    struct Case {
+        const char* name;
+        Rectangle first, second;
+        int paintedPixels;
+    };
+    const Case cases[] = {
+        {"side by side with a gap of one", Rectangle(10, 10, 8, 8), Rectangle(19, 10, 8, 8), 17 * 8},
+        {"touching corners", Rectangle(10, 10, 20, 20), Rectangle(30, 30, 4, 4), 20 * 20 + 4 * 4},
+        {"far apart", Rectangle(2, 2, 6, 6), Rectangle(50, 36, 6, 6), 2 * 36},
+        {"overlapping", Rectangle(10, 10, 10, 10), Rectangle(15, 15, 10, 10), 15 * 15},
+    };
+    auto background = lang::make<Sprite>();
+    background->setImage(solidImage(64, 48, kRed).get());
+    auto glassImage = solidImage(64, 48, 0x8000FF00);
+    glassImage->setAlpha(true);
+    auto glass = lang::make<Sprite>();
+    glass->setImage(glassImage.get());
+    auto reporter = lang::make<RegionOnlySprite>();
+    canvas->setSpriteCount(3);
+    canvas->setSprite(0, background.get());
+    canvas->setSprite(1, glass.get());
+    canvas->setSprite(2, reporter.get());
+    canvas->markDirty(nullptr);
+    frame();
+    lang::Ref<Image> back = canvas->getBackBuffer();
+    const std::vector<uint32_t> whole(back->getPixels(), back->getPixels() + 64 * 48);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rectangle first = c.first;
+        Rectangle second = c.second;
+        canvas->markDirty(&first);
+        canvas->markDirty(&second);
+        frame();
+        EXPECT_EQ(canvas->getFrameStats().lastDirtyPixels, c.paintedPixels);
+        EXPECT_EQ(std::vector<uint32_t>(back->getPixels(), back->getPixels() + 64 * 48), whole);
+        const Picture shown = window.windowPicture();
+        EXPECT_EQ(std::vector<uint32_t>(shown.pixels.begin(), shown.pixels.begin() + 64 * 48), whole);
+    }
 }
 
 // A sprite that answers a change without saying where changes nothing on screen.
