@@ -46,6 +46,18 @@ PixmanRegion::PixmanRegion(const SurfaceRect& r) : region_(new pixman_region32_t
     initRect(region_.get(), r);
 }
 
+PixmanRegion::PixmanRegion(const std::vector<SurfaceRect>& rectangles) : region_(new pixman_region32_t) {
+    std::vector<pixman_box32_t> boxes;
+    boxes.reserve(rectangles.size());
+    for (const SurfaceRect& r : rectangles) {
+        pixman_box32_t b = toBox(r);
+        if (b.x2 > b.x1 && b.y2 > b.y1) boxes.push_back(b);
+    }
+    // pixman sorts the boxes and merges any that overlap.
+    if (boxes.empty() || !pixman_region32_init_rects(region_.get(), boxes.data(), static_cast<int>(boxes.size())))
+        pixman_region32_init(region_.get());
+}
+
 PixmanRegion::PixmanRegion(const PixmanRegion& other) : region_(newRegion()) {
     pixman_region32_copy(region_.get(), const_cast<pixman_region32*>(other.native()));
 }

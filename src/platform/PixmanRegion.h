@@ -15,6 +15,8 @@ class PixmanRegion {
 public:
     PixmanRegion();  // empty
     explicit PixmanRegion(const SurfaceRect& r);
+    // The union of the rectangles, built in one pass.
+    explicit PixmanRegion(const std::vector<SurfaceRect>& rectangles);
     PixmanRegion(const PixmanRegion& other);
     PixmanRegion& operator=(const PixmanRegion& other);
     ~PixmanRegion();

@@ -32,6 +32,10 @@ void Surface::addDamage(const SurfaceRect& r) {
     if (trackDamage_) damage_.unite(r);
 }
 
+void Surface::addDamage(const PixmanRegion& region) {
+    if (trackDamage_) damage_.unite(region);
+}
+
 void Surface::notifyDamage() const {
     if (trackDamage_ && damageListener_) damageListener_();
 }

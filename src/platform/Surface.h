@@ -50,6 +50,7 @@ public:
     bool tracksDamage() const { return trackDamage_; }
     // Called with mutex() held.
     void addDamage(const SurfaceRect& r);
+    void addDamage(const PixmanRegion& region);
     // Called, without mutex() held, after a drawing call has added damage;
     // the window system uses it to wake the thread that presents.
     void setDamageListener(void (*listener)()) { damageListener_ = listener; }

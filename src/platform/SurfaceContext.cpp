@@ -6,6 +6,8 @@
 #include <cstring>
 #include <mutex>
 
+#include <pixman.h>
+
 #include "platform/FontLibrary.h"
 
 namespace platform {
@@ -35,7 +37,8 @@ uint32_t mix(uint32_t colour, uint32_t dst, uint32_t coverage) {
            mixChannel(colour & 0xFF, dst & 0xFF, coverage);
 }
 
-// Holds a shown surface's lock for one drawing call and records what it touched.
+// Holds a shown surface's lock for one drawing call and records what it touched, all
+// of it at once at the end: one union with the surface's damage, not one per box.
 class SurfaceWrite {
 public:
     explicit SurfaceWrite(Surface& s) : surface_(s) {
@@ -43,18 +46,19 @@ public:
     }
     ~SurfaceWrite() {
         if (!lock_.owns_lock()) return;
+        if (!touched_.empty()) surface_.addDamage(PixmanRegion(touched_));
         lock_.unlock();
-        if (touched_) surface_.notifyDamage();
+        if (!touched_.empty()) surface_.notifyDamage();
     }
+    // Only shown surfaces keep damage; an image's draw records nothing.
     void touched(const SurfaceRect& r) {
-        surface_.addDamage(r);
-        touched_ = true;
+        if (lock_.owns_lock()) touched_.push_back(r);
     }
 
 private:
     Surface& surface_;
     std::unique_lock<std::mutex> lock_;
-    bool touched_ = false;
+    std::vector<SurfaceRect> touched_;
 };
 
 }  // namespace
@@ -140,21 +144,27 @@ std::vector<SurfaceRect> SurfaceContext::visibleBoxes(const SurfaceRect& bounds)
     return visible.rectangles();
 }
 
+// Box by box of the clip, without building a region: most draws of a frame are small
+// and meet one or two boxes.
 template <class Paint>
 void SurfaceContext::paintBoxes(const SurfaceRect& bounds, Paint&& paint) {
     if (!surface_ || bounds.empty()) return;
-    std::vector<SurfaceRect> boxes = visibleBoxes(bounds);
-    if (boxes.empty()) return;
+    const SurfaceRect whole = surface_->bounds();
     SurfaceWrite write(*surface_);
-    for (const SurfaceRect& box : boxes) {
+    forEachClipBox(bounds, [&](const SurfaceRect& inArea) {
+        // The area may hang over the surface's edges; never address past them.
+        SurfaceRect box = SurfaceRect{inArea.x + area_.x, inArea.y + area_.y, inArea.width, inArea.height}.intersect(whole);
+        if (box.empty()) return;
         paint(box);
         write.touched(box);
-    }
+    });
 }
 
 void SurfaceContext::fillRect(const SurfaceRect& r) {
     uint32_t colour = kOpaque | state_.backgroundColor;
     paintBoxes(r, [&](const SurfaceRect& box) {
+        // pixman's fill writes several pixels a store; the loop is for what it refuses.
+        if (pixman_fill(surface_->pixels(), surface_->width(), 32, box.x, box.y, box.width, box.height, colour)) return;
         for (int y = box.y; y < box.bottom(); ++y) std::fill_n(surface_->row(y) + box.x, box.width, colour);
     });
 }

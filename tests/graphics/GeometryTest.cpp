@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "graphics/Color.h"
 #include "graphics/Point.h"
 #include "graphics/Rectangle.h"
 #include "graphics/Region.h"
+#include "platform/PixmanRegion.h"
 
 TEST(ColorTest, ComponentsMakeOpaqueValues) {
     EXPECT_EQ(Color(255, 255, 255).value, 0xFFFFFFFFu);
@@ -80,4 +83,25 @@ TEST(RegionTest, UnionAndTranslate) {
     EXPECT_TRUE(r.intersects(&movedFirst));
     EXPECT_FALSE(r.intersects(&oldFirst));
     EXPECT_TRUE(r.intersects(&movedSecond));
+}
+
+// Built in one pass from a list, a region must hold exactly what uniting the rectangles one
+// by one gives: overlapping, touching, repeated, empty and huge rectangles alike.
+TEST(RegionTest, BuiltFromAListEqualsUnitingOneByOne) {
+    using platform::SurfaceRect;
+    const std::vector<std::vector<SurfaceRect>> lists = {
+        {},
+        {{0, 0, 0, 5}, {3, 3, -2, 4}},
+        {{0, 0, 10, 10}, {5, 5, 10, 10}, {20, 0, 4, 4}},
+        {{0, 0, 4, 4}, {4, 0, 4, 4}, {0, 4, 8, 2}, {0, 0, 4, 4}},
+        {{-5, -5, 3, 3}, {100, 100, 1, 1}, {1, 1, 0x7FFFFFF0, 2}},
+    };
+    for (size_t i = 0; i < lists.size(); ++i) {
+        SCOPED_TRACE(i);
+        platform::PixmanRegion oneByOne;
+        for (const SurfaceRect& r : lists[i]) oneByOne.unite(r);
+        platform::PixmanRegion built(lists[i]);
+        EXPECT_TRUE(built.equals(oneByOne));
+        EXPECT_EQ(built.isEmpty(), oneByOne.isEmpty());
+    }
 }

@@ -264,6 +264,30 @@ TEST(WindowContextTest, DrawsIntoItsAreaAndReportsDamage) {
     EXPECT_EQ(damage.extents().width, 2);
 }
 
+// One drawing call through a clip of two boxes reports exactly those two boxes, once.
+TEST(WindowContextTest, DamageOfADrawIsWhatItTouchedAndNoMore) {
+    static std::atomic<int> wakes{0};
+    auto buffer = platform::Surface::create(40, 30);
+    buffer->setTrackDamage(true);
+    buffer->setDamageListener([] { ++wakes; });
+    lang::Ref<CDC> dc = lang::adopt<CDC>(new CPaintDC(buffer, {0, 0, 40, 30}));
+    auto g = lang::adopt(new GraphicsW(dc.get()));
+    Region clip;
+    clip.add(0, 0, 5, 5);
+    clip.add(20, 20, 5, 5);
+    g->setClip(&clip);
+    g->setColor(&Color::blue);
+    g->fillRect(2, 2, 30, 30);
+    EXPECT_EQ(wakes.load(), 1);
+    platform::PixmanRegion damage;
+    ASSERT_TRUE(buffer->takeDamage(damage));
+    platform::PixmanRegion expected({{2, 2, 3, 3}, {20, 20, 5, 5}});
+    EXPECT_TRUE(damage.equals(expected));
+    g->fillRect(10, 10, 2, 2);  // meets no box of the clip: no damage, no wake
+    EXPECT_FALSE(buffer->takeDamage(damage));
+    EXPECT_EQ(wakes.load(), 1);
+}
+
 TEST(WindowContextTest, TemporaryHolderLeavesTheContextToItsOwner) {
     auto buffer = platform::Surface::create(8, 8);
     platform::SurfaceContext owned(buffer);
