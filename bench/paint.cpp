@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -26,6 +27,9 @@ struct Tally {
     int64_t pixels = 0;
     double paintNanos = 0;
     double copyNanos = 0;
+    // Each frame's paint over its own copy: their median shrugs off the frames the system
+    // took the processor from, which on a busy machine move the totals a lot.
+    std::vector<double> frameRatios;
 };
 
 Tally tally;
@@ -46,7 +50,10 @@ public:
         tally.paints++;
         tally.pixels += dirtyPixels;
         tally.paintNanos += nanos;
-        tally.copyNanos += timeCopy(dirtyPixels);
+        const double copy = timeCopy(dirtyPixels);
+        tally.copyNanos += copy;
+        if (copy > 0)
+            tally.frameRatios.push_back(nanos / copy);
     }
 
 private:
@@ -76,13 +83,17 @@ int main(int argc, char** argv)
         return status != 0 ? status : 1;
     }
     const double ratio = tally.paintNanos / tally.copyNanos;
+    std::vector<double>& ratios = tally.frameRatios;
+    std::nth_element(ratios.begin(), ratios.begin() + std::ptrdiff_t(ratios.size() / 2), ratios.end());
+    const double median = ratios.empty() ? 0 : ratios[ratios.size() / 2];
     std::printf("paint into the back buffer: %lld painted frames, %.0f dirty pixels and %.1f us a frame; "
-                "%.2f x memcpy of the same pixels (goal <= 4)\n",
+                "%.2f x memcpy of the same pixels in all, %.2f x in the median frame (goal <= 4)\n",
                 static_cast<long long>(tally.paints), double(tally.pixels) / double(tally.paints),
-                tally.paintNanos / 1000.0 / double(tally.paints), ratio);
-    std::printf("paint frames=%lld dirty_px_avg=%.0f paint_avg_us=%.2f memcpy_avg_us=%.3f paint_vs_memcpy=%.2f\n",
+                tally.paintNanos / 1000.0 / double(tally.paints), ratio, median);
+    std::printf("paint frames=%lld dirty_px_avg=%.0f paint_avg_us=%.2f memcpy_avg_us=%.3f paint_vs_memcpy=%.2f "
+                "median_frame_ratio=%.2f\n",
                 static_cast<long long>(tally.paints), double(tally.pixels) / double(tally.paints),
                 tally.paintNanos / 1000.0 / double(tally.paints), tally.copyNanos / 1000.0 / double(tally.paints),
-                ratio);
+                ratio, median);
     return status;
 }

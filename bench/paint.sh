@@ -1,8 +1,10 @@
 #!/bin/bash
 # The paint into the back buffer against memcpy of the same dirty pixels, over a
 # seeded headless demo: RUNS runs of bench_paint (default 3), each its own
-# --timedemo FRAMES (default 3000), and the median of their ratios. Each run's
-# ratio comes from paints and copies timed side by side in that run.
+# --timedemo FRAMES (default 3000), and the median over the runs of each run's two
+# figures: all paint time over all copy time, and the median frame's paint over its
+# copy (which frames the system took the processor from move less). Paints and
+# copies are timed side by side in the same run.
 #
 #   bench/paint.sh [BUILD_DIR] [FRAMES]
 set -euo pipefail
@@ -23,5 +25,7 @@ for i in $(seq 1 "$runs"); do
         { cat "$work/run$i.log" >&2; exit 1; }
     grep '^paint frames=' "$work/run$i.txt"
 done
-cat "$work"/run*.txt | grep '^paint frames=' | grep -o 'paint_vs_memcpy=[0-9.]*' | cut -d= -f2 | sort -g |
-    awk '{ v[NR] = $1 } END { printf "paint into the back buffer: median %.2f x memcpy over %d runs (goal <= 4)\n", v[int((NR + 1) / 2)], NR }'
+for figure in paint_vs_memcpy median_frame_ratio; do
+    cat "$work"/run*.txt | grep '^paint frames=' | grep -o "$figure=[0-9.]*" | cut -d= -f2 | sort -g |
+        awk -v f="$figure" '{ v[NR] = $1 } END { printf "%s: median %.2f over %d runs (goal <= 4)\n", f, v[int((NR + 1) / 2)], NR }'
+done
