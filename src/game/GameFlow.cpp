@@ -22,6 +22,7 @@
 #include "screens/HighScoreSprite.h"
 #include "screens/InstructDialog.h"
 #include "screens/OptionsSprite.h"
+#include "store/Setting.h"
 #include "store/User.h"
 
 using enum SprongyCanvas::State;
@@ -281,7 +282,7 @@ void GameFlow::startGame(bool demoGame) {
     screen.showBoard(true);
 
     User* store = canvas.user();
-    easy = store && store->getInt("EASY", 0) == 1;
+    easy = store && store->get(settings::kEasy) == 1;
     view.kindSpan = easy ? view.kindLimit - 1 : view.kindLimit;
 
     musicIndex = PlayLayout::kFirstMusic;

@@ -24,6 +24,7 @@
 #include "screens/HighScoreSprite.h"
 #include "screens/InstructDialog.h"
 #include "screens/OptionsSprite.h"
+#include "store/Setting.h"
 #include "store/User.h"
 
 // The maker's web page, opened by the web-link button when the settings name no other.
@@ -326,12 +327,12 @@ PlayLayout::Place PlayScreen::timeBarPlace() const { return canvas.layout.place(
 
 lang::String PlayScreen::webAddress() {
     User* store = canvas.user();
-    return store ? store->getString("VISITURL", SPRONGLE_WEB_URL) : lang::String(SPRONGLE_WEB_URL);
+    return store ? store->getString(settings::kVisitUrl, SPRONGLE_WEB_URL) : lang::String(SPRONGLE_WEB_URL);
 }
 
 bool PlayScreen::webLinkEnabled() {
     User* store = canvas.user();
-    bool shown = !store || store->getInt("SHOWLINK", 1) == 1;
+    bool shown = !store || store->get(settings::kShowLink) == 1;
     return shown && platform::Url::isWebAddress(SPRONGLE_WEB_URL);
 }
 

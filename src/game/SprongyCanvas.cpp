@@ -10,6 +10,7 @@
 #include "runtime/ObjectArray.h"
 #include "runtime/String.h"
 #include "runtime/Synchronized.h"
+#include "store/Setting.h"
 #include "store/User.h"
 
 using enum SprongyCanvas::State;
@@ -70,11 +71,11 @@ void SprongyCanvas::resourcesLoaded(ImageArray* images, lang::ObjectArray* clips
     screen.build(images, clips);
     flow.state = kTitle;
     User* store = user();
-    flow.easy = store && store->getInt("EASY", 0) == 1;
-    int musicVolume = store ? SoundSystem::storedVolume(store->getInt("VOLUMEMUSIC", 255)) : 255;
+    flow.easy = store && store->get(settings::kEasy) == 1;
+    int musicVolume = store ? SoundSystem::storedVolume(store->get(settings::kMusicVolume)) : 255;
     for (int music : {PlayLayout::kFirstMusic, PlayLayout::kLaterMusic})
         if (auto* clip = static_cast<AudioClip*>(clips->get(music))) clip->setVolume(musicVolume);
-    SoundSystem::setEffectsVolume(store ? SoundSystem::storedVolume(store->getInt("VOLUMEFX", 255)) : 255);
+    SoundSystem::setEffectsVolume(store ? SoundSystem::storedVolume(store->get(settings::kEffectsVolume)) : 255);
     clearDirtyArea = false;
     flow.musicIndex = PlayLayout::kFirstMusic;
     flow.drawTimeBar();
