@@ -83,12 +83,11 @@ function(sprongle_tests name)
 endfunction()
 
 # A test program that runs the built game on its built content: both are built first,
-# and the game's path reaches the test as SPRONGLE_EXECUTABLE (see tests/BuiltGame.h).
+# and the test reaches them through tests/support (support/BuiltGame.h, support/GameRun.h).
 function(sprongle_runs_game target)
-  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${target} PRIVATE sprongle_test_support)
   if(TARGET sprongle)
     add_dependencies(${target} sprongle)
-    target_compile_definitions(${target} PRIVATE SPRONGLE_EXECUTABLE="$<TARGET_FILE:sprongle>")
   endif()
   if(TARGET sprongle_content)
     add_dependencies(${target} sprongle_content)

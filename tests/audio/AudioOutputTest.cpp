@@ -5,7 +5,7 @@
 #include "audio/DiskOutput.h"
 #include "audio/SoundBytes.h"
 #include "audio/SoundSystem.h"
-#include "BuiltGame.h"
+#include "support/BuiltGame.h"
 #include "resources/ResourceLibrary.h"
 
 #include <gtest/gtest.h>
@@ -157,8 +157,9 @@ TEST_F(AudioOutputTest, SoundsTogetherStayBelowFullScaleWithoutGettingQuieter) {
 // other corners. Through the mixer as it was, the default volumes cut off
 // samples at full scale several times a second.
 TEST_F(AudioOutputTest, TheGamesLoudestMomentsNeverReachFullScale) {
-    if (!std::filesystem::exists(built::kArchive)) GTEST_SKIP() << "no built content at " << built::kArchive;
-    ResourceLibrary::setDataDirectory(built::kBuildDir.string());
+    if (!std::filesystem::exists(support::BuiltGame::archive()))
+        GTEST_SKIP() << "no built content at " << support::BuiltGame::archive();
+    ResourceLibrary::setDataDirectory(support::BuiltGame::buildDir().string());
     struct Volumes {
         int effects, music;
     } volumes[] = {{255, 255}, {255, 0}, {0, 255}, {255, 128}, {128, 128}};

@@ -2,7 +2,6 @@
 
 #include "BuiltContent.h"
 
-#include <cstdio>
 #include <sstream>
 
 namespace {
@@ -72,22 +71,16 @@ TEST_F(BuiltArchive, EverySoundAndTextIsThere)
 // only --data and the program's own folder can lead it to the archive and the pack.
 TEST_F(BuiltArchive, TheProgramsCheckFindsNothingMissing)
 {
-    const fs::path elsewhere = freshFolder("check-data");
-    const fs::path errors = elsewhere / "check.err";
-    const std::string command = "cd " + quoted(elsewhere) + " && SPRONGLE_HOME=" + quoted(elsewhere / "home") + " " +
-                                quoted(gameProgram()) + " --data " + quoted(kBuildDir) +
-                                " --check-data +datfile 2>" + quoted(errors);
-    FILE* out = popen(command.c_str(), "r");
-    ASSERT_TRUE(out);
-    std::string json;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, out))
-        json.append(buffer, n);
-    const int status = pclose(out);
-    std::ifstream in(errors);
-    const std::string complaints((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << complaints;
-    EXPECT_EQ(complaints, "");
+    const FreshFolder elsewhere("check-data");
+    support::GameRun check;
+    check.home = elsewhere / "home";
+    check.workDir = elsewhere.path();
+    check.options = {"--data", kBuildDir.string(), "--check-data", "+datfile"};
+    check.script.reset();
+    const RunResult checked = check.run();
+    EXPECT_TRUE(checked.exitedWith(0)) << checked;
+    EXPECT_EQ(checked.err, "");
+    const std::string& json = checked.out;
 
     // It read the same lists as the game's reader.
     std::string names = "\"images\":[";

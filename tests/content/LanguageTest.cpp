@@ -14,22 +14,23 @@ namespace {
 using namespace content;
 
 struct Language {
-    std::string code;        // the archive's folder
-    std::string environment; // how the player's desktop says it
+    std::string code;                 // the archive's folder
+    std::vector<std::string> unset;   // how the player's desktop says it: variables it leaves out
+    std::map<std::string, std::string> set;  // and those it gives
 };
 
 // Each of the four variables is used by some language, the others unset so that the
 // one given decides.
 const Language kLanguages[] = {
-    {"en", "env LANGUAGE=en"},
-    {"de", "env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=de_DE.UTF-8"},
-    {"fr", "env -u LANGUAGE LC_ALL=fr_FR.UTF-8"},
-    {"es", "env -u LANGUAGE -u LC_ALL LC_MESSAGES=es_ES.UTF-8 LANG=C"},
-    {"it", "env LANGUAGE=it_IT:en LANG=C.UTF-8"},
-    {"nl", "env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=nl_NL"},
-    {"pl", "env LANGUAGE=pl_PL.UTF-8"},
-    {"pt_BR", "env LANGUAGE=pt_BR:pt"},
-    {"qps", "env LANGUAGE=qps"},
+    {"en", {}, {{"LANGUAGE", "en"}}},
+    {"de", {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}, {{"LANG", "de_DE.UTF-8"}}},
+    {"fr", {"LANGUAGE"}, {{"LC_ALL", "fr_FR.UTF-8"}}},
+    {"es", {"LANGUAGE", "LC_ALL"}, {{"LC_MESSAGES", "es_ES.UTF-8"}, {"LANG", "C"}}},
+    {"it", {}, {{"LANGUAGE", "it_IT:en"}, {"LANG", "C.UTF-8"}}},
+    {"nl", {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}, {{"LANG", "nl_NL"}}},
+    {"pl", {}, {{"LANGUAGE", "pl_PL.UTF-8"}}},
+    {"pt_BR", {}, {{"LANGUAGE", "pt_BR:pt"}}},
+    {"qps", {}, {{"LANGUAGE", "qps"}}},
 };
 
 // Beside the other screenshots, which their own test clears and takes afresh.
@@ -50,7 +51,8 @@ protected:
             return;
         lists = readBuiltDataFile();
         const PanelPlaces places(lists.params);
-        const fs::path folder = freshFolder("languages");
+        const FreshFolder runs("languages");
+        const fs::path folder = runs.path();
         const Dump title = runGame(folder, Script().at(1, "dump").at(2, "quit"), 1).at(1);
         const int helpX = lists.params[places.helpPanelAt], helpY = lists.params[places.helpPanelAt + 1];
         const int helpRows = lists.params[places.helpNextAt - 4], closeRows = lists.params[places.helpCloseAt - 4];
@@ -84,7 +86,11 @@ protected:
             fs::remove_all(shots);
             fs::create_directories(shots);
             // The script names its shots relative to the game's folder: the language's own.
-            screens[language.code] = runGame(folder, script, 1, shots, language.environment);
+            support::GameRun game;
+            game.workDir = shots;
+            game.unset = language.unset;
+            game.set = language.set;
+            screens[language.code] = runGame(folder, script, 1, game);
         }
     }
 
@@ -141,8 +147,8 @@ TEST_F(Languages, EveryRunEndsCleanlyWithEveryScreenShot)
 {
     for (const Language& language : kLanguages) {
         const RunResult& run = screens.at(language.code);
-        EXPECT_EQ(run.exitCode, 0) << language.code << ": " << run.errors;
-        EXPECT_EQ(run.errors, "") << language.code;
+        EXPECT_EQ(run.exitCode, 0) << language.code << ": " << run.err;
+        EXPECT_EQ(run.err, "") << language.code;
         for (const char* name : {"title", "help-1", "help-2", "help-3", "options", "scores", "confirm"})
             EXPECT_TRUE(shot(language.code, name).ok()) << language.code << " " << name;
     }
@@ -210,15 +216,15 @@ TEST_F(Languages, TheQuestionsAnswersAreTheLanguagesOwnPictures)
         SCOPED_TRACE(language.code);
         const RunResult& run = screens.at(language.code);
         const Dump asked = run.at(25);
-        ASSERT_FALSE(asked.json.empty()) << run.errors;
+        ASSERT_FALSE(asked.json.empty()) << run.err;
         const Shot s = shot(language.code, "confirm");
         ASSERT_TRUE(s.ok());
         for (const char* answer : {"yes", "no"}) {
-            const std::array<int, 5> at = asked.button(answer);
+            const Rect at = asked.button(answer);
             lang::Ref<Image> strip = picture(language.code, std::string("confirm-") + answer + ".png");
             ASSERT_TRUE(strip->isLoaded()) << answer;
-            EXPECT_EQ(at[2], strip->getWidth()) << answer;
-            EXPECT_EQ(differences(s, at[0] + 8, at[1] + 8, at[2] - 16, at[3] - 16, *strip, 8, 8), 0) << answer;
+            EXPECT_EQ(at.width, strip->getWidth()) << answer;
+            EXPECT_EQ(differences(s, at.x + 8, at.y + 8, at.width - 16, at.height - 16, *strip, 8, 8), 0) << answer;
         }
     }
 }

@@ -92,7 +92,8 @@ TEST(NameEntry, SurvivesARestart)
     ASSERT_GT(int(lists.params.size()), places.lastParam) << "the data file lacks the panels' entries";
     ASSERT_GT(int(lists.images.size()), places.lastImage) << "the data file lacks the panels' pictures";
 
-    const fs::path played = freshFolder("name-entry-restart"), empty = freshFolder("name-entry-empty");
+    const FreshFolder playedFolder("name-entry-restart"), emptyFolder("name-entry-empty");
+    const fs::path played = playedFolder.path(), empty = emptyFolder.path();
     const Dump title = runGame(played, Script().at(1, "dump").at(2, "quit"), kSeed).at(1);
     ASSERT_FALSE(title.json.empty()) << "no dump on the title screen";
 
@@ -104,7 +105,7 @@ TEST(NameEntry, SurvivesARestart)
     int titleAgain = 0, score = 0, level = 0;
     {
         const RunResult probe = runGame(played, Script(game).dumpEvery(9, 9000), kSeed);
-        ASSERT_EQ(probe.exitCode, 0) << probe.errors;
+        ASSERT_EQ(probe.exitCode, 0) << probe.err;
         bool over = false;
         for (const Dump& d : probe.dumps) {
             const int state = d.number("state");
@@ -122,7 +123,7 @@ TEST(NameEntry, SurvivesARestart)
     fs::remove_all(played / "home");
     game.at(titleAgain + 4, "type ANNA").at(titleAgain + 6, "key Enter").at(titleAgain + 8, "quit");
     const RunResult first = runGame(played, game, kSeed);
-    ASSERT_EQ(first.exitCode, 0) << first.errors;
+    ASSERT_EQ(first.exitCode, 0) << first.err;
 
     // What the next start reads.
     {
@@ -136,7 +137,7 @@ TEST(NameEntry, SurvivesARestart)
     // Started again on the same settings, and once on none, the table opened the same way.
     const TableRun again = openTable(played, title, lists), none = openTable(empty, title, lists);
     for (const TableRun* run : {&again, &none}) {
-        ASSERT_EQ(run->run.exitCode, 0) << run->run.errors;
+        ASSERT_EQ(run->run.exitCode, 0) << run->run.err;
         EXPECT_EQ(run->run.at(5).number("state"), 10) << "the options panel did not open";
         EXPECT_EQ(run->run.at(10).number("state"), 0) << "the options panel did not close";
     }

@@ -68,7 +68,8 @@ ShotRun ScreenshotPlay::takeShots()
         result.failure = "the data file lacks the panels' entries: " + lists.error;
         return result;
     }
-    const fs::path folder = freshFolder("shots");
+    const FreshFolder shotRuns("shots");
+    const fs::path folder = shotRuns.path();
     const Dump title = runGame(folder, Script().at(1, "dump").at(2, "quit"), 1).at(1);
     if (title.json.empty()) {
         result.failure = "the game made no dump on its title screen";
@@ -171,8 +172,8 @@ ShotRun ScreenshotPlay::takeShots()
 
 TEST_F(ScreenshotPlay, TheRunEndsCleanly)
 {
-    EXPECT_EQ(shots.run.exitCode, 0) << shots.run.errors;
-    EXPECT_EQ(shots.run.dumps.size(), shots.shotFrames.size()) << shots.run.errors;
+    EXPECT_EQ(shots.run.exitCode, 0) << shots.run.err;
+    EXPECT_EQ(shots.run.dumps.size(), shots.shotFrames.size()) << shots.run.err;
 }
 
 // What the game was doing when each picture was taken: the script found these frames

@@ -8,6 +8,8 @@
 #include <string>
 #include <thread>
 
+#include "support/WaitFor.h"
+
 #include <unistd.h>
 
 namespace e2e {
@@ -24,13 +26,7 @@ inline int threadCount()
 template <class Condition>
 bool eventually(Condition condition)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
+    return support::waitFor(condition, std::chrono::seconds(10), std::chrono::milliseconds(2));
 }
 
 // The names of the threads still running, for the failure message.

@@ -9,10 +9,13 @@
 #include "window/Event.h"
 #include "window/Program.h"
 
-#include "BuiltGame.h"
 #include "E2eFiles.h"
 #include "ProcessThreads.h"
-#include "reliability/Child.h"
+
+#include "support/BuiltGame.h"
+#include "support/ChildProcess.h"
+#include "support/FreshFolder.h"
+#include "support/Script.h"
 
 #include <gtest/gtest.h>
 
@@ -151,10 +154,6 @@ class ScriptRunTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // One folder a test: CTest runs them side by side.
-        dir = fs::path(SPRONGLE_BUILD_DIR) / "tests/e2e/script-run" /
-              ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(dir);
         fs::create_directories(dir / "home");
         setenv("SPRONGLE_HOME", (dir / "home").c_str(), 1);
         e2e::writeArchive(dir / "SprongleRes.zip", {{"datfile", "0 0 0 0\n"}});
@@ -186,7 +185,9 @@ protected:
         return status;
     }
 
-    fs::path dir;
+    // One folder a test: CTest runs them side by side.
+    const support::FreshFolder folder{"script-run"};
+    const fs::path dir = folder.path();
     int firstPaintDelayMs = 0;
     std::function<void(ScriptCanvas&)> prepareCanvas;
     lang::Ref<ScriptCanvas> canvas;
@@ -364,37 +365,42 @@ TEST_F(ScriptRunTest, AScriptPostedDuringATimingRunHoldsOnlyInput)
 // clicks in one frame, each time with a dump and a shot of that frame.
 TEST(ScriptRunUnderLoad, CopiesRunAtOnceGiveTheSameOutput)
 {
-    if (!built::present())
+    if (!support::BuiltGame::present())
         GTEST_SKIP() << "the game or its archive is not built";
-    const fs::path dir = fs::path(SPRONGLE_BUILD_DIR) / "tests/e2e/script-run/copies";
-    fs::remove_all(dir);
-    std::string script;
-    for (int frame = 90; frame <= 560; ++frame)
-        script += std::to_string(frame) + " dump\n";
-    script += "600 click 508 312\n"                      // new game, out of the demo
-              "640 clickcell 3 5\n640 clickcell 3 7\n640 dump\n640 shot 640.png\n641 dump\n"
-              "700 shot 700.png\n700 clickcell 4 6\n700 clickcell 4 8\n700 dump\n";
-    for (int frame = 701; frame <= 760; ++frame)
-        script += std::to_string(frame) + " dump\n";
-    script += "761 shot 761.png\n";
+    const support::FreshFolder folder("copies");
+    const fs::path dir = folder.path();
+    support::Script script;
+    script.dumpEvery(90, 560)
+        .at(600, "click 508 312")  // new game, out of the demo
+        .clickCell(640, 3, 5)
+        .clickCell(640, 3, 7)
+        .at(640, "dump")
+        .at(640, "shot 640.png")
+        .at(641, "dump")
+        .at(700, "shot 700.png")
+        .clickCell(700, 4, 6)
+        .clickCell(700, 4, 8)
+        .at(700, "dump")
+        .dumpEvery(701, 760)
+        .at(761, "shot 761.png");
 
     constexpr int kCopies = 6;
-    std::vector<reliability::Outcome> outcomes(kCopies);
+    std::vector<support::Outcome> outcomes(kCopies);
     std::vector<std::thread> copies;
     for (int i = 0; i < kCopies; ++i) {
         const fs::path own = dir / std::to_string(i);
         fs::create_directories(own / "home");
-        std::string text = script;
+        std::string text = script.text();
         for (size_t at = 0; (at = text.find("shot ", at)) != std::string::npos;) {
             at += 5;
             text.insert(at, (own / "").string());
         }
         std::ofstream(own / "run.txt") << text;
-        reliability::Launch launch;
-        launch.args = {built::program().string(), "--seed", "5", "--script", (own / "run.txt").string()};
+        support::Launch launch;
+        launch.args = {support::BuiltGame::program().string(), "--seed", "5", "--script", (own / "run.txt").string()};
         launch.set = {{"SPRONGLE_HOME", (own / "home").string()}};
         launch.timeoutMs = 300000;
-        copies.emplace_back([&outcomes, i, launch] { outcomes[size_t(i)] = reliability::run(launch); });
+        copies.emplace_back([&outcomes, i, launch] { outcomes[size_t(i)] = support::ChildProcess::run(launch); });
     }
     for (std::thread& t : copies)
         t.join();
@@ -404,7 +410,7 @@ TEST(ScriptRunUnderLoad, CopiesRunAtOnceGiveTheSameOutput)
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
     for (int i = 0; i < kCopies; ++i) {
-        const reliability::Outcome& o = outcomes[size_t(i)];
+        const support::Outcome& o = outcomes[size_t(i)];
         ASSERT_TRUE(o.exitedWith(0)) << "copy " << i << ": " << o;
         EXPECT_EQ(o.err, "") << "copy " << i;
         EXPECT_EQ(std::count(o.out.begin(), o.out.end(), '\n'), 471 + 3 + 60) << "copy " << i;

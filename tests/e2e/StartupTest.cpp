@@ -17,6 +17,8 @@
 #include "E2eFiles.h"
 #include "ProcessThreads.h"
 
+#include "support/FreshFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -86,9 +88,9 @@ private:
 
 // A data folder (in the build tree) whose archive names one green picture, with a home of
 // its own for the store.
-fs::path oneImageGame(const char* folder)
+fs::path oneImageGame(const support::FreshFolder& folder)
 {
-    const fs::path data = fs::path(SPRONGLE_BUILD_DIR) / "tests/e2e" / folder;
+    const fs::path data = folder.path();
     fs::create_directories(data / "home");
     setenv("SPRONGLE_HOME", (data / "home").c_str(), 1);
     writeArchive(data / "SprongleRes.zip", {{"datfile", "1 \"+green.gif\" 0 0 0\n"}, {"green.gif", text(gif(0, 255, 0))}});
@@ -100,12 +102,8 @@ fs::path oneImageGame(const char* folder)
 TEST(StartupTest, LoadsEverythingStartsTheGameAndEndsCleanly)
 {
     const fs::path programDir = ResourceLibrary::programDirectory();
-    const fs::path data = fs::path(SPRONGLE_BUILD_DIR) / "tests/e2e/startup-data";
-    const fs::path home = fs::path(SPRONGLE_BUILD_DIR) / "tests/e2e/startup-home";
-    fs::remove_all(data);
-    fs::remove_all(home);
-    fs::create_directories(data);
-    fs::create_directories(home);
+    const support::FreshFolder dataFolder("startup-data"), homeFolder("startup-home");
+    const fs::path data = dataFolder.path(), home = homeFolder.path();
     setenv("SPRONGLE_HOME", home.c_str(), 1);
 
     // Files beside the program: a pack whose second entry is damaged (it runs
@@ -159,7 +157,8 @@ TEST(StartupTest, LoadsEverythingStartsTheGameAndEndsCleanly)
 
 TEST(StartupTest, ClosingDuringTheLoadingScreenEndsWithoutStartingTheGame)
 {
-    const fs::path data = oneImageGame("splash-data");
+    const support::FreshFolder folder("splash-data");
+    const fs::path data = oneImageGame(folder);
 
     Seen seen;
     std::string dataArg = data.string();
@@ -198,7 +197,8 @@ TEST(StartupTest, AFailureWhileLoadingIsToldAndEndsTheRun)
             throw new lang::Exception("the board does not fit the window");
         }
     };
-    const fs::path data = oneImageGame("failing-load-data");
+    const support::FreshFolder folder("failing-load-data");
+    const fs::path data = oneImageGame(folder);
 
     Seen seen;
     std::string dataArg = data.string();

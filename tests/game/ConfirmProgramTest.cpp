@@ -29,11 +29,7 @@ protected:
         for (int i = 0; i < 6; ++i) script.at(70 + i, "key Tab");
         return script.at(78, "dump").at(80, "key Enter").at(82, "dump");
     }
-    static std::string focus(const Dump& dump) {
-        std::smatch m;
-        std::regex pattern("\"focus\":\"?([A-Za-z]*)");
-        return std::regex_search(dump.json, m, pattern) ? std::string(m[1]) : "";
-    }
+    static std::string focus(const Dump& dump) { return dump.text("focus"); }
     int storedRows() {
         setenv("SPRONGLE_HOME", home.c_str(), 1);
         auto store = lang::make<User>();

@@ -23,12 +23,15 @@
 #include "runtime/Synchronized.h"
 #include "window/Program.h"
 
+#include "support/BuiltGame.h"
+#include "support/FreshFolder.h"
+#include "support/WaitFor.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-const fs::path kBuild = SPRONGLE_BUILD_DIR;
 
 // The game, with a look at the state a player would see.
 class PadCanvas : public SprongyCanvas {
@@ -94,12 +97,7 @@ private:
 };
 
 bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
-    auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        if (done()) return true;
-        std::this_thread::sleep_for(5ms);
-    }
-    return done();
+    return support::waitFor(done, limit);
 }
 
 // A press held until the game shows its effect, then let go, and time for SDL to see
@@ -229,10 +227,9 @@ TEST(ControllerStick, EveryPressOfTheStickGetsItsReleaseAndNoChatter) {
 }
 
 TEST(ControllerPlay, AFullGameMoveWithAPadScoresAndItsButtonsPauseAndBackOut) {
-    if (!fs::exists(kBuild / "SprongleRes.zip")) GTEST_SKIP() << "the game's content is not built";
-    fs::path home = kBuild / "tests" / "game" / "home-ControllerPlay";
-    fs::remove_all(home);
-    fs::create_directories(home);
+    if (!fs::exists(support::BuiltGame::archive())) GTEST_SKIP() << "the game's content is not built";
+    const support::FreshFolder folder("home");
+    const fs::path home = folder.path();
     setenv("SPRONGLE_HOME", home.c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 
@@ -251,7 +248,7 @@ TEST(ControllerPlay, AFullGameMoveWithAPadScoresAndItsButtonsPauseAndBackOut) {
             play(canvas, pad, record);
             canvas->quit();
         });
-        std::string data = kBuild.string();
+        std::string data = support::BuiltGame::buildDir().string();
         const char* argv[] = {"sprongle", "--headless", "--data", data.c_str()};
         int status = Program::main(4, argv, [&](const std::optional<int>&) {
             canvas = lang::make<PadCanvas>();

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -15,11 +14,7 @@ namespace {
 
 class KeyboardPlay : public GameProgram {
 protected:
-    static std::string focus(const Dump& dump) {
-        std::smatch m;
-        if (std::regex_search(dump.json, m, std::regex("\"focus\":\"([A-Za-z]+)\""))) return m[1];
-        return dump.json.find("\"focus\":null") != std::string::npos ? "null" : "missing";
-    }
+    static std::string focus(const Dump& dump) { return dump.text("focus"); }
     static bool cursorShown(const Dump& dump) { return dump.json.find("\"cursor\":null") == std::string::npos; }
 
     // The arrow keys that take the cursor from where it is to (c, h), worked out with the

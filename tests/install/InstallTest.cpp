@@ -3,10 +3,14 @@
 // verdict, and the installed program starting from there without being told where its
 // data is.
 
+#include "support/BuiltGame.h"
+#include "support/Command.h"
+#include "support/FreshFolder.h"
+#include "support/GameRun.h"
+#include "support/Script.h"
+
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -34,13 +38,9 @@ std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 
 // Runs a shell command; its exit status and what it printed (both streams).
 int runCommand(const std::string& command, std::string& output) {
-    output.clear();
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return -1;
-    std::array<char, 4096> buffer;
-    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
-    int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const support::Outcome outcome = support::Command::run(command, true);
+    output = outcome.out;
+    return outcome.exitCode;
 }
 
 std::string readText(const fs::path& p) {
@@ -73,15 +73,11 @@ class Installed : public ::testing::Test {
 protected:
     // Each test installs into a prefix of its own: tests run side by side.
     void SetUp() override {
-        if (!fs::exists(kBuild / "sprongle") || !fs::exists(kBuild / "SprongleRes.zip"))
+        if (!support::BuiltGame::present())
             GTEST_SKIP() << "the game and its content are not built";
         for (const fs::path& dir : {kBinDir, kDataDir, kShareDir, kManDir, kDocDir})
             if (dir.is_absolute())
                 GTEST_SKIP() << dir << " is an absolute install folder: an install into a test prefix would write there";
-        std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
-        prefix = kBuild / "tests" / "install" / ("prefix-" + test);
-        std::error_code ignored;
-        fs::remove_all(prefix, ignored);
         std::string log;
         int status = runCommand(std::string(SPRONGLE_CMAKE) + " --install " + quoted(kBuild) + " --prefix " +
                                     quoted(prefix),
@@ -92,7 +88,8 @@ protected:
     fs::path program() const { return prefix / kBinDir / "sprongle"; }
     fs::path manualPage() const { return prefix / kManDir / "man6/sprongle.6"; }
 
-    fs::path prefix;
+    const support::FreshFolder prefixFolder{"prefix"};
+    const fs::path prefix = prefixFolder.path();
 };
 
 // Output lines of appstreamcli that are findings (errors, warnings, infos, pedantic hints).
@@ -226,22 +223,24 @@ TEST_F(Installed, TheManualPageIsDatedNamesTheVersionAndTheDataFolder) {
 // folder, and the image pack beside it.
 TEST_F(Installed, TheInstalledGamePlaysFromItsPrefixWithoutBeingToldWhereItsDataIs) {
     fs::path run = prefix / "run";
-    std::error_code ignored;
-    fs::remove_all(run, ignored);
-    fs::create_directories(run / "home");
+    fs::create_directories(run);
     // A game started with the new-game button's keys, then one dump.
-    std::ofstream(run / "play.script") << "5 key Tab\n6 key Enter\n10 dump\n11 quit\n";
-    std::string out;
+    support::GameRun game;
+    game.program = program();
+    game.home = run / "home";
+    game.options = {"--seed", "7"};
+    game.script = support::Script().at(5, "key Tab").at(6, "key Enter").at(10, "dump").at(11, "quit");
     // Started from a folder with nothing of the game's in it, as a menu would.
-    int status = runCommand("cd " + quoted(run) + " && SPRONGLE_HOME=" + quoted(run / "home") +
-                                " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + quoted(program()) +
-                                " --seed 7 --script play.script",
-                            out);
-    EXPECT_EQ(status, 0) << out;
-    EXPECT_NE(out.find("\"state\":1,"), std::string::npos) << out;
-    EXPECT_EQ(out.find("not found"), std::string::npos) << out;
-    EXPECT_EQ(out.find("difficulty.bin"), std::string::npos) << out;
+    game.workDir = run;
+    const support::GameOutcome played = game.run();
+    const std::string said = played.out + played.err;
+    EXPECT_TRUE(played.exitedWith(0)) << played;
+    EXPECT_NE(played.out.find("\"state\":1,"), std::string::npos) << said;
+    EXPECT_EQ(said.find("not found"), std::string::npos) << said;
+    EXPECT_EQ(said.find("difficulty.bin"), std::string::npos) << said;
 
+    std::string out;
+    int status = 0;
     // Everything the data file names is there, the loose pack included.
     status = runCommand("cd " + quoted(run) + " && " + quoted(program()) + " --check-data +datfile", out);
     EXPECT_EQ(status, 0) << out;

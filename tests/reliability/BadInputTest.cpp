@@ -4,7 +4,7 @@
 // becomes an empty one, a bad sound a silent one, and the game plays on.
 
 #include "Damage.h"
-#include "GameRun.h"
+#include "ReliabilityRun.h"
 
 #include "platform/PngEncoder.h"
 #include "platform/Surface.h"
@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fstream>
 #include <cstring>
 #include <regex>
 
@@ -23,7 +24,7 @@ namespace {
 
 // The first dump comes on the title; by frame 400 the demo has played lines, so the
 // broken pictures have been drawn and the broken sounds and music played.
-const char* const kDemoScript = "1 dump\n400 dump\n401 quit\n";
+const Script kDemoScript = Script().at(1, "dump").at(400, "dump").at(401, "quit");
 // More than this above a run on the intact content means a damaged size was believed:
 // memory used, or address space reserved.
 constexpr long kMemorySlackKb = 64 * 1024;
@@ -36,9 +37,10 @@ protected:
         if (!fs::exists(kArchive))
             return;
         realEntries = readArchive(kArchive);
-        GameLaunch intact;
+        GameRun intact;
         // Each test runs in a process of its own, side by side with the others.
-        intact.home = freshFolder("bad-input-intact-" + std::to_string(getpid())) / "home";
+        const FreshFolder folder("intact");
+        intact.home = folder / "home";
         intact.options = {"--seed", "5"};
         intact.script = kDemoScript;
         Outcome outcome = runGame(intact);
@@ -50,7 +52,6 @@ protected:
     void SetUp() override
     {
         SKIP_WITHOUT_GAME();
-        dir = freshFolder(std::string("bad-input-") + testing::UnitTest::GetInstance()->current_test_info()->name());
     }
 
     static const Bytes& real(const std::string& name)
@@ -75,11 +76,14 @@ protected:
 
     Outcome runOn(const fs::path& data, const std::string& tag, std::vector<std::string> options = {})
     {
-        GameLaunch game;
+        GameRun game;
         game.home = dir / (tag + "-home");
         game.options = {"--seed", "5", "--data", data.string()};
         game.options.insert(game.options.end(), options.begin(), options.end());
-        game.script = options.empty() ? kDemoScript : "";
+        if (options.empty())
+            game.script = kDemoScript;
+        else
+            game.script.reset();
         game.timeoutMs = 60000;
         return runGame(game);
     }
@@ -115,7 +119,7 @@ protected:
 #endif
     }
 
-    fs::path dir;
+    const FreshFolder dir{"bad-input"};
     static inline std::vector<std::pair<std::string, Bytes>> realEntries;
     static inline long intactRssKb = 0;
     static inline long intactVirtualKb = 0;
@@ -196,15 +200,17 @@ TEST_F(BadInput, NoArchiveNamesThePlacesLookedInAndEnds)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tag);
-        GameLaunch game;
+        GameRun game;
         game.program = c.program;
         game.home = dir / "home";
         game.options = c.options;
         game.timeoutMs = 30000;
         // Also without a script: the program ends with 1, not with an empty window.
-        for (const char* script : {"1 dump\n2 quit\n", ""}) {
-            game.script = script;
-            if (!*script)
+        for (const bool scripted : {true, false}) {
+            game.script.reset();
+            if (scripted)
+                game.script = Script().at(1, "dump").at(2, "quit");
+            else
                 game.options.push_back("--headless");
             Outcome outcome = runGame(game);
             EXPECT_TRUE(outcome.exitedWith(1)) << outcome;
@@ -481,10 +487,10 @@ TEST_F(BadInput, SignalsEndTheGameWhileItLoadsAndPlays)
     for (int signal : {SIGTERM, SIGINT}) {
         for (int afterMs : {0, 50, 200, 600, 1500}) {
             SCOPED_TRACE(std::string(strsignal(signal)) + " after " + std::to_string(afterMs) + " ms");
-            GameLaunch game;
+            GameRun game;
             game.home = dir / "signal-home";
             game.options = {"--seed", "5", "--data", data.string()};
-            game.script = "100000 quit\n";
+            game.script = Script().at(100000, "quit");
             game.terminateAfterMs = afterMs;
             game.terminateSignal = signal;
             game.timeoutMs = 60000;

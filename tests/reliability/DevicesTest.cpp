@@ -1,9 +1,11 @@
 // The game on a machine without a sound device or without a display, started as a
 // player starts it (not headless).
 
-#include "GameRun.h"
+#include "ReliabilityRun.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace reliability;
 
@@ -11,12 +13,12 @@ namespace {
 
 // A shown window, on SDL's offscreen display so that no screen is needed, with the
 // software renderer (a GL stack would be loaded otherwise).
-GameLaunch windowedRun(const fs::path& home)
+GameRun windowedRun(const fs::path& home)
 {
-    GameLaunch game;
+    GameRun game;
     game.home = home;
     game.options = {"--window", "--seed", "4"};
-    game.script = "1 dump\n400 dump\n401 quit\n";
+    game.script = Script().at(1, "dump").at(400, "dump").at(401, "quit");
     game.set = {{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_RENDER_DRIVER", "software"},
                 {"SDL_FRAMEBUFFER_ACCELERATION", "0"}};
     game.timeoutMs = 60000;
@@ -28,11 +30,11 @@ GameLaunch windowedRun(const fs::path& home)
 TEST(Devices, WithoutASoundDeviceTheGamePlaysSilently)
 {
     SKIP_WITHOUT_GAME();
-    const fs::path dir = freshFolder("no-sound");
+    const FreshFolder dir("no-sound");
     // A driver that does not exist, and the sound card driver on a machine without a card.
     for (const char* driver : {"nosuchdriver", "alsa"}) {
         SCOPED_TRACE(driver);
-        GameLaunch game = windowedRun(dir / driver);
+        GameRun game = windowedRun(dir / driver);
         game.set["SDL_AUDIODRIVER"] = driver;
         game.set["ALSA_CONFIG_PATH"] = (dir / "no-alsa.conf").string();
         Outcome outcome = runGame(game);
@@ -47,23 +49,23 @@ TEST(Devices, WithoutASoundDeviceTheGamePlaysSilently)
 TEST(Devices, WithoutADisplayTheGameSaysSoAndEndsWithOne)
 {
     SKIP_WITHOUT_GAME();
-    const fs::path dir = freshFolder("no-display");
+    const FreshFolder dir("no-display");
     struct Case {
         const char* tag;
         std::vector<std::string> options;
-        std::string script;
+        std::optional<Script> script;
     } cases[] = {
-        {"as-a-player-starts-it", {}, ""},
-        {"script-in-a-window", {"--window"}, "1 dump\n2 quit\n"},
+        {"as-a-player-starts-it", {}, std::nullopt},
+        {"script-in-a-window", {"--window"}, Script().at(1, "dump").at(2, "quit")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
-        GameLaunch game;
+        GameRun game;
         game.home = dir / c.tag;
         game.options = c.options;
         game.script = c.script;
         game.unset = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
-        game.set = {{"XDG_RUNTIME_DIR", dir.string()}};
+        game.set = {{"XDG_RUNTIME_DIR", dir.path().string()}};
         game.timeoutMs = 15000;
         Outcome outcome = runGame(game);
         EXPECT_TRUE(outcome.exitedWith(1)) << outcome;

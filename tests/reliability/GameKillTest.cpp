@@ -28,16 +28,16 @@ constexpr int kPlayOnFrames = 200000;
 TEST(GameKill, AKilledGameNeverLosesOrBreaksAFinishedScore)
 {
     SKIP_WITHOUT_GAME();
-    const fs::path dir = freshFolder("game-kill");
-    GameLaunch game;
+    const FreshFolder dir("game-kill");
+    GameRun game;
     game.home = dir / "home";
     game.options = {"--seed", std::to_string(kSeed)};
-    const std::string play = seededPlay(game);
+    const Script play = seededPlay(game);
     ASSERT_FALSE(play.empty());
 
     using Clock = std::chrono::steady_clock;
-    const std::string marker = frameMarker(kNameFrame);
-    const std::string finishedMarker = frameMarker(kNameFrame + 2);
+    const std::string marker = Dump::frameMarker(kNameFrame);
+    const std::string finishedMarker = Dump::frameMarker(kNameFrame + 2);
     Clock::duration entryTook = std::chrono::milliseconds(10);
     long runTookMs = 700;
     std::mt19937 random(1218);
@@ -87,10 +87,10 @@ TEST(GameKill, AKilledGameNeverLosesOrBreaksAFinishedScore)
         }
         const auto runStart = Clock::now();
         Outcome outcome = runGame(game);
-        const std::string finished = lineOfFrame(outcome.out, kNameFrame + 2);
+        const Dump finished = Dump::ofFrame(outcome.out, kNameFrame + 2);
         if (round == 0) {
             ASSERT_TRUE(outcome.exitedWith(0)) << outcome;
-            score = number(finished, "score");
+            score = finished.number("score");
             ASSERT_GT(score, 0) << "the hinted move scores, so the name is asked for";
             runTookMs = std::max<long>(
                 1, std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - runStart).count());
@@ -102,7 +102,7 @@ TEST(GameKill, AKilledGameNeverLosesOrBreaksAFinishedScore)
             EXPECT_TRUE(outcome.signal == SIGKILL || (outcome.signal == 0 && outcome.exitCode == 0)) << outcome;
         }
         EXPECT_EQ(outcome.err.find("damaged"), std::string::npos) << outcome.err;
-        finishedSeen += !finished.empty();
+        finishedSeen += !finished.json.empty();
 
         for (const auto& entry : fs::directory_iterator(game.home))
             EXPECT_EQ(entry.path().filename().string().find(".damaged-"), std::string::npos) << entry.path();
@@ -126,7 +126,7 @@ TEST(GameKill, AKilledGameNeverLosesOrBreaksAFinishedScore)
             EXPECT_EQ(entryName[0], 'R') << "entry " << i;
             found = found || entryName == name;
         }
-        if (!finished.empty()) {
+        if (!finished.json.empty()) {
             EXPECT_TRUE(found) << "the game had stored " << name << " before it was killed";
         }
         if (atTheName && outcome.signal == SIGKILL)

@@ -5,7 +5,7 @@
 // Root ignores file permissions, and the tests run as root in CI, so the folders are
 // made read-only or small by mounting; without the right to mount the tests skip.
 
-#include "GameRun.h"
+#include "ReliabilityRun.h"
 
 #include "platform/SqliteDatabase.h"
 #include "platform/SqliteError.h"
@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fstream>
 #include <functional>
 #include <iterator>
 
@@ -109,9 +111,9 @@ void expectPlayersStore(const fs::path& home)
 // once what is wrong with the store.
 void expectGameRunsWithDefaults(const fs::path& home)
 {
-    GameLaunch game;
+    GameRun game;
     game.home = home;
-    game.script = "1 dump\n60 dump\n61 quit\n";
+    game.script = Script().at(1, "dump").at(60, "dump").at(61, "quit");
     Outcome outcome = runGame(game);
     EXPECT_TRUE(outcome.exitedWith(0)) << outcome;
     EXPECT_EQ(storeComplaints(outcome.err), 1) << outcome.err;
@@ -124,7 +126,8 @@ void expectGameRunsWithDefaults(const fs::path& home)
 TEST(Home, ReadOnlyFolderGivesDefaultsAndKeepsTheSavedStore)
 {
     SKIP_WITHOUT_GAME();
-    const fs::path home = freshFolder("read-only") / "home";
+    const FreshFolder folder("read-only");
+    const fs::path home = folder / "home";
     savePlayersStore(home);
     {
         Mount mount;
@@ -138,7 +141,8 @@ TEST(Home, ReadOnlyFolderGivesDefaultsAndKeepsTheSavedStore)
 TEST(Home, ReadOnlyEmptyFolderGivesDefaults)
 {
     SKIP_WITHOUT_GAME();
-    const fs::path home = freshFolder("read-only-empty") / "home";
+    const FreshFolder folder("read-only-empty");
+    const fs::path home = folder / "home";
     fs::create_directories(home);
     Mount mount;
     if (!mount.readOnly(home))
@@ -150,7 +154,8 @@ TEST(Home, ReadOnlyEmptyFolderGivesDefaults)
 TEST(Home, FullDiskFromTheStartGivesDefaults)
 {
     SKIP_WITHOUT_GAME();
-    const fs::path home = freshFolder("full-disk") / "home";
+    const FreshFolder folder("full-disk");
+    const fs::path home = folder / "home";
     fs::create_directories(home);
     Mount mount;
     if (!mount.tmpfs(home, "size=64k"))
@@ -163,7 +168,8 @@ TEST(Home, FullDiskFromTheStartGivesDefaults)
 // goes on, and once there is room again the store opens with what it held.
 TEST(Home, DiskFillingUpWhileWritingNeverDamagesTheStore)
 {
-    const fs::path home = freshFolder("filling-disk") / "home";
+    const FreshFolder folder("filling-disk");
+    const fs::path home = folder / "home";
     fs::create_directories(home);
     Mount mount;
     if (!mount.tmpfs(home, "size=256k"))
@@ -174,7 +180,7 @@ TEST(Home, DiskFillingUpWhileWritingNeverDamagesTheStore)
     writer.args = {SPRONGLE_STORE_WRITER};
     writer.set["SPRONGLE_HOME"] = home.string();
     writer.timeoutMs = 400;
-    Outcome outcome = run(writer);
+    Outcome outcome = ChildProcess::run(writer);
     EXPECT_TRUE(outcome.timedOut) << "the writer goes on writing, and is killed at the time limit: " << outcome;
     EXPECT_FALSE(outcome.out.empty()) << "its calls return";
     EXPECT_EQ(storeComplaints(outcome.err), 1) << outcome.err;
@@ -187,7 +193,7 @@ TEST(Home, DiskFillingUpWhileWritingNeverDamagesTheStore)
 TEST(Home, WrongHomesGiveDefaultsAndKeepWhatWasThere)
 {
     SKIP_WITHOUT_GAME();
-    const fs::path dir = freshFolder("wrong-homes");
+    const FreshFolder dir("wrong-homes");
     // A real store cut in half, to stand for one that a failing disk damaged.
     const fs::path real = dir / "real";
     savePlayersStore(real);

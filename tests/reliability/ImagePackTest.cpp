@@ -4,13 +4,12 @@
 // opens the options and compares what it shows.
 
 #include "Damage.h"
-#include "GameRun.h"
+#include "ReliabilityRun.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
-#include <regex>
 
 using namespace reliability;
 
@@ -34,7 +33,6 @@ protected:
         SKIP_WITHOUT_GAME();
         if (!fs::exists(kBuildDir / "difficulty.bin"))
             GTEST_SKIP() << "the content has no image pack";
-        dir = freshFolder("image-pack");
         pack = readFile(kBuildDir / "difficulty.bin");
         ASSERT_GE(pack.size(), 12u);
         ASSERT_EQ(big32(pack, 0), 2u) << "the pack holds the two difficulty buttons";
@@ -42,14 +40,10 @@ protected:
         firstLength = big32(pack, 8);
 
         // Where the options button is, from the title's dump.
-        GameLaunch probe;
+        GameRun probe;
         probe.home = dir / "probe-home";
-        Outcome outcome = runGame(probe);
-        std::smatch m;
-        ASSERT_TRUE(std::regex_search(outcome.out, m, std::regex("\"options\":\\[(\\d+),(\\d+),(\\d+),(\\d+)")))
-            << outcome.out.substr(0, 300);
-        clickOptions = "5 click " + std::to_string(std::stoi(m[1]) + std::stoi(m[3]) / 2) + " " +
-                       std::to_string(std::stoi(m[2]) + std::stoi(m[4]) / 2) + "\n";
+        const Dump title = runGame(probe).at(1);
+        clickOptions = title.clickCentreOf("options");
     }
 
     // The options panel as the game shows it with this pack (none when empty) beside it.
@@ -64,12 +58,12 @@ protected:
         fs::copy_file(kArchive, bin / "SprongleRes.zip");
         if (withPack)
             writeFile(bin / "difficulty.bin", *withPack);
-        GameLaunch game;
+        GameRun game;
         game.program = bin / "sprongle";
         game.home = dir / (tag + "-home");
         game.options = {"--seed", "3"};
         const fs::path shot = dir / (tag + ".png");
-        game.script = "1 dump\n" + clickOptions + "20 shot " + shot.string() + "\n21 quit\n";
+        game.script = Script().at(1, "dump").at(5, clickOptions).at(20, "shot " + shot.string()).at(21, "quit");
         Outcome outcome = runGame(game);
         EXPECT_TRUE(outcome.exitedWith(0)) << tag << ": " << outcome;
         EXPECT_LE(outcome.maxRssKb, 1024 * 1024) << tag;
@@ -88,7 +82,7 @@ protected:
         return out;
     }
 
-    fs::path dir;
+    const FreshFolder dir{"image-pack"};
     Bytes pack;
     std::uint32_t firstLength = 0;
     std::string clickOptions;

@@ -67,25 +67,24 @@ protected:
     void SetUp() override
     {
         SKIP_WITHOUT_GAME();
-        dir = freshFolder(std::string("shared-store-") + testing::UnitTest::GetInstance()->current_test_info()->name());
         game.home = dir / "home";
         play = seededPlay(game);
         ASSERT_FALSE(play.empty());
         game.options = {"--seed", std::to_string(kSeed)};
         // The score the seeded game gives, from a run of its own.
-        GameLaunch alone = game;
+        GameRun alone = game;
         alone.home = dir / "alone";
         alone.script = nameEntryScript(play, "X", kNameFrame + 3);
         const Outcome outcome = runGame(alone);
         ASSERT_TRUE(outcome.exitedWith(0)) << outcome;
-        score = number(lineOfFrame(outcome.out, kNameFrame + 2), "score");
+        score = Dump::ofFrame(outcome.out, kNameFrame + 2).number("score");
         ASSERT_GT(score, 1);
         aloneRssKb = outcome.maxRssKb;
     }
 
-    fs::path dir;
-    GameLaunch game;
-    std::string play;
+    const FreshFolder dir{"shared-store"};
+    GameRun game;
+    Script play;
     int score = 0;
     long aloneRssKb = 0;
 };
@@ -100,18 +99,18 @@ TEST_F(SharedStore, TwoCopiesAtOnceBothKeepTheirScore)
     // writes more dumps than a pipe holds (even one grown to its 1 MB limit) and so
     // stands still until this process reads them: only once the second copy has
     // played a whole game and saved its score does it go on to play and save.
-    GameLaunch first = game;
-    std::string stall;
+    GameRun first = game;
+    Script stall = Script().at(1, "dump");
     for (int i = 0; i < 1000; ++i)
-        stall += "2 dump\n";
-    first.script = "1 dump\n" + stall + nameEntryScript(play, "FIRST", kNameFrame + 3);
+        stall.at(2, "dump");
+    first.script = stall.add(nameEntryScript(play, "FIRST", kNameFrame + 3));
     first.timeoutMs = 180000;
     Outcome second;
     first.watch = [&, seen = std::string(), done = false](pid_t, const std::string& piece) mutable {
         seen += piece;
-        if (!done && seen.find(frameMarker(1)) != std::string::npos) {
+        if (!done && seen.find(Dump::frameMarker(1)) != std::string::npos) {
             done = true;
-            GameLaunch other = game;
+            GameRun other = game;
             other.script = nameEntryScript(play, "SECOND", kNameFrame + 3);
             second = runGame(other);
         }
@@ -140,7 +139,7 @@ TEST_F(SharedStore, ALockedStoreStopsNothingAndLosesNothing)
     game.timeoutMs = 120000;
     game.watch = [&, seen = std::string()](pid_t, const std::string& piece) mutable {
         seen += piece;
-        if (seen.find(frameMarker(kLastDump)) != std::string::npos)
+        if (seen.find(Dump::frameMarker(kLastDump)) != std::string::npos)
             lock.release();
         return false;
     };
@@ -148,7 +147,7 @@ TEST_F(SharedStore, ALockedStoreStopsNothingAndLosesNothing)
     lock.release();
     EXPECT_TRUE(outcome.exitedWith(0)) << outcome;
     for (int frame = kNameFrame + 2; frame <= kLastDump; frame += 100)
-        EXPECT_NE(lineOfFrame(outcome.out, frame), "") << "frame " << frame << " came while the store was locked";
+        EXPECT_NE(Dump::ofFrame(outcome.out, frame).json, "") << "frame " << frame << " came while the store was locked";
     EXPECT_EQ(storeComplaints(outcome.err), 0) << outcome.err;
     const auto rows = storedTable(game.home);
     ASSERT_EQ(rows.size(), 2u);

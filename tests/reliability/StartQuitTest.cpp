@@ -1,7 +1,7 @@
 // The game started and quit many times in a row, headless, on one home: every run
 // ends by itself with 0, leaves nothing running, and the store comes out as it went in.
 
-#include "GameRun.h"
+#include "ReliabilityRun.h"
 
 #include "platform/SqliteDatabase.h"
 #include "store/User.h"
@@ -13,8 +13,8 @@ using namespace reliability;
 TEST(StartQuit, ManyRunsInARowEndCleanlyAndKeepTheStore)
 {
     SKIP_WITHOUT_GAME();
-    const fs::path dir = freshFolder("start-quit");
-    GameLaunch game;
+    const FreshFolder dir("start-quit");
+    GameRun game;
     game.home = dir / "home";
     setenv("SPRONGLE_HOME", game.home.c_str(), 1);
     {
@@ -29,11 +29,11 @@ TEST(StartQuit, ManyRunsInARowEndCleanlyAndKeepTheStore)
     // 100 in the normal run of the tests (half a minute), 500 in the long form.
     const int runs = rounds(100, 500);
     for (int i = 0; i < runs && !testing::Test::HasFailure(); ++i) {
-        game.script = i % 2 ? "1 quit\n" : "30 dump\n31 quit\n";
+        game.script = i % 2 ? Script().at(1, "quit") : Script().at(30, "dump").at(31, "quit");
         Outcome outcome;
         if (i % 25 == 24) {
-            GameLaunch signalled = game;
-            signalled.script.clear();
+            GameRun signalled = game;
+            signalled.script.reset();
             signalled.options = {"--headless"};
             // Once the game runs its own threads, it is well past the start of SDL, which
             // turns the signal into a quit; before that the signal ends it outright.

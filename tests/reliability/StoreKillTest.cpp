@@ -2,7 +2,7 @@
 // in one home. After every kill the store must open without being found damaged, hold
 // every score and setting whose write had returned, and hold each score whole.
 
-#include "Child.h"
+#include "ReliabilityRun.h"
 
 #include "platform/SqliteDatabase.h"
 #include "platform/SqliteError.h"
@@ -82,7 +82,8 @@ int checkStore(const fs::path& home, int acknowledged, int atMost, int round)
 
 TEST(StoreKill, EveryFinishedWriteSurvivesAKillAtAnyMoment)
 {
-    const fs::path home = freshFolder("store-kill");
+    const FreshFolder folder("store-kill");
+    const fs::path home = folder.path();
     setenv("SPRONGLE_HOME", home.c_str(), 1);
     std::mt19937 random(20261218);
     int acknowledged = -1;
@@ -112,7 +113,7 @@ TEST(StoreKill, EveryFinishedWriteSurvivesAKillAtAnyMoment)
                 return true;
             };
         }
-        Outcome outcome = run(launch);
+        Outcome outcome = ChildProcess::run(launch);
         ASSERT_TRUE(outcome.signal == SIGKILL) << outcome;
         EXPECT_EQ(outcome.err.find("damaged"), std::string::npos) << outcome.err;
         killedMidway += outcome.out.empty() ? 0 : 1;

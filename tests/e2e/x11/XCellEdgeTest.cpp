@@ -6,106 +6,77 @@
 #include "runtime/Ref.h"
 
 #include "content/BuiltContent.h"
-#include "XClick.h"
-#include "XInfo.h"
+#include "support/BuiltGame.h"
+#include "support/ChildProcess.h"
+#include "support/Dump.h"
+#include "support/FreshFolder.h"
+#include "support/GameRun.h"
+#include "support/Script.h"
+#include "support/WaitFor.h"
+#include "support/XDisplay.h"
+#include "support/XWindowInfo.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
+#include <cctype>
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <iostream>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 namespace {
 
 namespace fs = std::filesystem;
 
-// A field of a dump as its text, up to the next field (the lists, which content::Dump
-// does not read).
-std::string dumpField(const std::string& dump, const std::string& name)
+using support::Dump;
+using support::XDisplay;
+
+// A field of a dump as its text; "" while there is no dump yet.
+std::string dumpField(const std::string& dump, const char* name)
 {
-    const std::string key = "\"" + name + "\":";
-    const size_t at = dump.find(key);
-    if (at == std::string::npos)
-        return {};
-    size_t end = at + key.size();
-    int depth = 0;
-    for (; end < dump.size(); ++end) {
-        const char ch = dump[end];
-        if (ch == '[' || ch == '{')
-            ++depth;
-        else if (ch == ']' || ch == '}')
-            --depth;
-        if (depth < 0 || (depth == 0 && ch == ','))
-            break;
-    }
-    return dump.substr(at + key.size(), end - at - key.size());
+    return dump.empty() ? std::string() : Dump{dump}.value(name);
 }
 
 // The game running a script in a window, its dumps read as they come.
 class ScriptedGame {
 public:
-    ScriptedGame(const fs::path& home, const fs::path& script, std::vector<std::string> options)
+    ScriptedGame(const fs::path& home, const support::Script& script, std::vector<std::string> options)
     {
-        int out[2];
-        if (pipe(out) != 0)
-            return;
-        pid = fork();
-        if (pid == 0) {
-            dup2(out[1], 1);
-            close(out[0]);
-            close(out[1]);
-            setenv("SPRONGLE_HOME", home.c_str(), 1);
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
-            unsetenv("SDL_VIDEODRIVER");
-            std::string program = built::program().string();
-            std::string scriptPath = script.string();
-            std::vector<char*> argv{program.data()};
-            std::string scriptFlag = "--script", windowFlag = "--window";
-            argv.push_back(scriptFlag.data());
-            argv.push_back(scriptPath.data());
-            argv.push_back(windowFlag.data());
-            for (std::string& o : options)
-                argv.push_back(o.data());
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        close(out[1]);
-        reader = std::thread([this, fd = out[0]] {
-            char buffer[65536];
-            std::string partial;
-            for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) {
-                partial.append(buffer, size_t(n));
-                const size_t end = partial.rfind('\n');
-                if (end == std::string::npos)
-                    continue;
-                const size_t start = partial.rfind('\n', end - 1);
+        support::GameRun run;
+        run.home = home;
+        run.options = {"--window"};
+        run.options.insert(run.options.end(), options.begin(), options.end());
+        run.script = script;
+        run.unset = {"SDL_VIDEODRIVER"};
+        run.set = {{"SDL_AUDIODRIVER", "dummy"}};
+        support::Launch launch = run.launch();
+        // Only a guard: the test stops the game once it has seen enough.
+        launch.timeoutMs = 300000;
+        launch.watch = [this, partial = std::string()](pid_t, const std::string& piece) mutable {
+            partial += piece;
+            const std::vector<Dump> dumps = Dump::allIn(partial);
+            if (!dumps.empty()) {
                 std::lock_guard<std::mutex> hold(mutex);
-                last = partial.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1));
-                partial.erase(0, end + 1);
+                last = dumps.back().json;
             }
-            close(fd);
-        });
+            partial.erase(0, partial.rfind('\n') == std::string::npos ? 0 : partial.rfind('\n') + 1);
+            return false;
+        };
+        process = std::make_unique<support::ChildProcess>(launch);
+        reader = std::thread([this] { ended = process->wait(); });
     }
     ~ScriptedGame()
     {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-        if (reader.joinable())
-            reader.join();
+        process->stop();
+        reader.join();
+        // What it said on standard error, for the test's log.
+        std::cerr << ended.err;
     }
 
     // The newest dump, whole.
@@ -118,19 +89,19 @@ public:
     // Waits until the newest dump satisfies the condition; false when the time is up.
     // What was seen while waiting, for the message when it fails.
     template <class Condition>
-    bool waitForDump(Condition done, int timeoutMs, const std::string& field = "selected")
+    bool waitForDump(Condition done, int timeoutMs, const char* field = "selected")
     {
         seen.clear();
-        auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        for (std::string dump = lastDump(); !done(dump); dump = lastDump()) {
-            const std::string value = dumpField(dump, field) + "@" + dumpField(dump, "frame");
-            if (seen.size() < 20)
-                seen.push_back(value);
-            if (std::chrono::steady_clock::now() > until)
+        return support::waitFor(
+            [&] {
+                const std::string dump = lastDump();
+                if (done(dump))
+                    return true;
+                if (seen.size() < 20)
+                    seen.push_back(dumpField(dump, field) + "@" + dumpField(dump, "frame"));
                 return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return true;
+            },
+            std::chrono::milliseconds(timeoutMs), std::chrono::milliseconds(10));
     }
     std::string seenWhileWaiting() const
     {
@@ -141,7 +112,8 @@ public:
     }
 
 private:
-    pid_t pid = -1;
+    std::unique_ptr<support::ChildProcess> process;
+    support::Outcome ended;
     std::thread reader;
     std::mutex mutex;
     std::string last;
@@ -203,15 +175,12 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
-        if (!built::present())
+        if (!support::BuiltGame::present())
             GTEST_SKIP() << "the game and its content are not built";
-        home = fs::path(SPRONGLE_BUILD_DIR) / ("tests/e2e/xcelledge-home-" + std::to_string(getpid()));
-        fs::remove_all(home);
-        fs::create_directories(home);
     }
-    void TearDown() override { fs::remove_all(home); }
 
-    fs::path home;
+    const support::FreshFolder folder{"cell-edge"};
+    const fs::path home = folder / "home";
 };
 
 } // namespace
@@ -234,28 +203,26 @@ TEST_F(XCellEdgeTest, AClickOnTheOutermostPixelOfEveryBallTakesThatBall)
     // A dump every few frames for as long as the test may need. A script's frames do
     // not wait for the clock, so a level's time is gone in moments: the test starts a
     // new game whenever the last one has ended, and goes on with the cells left.
-    const fs::path script = home / "edges.txt";
-    {
-        content::Script dumps;
-        for (int frame = 25; frame < 400000; frame += 4)
-            dumps.at(frame, "dump");
-        std::ofstream(script) << dumps.text();
-    }
-    ScriptedGame game(home, script, {"--scale-mode", "fill", "--windowed", "--seed", "5"});
+    support::Script dumps;
+    for (int frame = 25; frame < 400000; frame += 4)
+        dumps.at(frame, "dump");
+    ScriptedGame game(home, dumps, {"--scale-mode", "fill", "--windowed", "--seed", "5"});
     ASSERT_TRUE(game.waitForDump([](const std::string& d) { return !d.empty(); }, 60000)) << "no dumps";
-    const std::string report = run("xwininfo -name Sprongle 2>/dev/null");
-    const unsigned long xid = static_cast<unsigned long>(field(report, "Window id: "));
-    ASSERT_GT(field(report, "Window id: "), 0) << report;
+    const support::XWindowInfo shown = support::XWindowInfo::named("Sprongle");
+    const unsigned long xid = shown.id();
+    ASSERT_GT(xid, 0u) << shown.report();
 
     // A size no whole factor makes: the picture 1.5625 times as large.
-    ASSERT_TRUE(resizeXWindow(xid, 1000, 750));
-    std::string info;
-    for (int i = 0; i < 500 && field(info, "Width: ") != 1000; ++i) {
-        info = run("xwininfo -id " + std::to_string(xid));
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    ASSERT_EQ(field(info, "Width: "), 1000);
-    ASSERT_EQ(field(info, "Height: "), 750);
+    ASSERT_TRUE(XDisplay().resize(xid, 1000, 750));
+    support::XWindowInfo info;
+    support::waitFor(
+        [&] {
+            info = support::XWindowInfo::ofWindow(xid);
+            return info.width() == 1000;
+        },
+        std::chrono::seconds(10), std::chrono::milliseconds(20));
+    ASSERT_EQ(info.width(), 1000);
+    ASSERT_EQ(info.height(), 750);
     // 1000 x 750 is the picture's own shape: it fills the window, 1.5625 times the canvas.
     // A window pixel shows the canvas pixel its centre lies on, worked out here on its
     // own rather than through the game's mapping, which is what is under test.
@@ -286,8 +253,8 @@ TEST_F(XCellEdgeTest, AClickOnTheOutermostPixelOfEveryBallTakesThatBall)
 
     // Presses New game (from the title, the demo or a finished game) until a game runs
     // with every ball landed: selection only takes a ball at rest. Its cells then.
-    const std::array<int, 5> newGameButton = content::Dump{game.lastDump()}.button("newGame");
-    const auto [newGameX, newGameY] = windowPoint(newGameButton[0] + newGameButton[2] / 2, newGameButton[1] + newGameButton[3] / 2);
+    const support::Rect newGameButton = Dump{game.lastDump()}.button("newGame");
+    const auto [newGameX, newGameY] = windowPoint(newGameButton.centreX(), newGameButton.centreY());
     std::vector<std::vector<int>> cells;
     int games = 0;
     auto newGame = [&] {
@@ -295,11 +262,11 @@ TEST_F(XCellEdgeTest, AClickOnTheOutermostPixelOfEveryBallTakesThatBall)
         ++games;
         return game.waitForDump(
             [&](const std::string& d) {
-                const int frame = content::Dump{d}.number("frame");
-                if (content::Dump{d}.number("state") != 1) {
+                const int frame = Dump{d}.number("frame");
+                if (Dump{d}.number("state") != 1) {
                     playingSince = -1;
                     std::this_thread::sleep_for(std::chrono::milliseconds(30));
-                    return !sendXClick(xid, newGameX, newGameY);
+                    return !XDisplay().click(xid, newGameX, newGameY);
                 }
                 if (playingSince < 0)
                     playingSince = frame;
@@ -312,7 +279,7 @@ TEST_F(XCellEdgeTest, AClickOnTheOutermostPixelOfEveryBallTakesThatBall)
             },
             60000, "state");
     };
-    auto playing = [](const std::string& d) { return content::Dump{d}.number("state") == 1; };
+    auto playing = [](const std::string& d) { return Dump{d}.number("state") == 1; };
 
     // Each cell is pressed on one side, the same on every try: left, right, top, bottom in turn.
     struct Cell {
@@ -348,7 +315,7 @@ TEST_F(XCellEdgeTest, AClickOnTheOutermostPixelOfEveryBallTakesThatBall)
             ASSERT_FALSE(mask.inAny(mx + dx, my + dy)) << "kind " << cells[size_t(c)][size_t(h)] << " has no clean edge";
             const auto [wx, wy] = outermost(ballLeft(c) + mx, ballTop(h) + my, dx, dy);
             const std::string want = "[" + std::to_string(c) + "," + std::to_string(h) + "]";
-            ASSERT_TRUE(sendXClick(xid, wx, wy));
+            ASSERT_TRUE(XDisplay().click(xid, wx, wy));
             ASSERT_TRUE(game.waitForDump(
                 [&](const std::string& d) { return dumpField(d, "selected") == want || !playing(d); }, 20000))
                 << game.seenWhileWaiting();
@@ -363,7 +330,7 @@ TEST_F(XCellEdgeTest, AClickOnTheOutermostPixelOfEveryBallTakesThatBall)
                                    << ", window " << wx << "," << wy;
             // Let go again through its middle, so that the next press selects and does not swap.
             const auto [midX, midY] = windowPoint(ballLeft(c) + mask.width / 2, ballTop(h) + mask.height / 2);
-            ASSERT_TRUE(sendXClick(xid, midX, midY));
+            ASSERT_TRUE(XDisplay().click(xid, midX, midY));
             ASSERT_TRUE(game.waitForDump(
                 [&](const std::string& d) { return dumpField(d, "selected") == "null" || !playing(d); },
                 20000))

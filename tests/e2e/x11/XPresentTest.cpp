@@ -10,21 +10,21 @@
 #include "window/Cursor.h"
 #include "window/Frame.h"
 
-#include "XClick.h"
-#include "XInfo.h"
+#include "support/ChildProcess.h"
+#include "support/Command.h"
+#include "support/FreshFolder.h"
+#include "support/XDisplay.h"
+#include "support/XWindowInfo.h"
+
 #include "XPump.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
-#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 using platform::PresentPath;
 using platform::WindowSystem;
@@ -64,12 +64,11 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
-        if (std::system("command -v openbox >/dev/null 2>&1") == 0) {
-            wm = fork();
-            if (wm == 0) {
-                execlp("openbox", "openbox", static_cast<char*>(nullptr));
-                _exit(127);
-            }
+        if (support::Command::run("command -v openbox").exitedWith(0)) {
+            support::Launch openbox;
+            openbox.args = {"openbox"};
+            openbox.capture = false;
+            wm = std::make_unique<support::ChildProcess>(openbox);
             std::this_thread::sleep_for(std::chrono::milliseconds(500));
         }
         std::string error;
@@ -83,9 +82,9 @@ protected:
         ASSERT_TRUE(frame->create(nullptr, &bounds));
         WindowSystem::setTitle(frame->getWindow(), kTitle);
         frame->setVisible(true);
-        std::string report;
-        ASSERT_TRUE(pumpUntilViewable(kTitle, report)) << report;
-        xid = field(report, "Window id: ");
+        support::XWindowInfo info;
+        ASSERT_TRUE(pumpUntilViewable(kTitle, info)) << info.report();
+        xid = info.id();
         settle();
     }
 
@@ -96,17 +95,12 @@ protected:
         frame = nullptr;
         Cursor::releaseShared();
         WindowSystem::stop();
-        if (wm > 0) {
-            kill(wm, SIGTERM);
-            waitpid(wm, nullptr, 0);
-        }
+        wm.reset();
     }
-
-    long windowField(const char* label) { return field(run("xwininfo -id " + std::to_string(xid)), label); }
 
     bool waitForWidth(long width)
     {
-        bool reached = pumpUntil([&] { return windowField("Width: ") == width; }, 10000);
+        bool reached = pumpUntil([&] { return support::XWindowInfo::ofWindow(xid).width() == width; }, 10000);
         settle();
         return reached;
     }
@@ -173,25 +167,26 @@ protected:
 
     lang::Ref<Image> grab()
     {
-        std::filesystem::path shot = std::filesystem::path(SPRONGLE_BUILD_DIR) /
-                                     ("tests/e2e/xpresent-shot-" + std::to_string(getpid()) + ".png");
-        std::string command = "import -window " + std::to_string(xid) + " png24:" + shot.string();
-        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        const support::FreshFolder folder("shot");
+        const std::filesystem::path shot = folder / "window.png";
+        const std::string command = "import -window " + std::to_string(xid) + " png24:" + shot.string();
+        const support::Outcome grabbed = support::Command::run(command);
+        EXPECT_TRUE(grabbed.exitedWith(0)) << command << ": " << grabbed;
         auto picture = lang::make<Image>(lang::String(shot.c_str()));
-        std::filesystem::remove(shot);
         return picture;
     }
 
     lang::Ref<BlockFrame> frame;
-    long xid = 0;
-    pid_t wm = 0;
+    unsigned long xid = 0;
+    // The window manager, when there is one.
+    std::unique_ptr<support::ChildProcess> wm;
 };
 
 } // namespace
 
 TEST_P(XPresentTest, TheScreenShowsTheBufferThroughChangesResizesAndFullScreen)
 {
-    ASSERT_GT(xid, 0);
+    ASSERT_GT(xid, 0u);
     expectScreenShowsBuffer("scale 1");
 
     WindowSystem::setScale(frame->getWindow(), 2);
@@ -205,7 +200,7 @@ TEST_P(XPresentTest, TheScreenShowsTheBufferThroughChangesResizesAndFullScreen)
     expectScreenShowsBuffer("one block changed");
 
     // Smaller than twice the picture: once, with bars all round.
-    ASSERT_TRUE(resizeXWindow(static_cast<unsigned long>(xid), 1000, 900));
+    ASSERT_TRUE(support::XDisplay().resize(xid, 1000, 900));
     ASSERT_TRUE(waitForWidth(1000));
     expectScreenShowsBuffer("dragged to 1000 x 900");
 
@@ -217,13 +212,13 @@ TEST_P(XPresentTest, TheScreenShowsTheBufferThroughChangesResizesAndFullScreen)
 
     frame->changed = false;
     WindowSystem::invalidate(frame->getWindow(), &block, false);
-    ASSERT_TRUE(resizeXWindow(static_cast<unsigned long>(xid), 1280, 960));
+    ASSERT_TRUE(support::XDisplay().resize(xid, 1280, 960));
     ASSERT_TRUE(waitForWidth(1280));
     expectScreenShowsBuffer("back to 1280 x 960, the block changed back");
 
-    if (wm <= 0)
+    if (!wm)
         GTEST_SKIP() << "no window manager here (openbox): full screen does not take effect";
-    const long screenWidth = field(run("xwininfo -root"), "Width: ");
+    const long screenWidth = support::XWindowInfo::root().width();
     WindowSystem::setFullScreen(frame->getWindow(), true);
     ASSERT_TRUE(waitForWidth(screenWidth));
     expectScreenShowsBuffer("full screen");

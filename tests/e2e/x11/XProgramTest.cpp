@@ -6,40 +6,34 @@
 #include "runtime/String.h"
 #include "store/User.h"
 
-#include "BuiltGame.h"
-#include "XClick.h"
-#include "XInfo.h"
+#include "support/BuiltGame.h"
+#include "support/ChildProcess.h"
+#include "support/FreshFolder.h"
+#include "support/GameRun.h"
+#include "support/WaitFor.h"
+#include "support/XDisplay.h"
+#include "support/XWindowInfo.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
-
-#include <csignal>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
+using support::XDisplay;
+using support::XWindowInfo;
 
 template <class Condition>
 bool waitFor(Condition done, int timeoutMs)
 {
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
+    return support::waitFor(done, std::chrono::milliseconds(timeoutMs), std::chrono::milliseconds(20));
 }
 
 // One run of the game with a home of its own, in a window on the test's X server.
@@ -47,26 +41,19 @@ class Game {
 public:
     Game(const fs::path& home, std::vector<std::string> options)
     {
-        pid = fork();
-        if (pid == 0) {
-            setenv("SPRONGLE_HOME", home.c_str(), 1);
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
-            unsetenv("SDL_VIDEODRIVER");
-            std::string program = built::program().string();
-            std::vector<char*> argv{program.data()};
-            for (std::string& o : options)
-                argv.push_back(o.data());
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-    }
-    ~Game()
-    {
-        if (pid > 0 && !ended) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
+        support::GameRun run;
+        run.home = home;
+        run.options = std::move(options);
+        run.script.reset();
+        run.unset = {"SDL_VIDEODRIVER"};
+        run.set = {{"SDL_AUDIODRIVER", "dummy"}};
+        support::Launch launch = run.launch();
+        // What it says goes where the test's own output goes: nothing reads it while
+        // the test plays, and a full pipe must not stop the game.
+        launch.capture = false;
+        // How long close() waits for it to end.
+        launch.timeoutMs = 30000;
+        process = std::make_unique<support::ChildProcess>(launch);
     }
 
     // The game's window once it is on the screen, or 0.
@@ -74,41 +61,38 @@ public:
     {
         waitFor(
             [&] {
-                report = run("xwininfo -name Sprongle 2>/dev/null");
-                return report.find("Map State: IsViewable") != std::string::npos;
+                info = XWindowInfo::named("Sprongle");
+                return info.viewable();
             },
             20000);
-        return report.find("Map State: IsViewable") != std::string::npos ? field(report, "Window id: ") : 0;
+        return info.viewable() ? info.id() : 0;
     }
 
     // The window's size as the X server has it, once it is settled at `width` or the time is up.
     std::pair<long, long> sizeOnceAt(unsigned long xid, long width)
     {
-        std::string info;
+        XWindowInfo now;
         waitFor(
             [&] {
-                info = run("xwininfo -id " + std::to_string(xid));
-                return field(info, "Width: ") == width;
+                now = XWindowInfo::ofWindow(xid);
+                return now.width() == width;
             },
             10000);
-        return {field(info, "Width: "), field(info, "Height: ")};
+        return {now.width(), now.height()};
     }
 
-    // Closes the window as its close box would and waits for the program to end: its exit code.
+    // Closes the window as its close box would and waits for the program to end: its
+    // exit code, or -1 when it did not end by itself in time.
     int close(unsigned long xid)
     {
-        if (!closeXWindow(xid))
+        if (!XDisplay().close(xid))
             return -1;
-        int status = 0;
-        bool done = waitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 30000);
-        ended = done;
-        return done && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return process->wait().exitCode;
     }
 
 private:
-    pid_t pid = -1;
-    bool ended = false;
-    std::string report;
+    std::unique_ptr<support::ChildProcess> process;
+    XWindowInfo info;
 };
 
 class XProgramTest : public ::testing::Test {
@@ -116,13 +100,9 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
-        if (!built::present())
+        if (!support::BuiltGame::present())
             GTEST_SKIP() << "the game and its content are not built";
-        home = fs::path(SPRONGLE_BUILD_DIR) / ("tests/e2e/xprogram-home-" + std::to_string(getpid()));
-        fs::remove_all(home);
-        fs::create_directories(home);
     }
-    void TearDown() override { fs::remove_all(home); }
 
     // A setting of the runs' store, read as the game reads it.
     int stored(const char* name)
@@ -140,7 +120,8 @@ protected:
         store->setInt(lang::String(name), value);
     }
 
-    fs::path home;
+    const support::FreshFolder folder{"home"};
+    const fs::path home = folder.path();
 };
 
 } // namespace
@@ -152,10 +133,10 @@ TEST_F(XProgramTest, TheWindowShowsTheGamesOwnIcon)
     ASSERT_NE(xid, 0u);
     int width = 0, height = 0;
     std::vector<std::uint32_t> icon;
-    ASSERT_TRUE(readXIcon(xid, width, height, icon)) << "the window has no icon";
+    ASSERT_TRUE(XDisplay().icon(xid, width, height, icon)) << "the window has no icon";
 
     // The picture the desktop menus show for the game, made from the same art.
-    Image expected{lang::String((fs::path(SPRONGLE_BUILD_DIR) / "icons/sprongle-256.png").c_str())};
+    Image expected{lang::String((support::BuiltGame::buildDir() / "icons/sprongle-256.png").c_str())};
     ASSERT_TRUE(expected.isLoaded());
     ASSERT_EQ(width, expected.getWidth());
     ASSERT_EQ(height, expected.getHeight());
@@ -176,7 +157,7 @@ TEST_F(XProgramTest, TheWindowSizeAndMaximisedStateAreRememberedButNotOneRunsCho
         unsigned long xid = game.window();
         ASSERT_NE(xid, 0u);
         EXPECT_EQ(game.sizeOnceAt(xid, 1280), std::make_pair(1280L, 960L));
-        ASSERT_TRUE(resizeXWindow(xid, 700, 500));
+        ASSERT_TRUE(XDisplay().resize(xid, 700, 500));
         EXPECT_EQ(game.sizeOnceAt(xid, 700).first, 700);
         EXPECT_EQ(game.close(xid), 0);
     }
@@ -242,15 +223,15 @@ TEST_F(XProgramTest, TheClearQuestionIsAskedInsideTheGamesWindowAndAnsweredThere
     Game game(home, {"--windowed", "--scale", "1"});
     unsigned long xid = game.window();
     ASSERT_NE(xid, 0u);
-    const std::string info = run("xwininfo -id " + std::to_string(xid));
-    const long width = field(info, "Width: "), height = field(info, "Height: ");
+    const XWindowInfo info = XWindowInfo::ofWindow(xid);
+    const long width = info.width(), height = info.height();
     const long scale = std::max(1L, std::min(width / 640, height / 480));
     const long left = (width - 640 * scale) / 2, top = (height - 480 * scale) / 2;
     // Canvas positions, as the letterboxed picture puts them on the screen.
     auto x = [&](int cx) { return int(left + cx * scale + scale / 2); };
     auto y = [&](int cy) { return int(top + cy * scale + scale / 2); };
-    auto pixel = [&](int cx, int cy) { return readXPixel(xid, x(cx), y(cy)); };
-    auto click = [&](int cx, int cy) { return sendXClick(xid, x(cx), y(cy)); };
+    auto pixel = [&](int cx, int cy) { return XDisplay().pixel(xid, x(cx), y(cy)); };
+    auto click = [&](int cx, int cy) { return XDisplay().click(xid, x(cx), y(cy)); };
     auto channel = [](long c, int shift) { return int(c >> shift & 0xFF); };
     auto leans = [&](long c, int toward) {
         // One channel stands well above the other two.
@@ -282,13 +263,13 @@ TEST_F(XProgramTest, TheClearQuestionIsAskedInsideTheGamesWindowAndAnsweredThere
         ASSERT_TRUE(click(188, 408));
         ASSERT_TRUE(waitFor(veiled, 20000)) << "the question did not come up";
         // Asked inside the game: no box of its own, and the game's window stays on show.
-        EXPECT_EQ(countXWindowsNamed("Sprongle"), 1);
-        EXPECT_NE(run("xwininfo -id " + std::to_string(xid)).find("Map State: IsViewable"), std::string::npos);
+        EXPECT_EQ(XDisplay().countWindowsNamed("Sprongle"), 1);
+        EXPECT_TRUE(XWindowInfo::ofWindow(xid).viewable());
         if (round == 0) {
-            ASSERT_TRUE(sendXKey(xid, kKeyN));
+            ASSERT_TRUE(XDisplay().key(xid, kKeyN));
         } else {
-            ASSERT_TRUE(sendXKey(xid, kKeyTab));
-            ASSERT_TRUE(sendXKey(xid, kKeyReturn));
+            ASSERT_TRUE(XDisplay().key(xid, kKeyTab));
+            ASSERT_TRUE(XDisplay().key(xid, kKeyReturn));
         }
         ASSERT_TRUE(waitFor([&] { return !veiled(); }, 20000)) << "round " << round << ": not answered";
         if (round == 0) {

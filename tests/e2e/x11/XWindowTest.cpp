@@ -9,21 +9,19 @@
 #include "window/Event.h"
 #include "window/Frame.h"
 
-#include "XClick.h"
-#include "XInfo.h"
+#include "support/Command.h"
+#include "support/FreshFolder.h"
+#include "support/XDisplay.h"
+#include "support/XWindowInfo.h"
+
 #include "XPump.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
-#include <thread>
-
-#include <unistd.h>
 
 using platform::WindowSystem;
 
@@ -78,9 +76,9 @@ protected:
         ASSERT_TRUE(frame->create(nullptr, &bounds));
         WindowSystem::setTitle(frame->getWindow(), kTitle);
         frame->setVisible(true);
-        ASSERT_TRUE(pumpUntilViewable(kTitle, report)) << report;
-        xid = field(report, "Window id: ");
-        ASSERT_GT(xid, 0) << report;
+        ASSERT_TRUE(pumpUntilViewable(kTitle, info)) << info.report();
+        xid = info.id();
+        ASSERT_GT(xid, 0u) << info.report();
         // A few more rounds, so that the first picture is on the screen.
         auto settle = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
         pumpUntil([&] { return std::chrono::steady_clock::now() > settle; }, 1000);
@@ -96,22 +94,22 @@ protected:
     }
 
     lang::Ref<PatternFrame> frame;
-    std::string report;
-    long xid = 0;
+    support::XWindowInfo info;
+    unsigned long xid = 0;
 };
 
 } // namespace
 
 TEST_F(XWindowTest, TheWindowIsTheClientAreaTimesTheScale)
 {
-    EXPECT_EQ(field(report, "Width: "), 640 * kScale) << report;
-    EXPECT_EQ(field(report, "Height: "), 480 * kScale) << report;
+    EXPECT_EQ(info.width(), 640 * kScale) << info.report();
+    EXPECT_EQ(info.height(), 480 * kScale) << info.report();
 }
 
 TEST_F(XWindowTest, AClickLandsOnTheClientPixelUnderThePointer)
 {
     const int cx = 123, cy = 321;
-    ASSERT_TRUE(sendXClick(static_cast<unsigned long>(xid), cx * kScale + 1, cy * kScale + 1));
+    ASSERT_TRUE(support::XDisplay().click(xid, cx * kScale + 1, cy * kScale + 1));
     EXPECT_TRUE(pumpUntil([&] { return frame->presses > 0; }, 10000));
     EXPECT_EQ(frame->presses, 1);
     EXPECT_EQ(frame->pressX, cx);
@@ -121,16 +119,16 @@ TEST_F(XWindowTest, AClickLandsOnTheClientPixelUnderThePointer)
 TEST_F(XWindowTest, AResizedWindowLetterboxesThePictureAndStillMapsClicks)
 {
     // 1000 x 900 holds the picture once: 640 x 480 at (180, 210).
-    ASSERT_TRUE(resizeXWindow(static_cast<unsigned long>(xid), 1000, 900));
-    ASSERT_TRUE(pumpUntil([&] { return field(run("xwininfo -id " + std::to_string(xid)), "Width: ") == 1000; }, 10000));
+    ASSERT_TRUE(support::XDisplay().resize(xid, 1000, 900));
+    ASSERT_TRUE(pumpUntil([&] { return support::XWindowInfo::ofWindow(xid).width() == 1000; }, 10000));
     auto settle = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
     pumpUntil([&] { return std::chrono::steady_clock::now() > settle; }, 1000);
-    ASSERT_TRUE(sendXClick(static_cast<unsigned long>(xid), 180 + 123, 210 + 321));
+    ASSERT_TRUE(support::XDisplay().click(xid, 180 + 123, 210 + 321));
     EXPECT_TRUE(pumpUntil([&] { return frame->presses > 0; }, 10000));
     EXPECT_EQ(frame->pressX, 123);
     EXPECT_EQ(frame->pressY, 321);
     // Outside the picture, in the bar on the left: a position left of the client area.
-    ASSERT_TRUE(sendXClick(static_cast<unsigned long>(xid), 90, 210));
+    ASSERT_TRUE(support::XDisplay().click(xid, 90, 210));
     EXPECT_TRUE(pumpUntil([&] { return frame->presses > 1; }, 10000));
     EXPECT_EQ(frame->pressX, -90);
     EXPECT_EQ(frame->pressY, 0);
@@ -138,12 +136,12 @@ TEST_F(XWindowTest, AResizedWindowLetterboxesThePictureAndStillMapsClicks)
 
 TEST_F(XWindowTest, AScreenshotOfTheWindowShowsTheClientBuffer)
 {
-    // A name of its own: another run of this test may be shooting its window at the same time.
-    std::filesystem::path shot =
-        std::filesystem::path(SPRONGLE_BUILD_DIR) / ("tests/e2e/xwindow-shot-" + std::to_string(getpid()) + ".png");
-    std::filesystem::remove(shot);
-    std::string command = "import -window " + std::to_string(xid) + " png24:" + shot.string();
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    // A folder of its own: another run of this test may be shooting its window at the same time.
+    const support::FreshFolder folder("shot");
+    const std::filesystem::path shot = folder / "window.png";
+    const std::string command = "import -window " + std::to_string(xid) + " png24:" + shot.string();
+    const support::Outcome grabbed = support::Command::run(command);
+    ASSERT_TRUE(grabbed.exitedWith(0)) << command << ": " << grabbed;
     Image picture{lang::String(shot.c_str())};
     ASSERT_TRUE(picture.isLoaded());
     ASSERT_EQ(picture.getWidth(), 640 * kScale);
@@ -162,5 +160,4 @@ TEST_F(XWindowTest, AScreenshotOfTheWindowShowsTheClientBuffer)
         }
     }
     EXPECT_EQ(wrong, 0);
-    std::filesystem::remove(shot);
 }

@@ -1,0 +1,165 @@
+#include "support/XDisplay.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <initializer_list>
+#include <string>
+
+namespace support {
+
+namespace {
+
+int countNamed(Display* display, Window window, const char* title)
+{
+    int count = 0;
+    char* name = nullptr;
+    XWindowAttributes attributes{};
+    if (XFetchName(display, window, &name) && name) {
+        if (std::string(name) == title && XGetWindowAttributes(display, window, &attributes) &&
+            attributes.map_state == IsViewable)
+            ++count;
+        XFree(name);
+    }
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int n = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &n)) {
+        for (unsigned int i = 0; i < n; ++i)
+            count += countNamed(display, children[i], title);
+        if (children)
+            XFree(children);
+    }
+    return count;
+}
+
+// Sends a press and its release to the window, as events of the two types in the
+// `part` of the event (xbutton, xkey) with its common fields filled and the rest by
+// `fill`, then waits until the server has handled them.
+template <class Part, class Fill>
+bool pressAndRelease(Display* display, Window window, Part XEvent::*part, int pressType, int releaseType,
+                     long pressMask, long releaseMask, Fill fill)
+{
+    bool sent = true;
+    for (int type : {pressType, releaseType}) {
+        XEvent e{};
+        Part& event = e.*part;
+        event.type = type;
+        event.display = display;
+        event.window = window;
+        event.root = DefaultRootWindow(display);
+        event.same_screen = True;
+        fill(event, type);
+        sent = XSendEvent(display, window, True, type == pressType ? pressMask : releaseMask, &e) && sent;
+    }
+    XSync(display, False);
+    return sent;
+}
+
+}  // namespace
+
+XDisplay::XDisplay() : display(XOpenDisplay(nullptr)) {}
+
+XDisplay::~XDisplay()
+{
+    if (display)
+        XCloseDisplay(display);
+}
+
+bool XDisplay::click(unsigned long window, int x, int y)
+{
+    if (!display)
+        return false;
+    // The pointer really moves there (SDL takes a press's position from the
+    // pointer's motion); the buttons are sent, as nothing can press them here.
+    XWarpPointer(display, None, window, 0, 0, 0, 0, x, y);
+    XSync(display, False);
+    return pressAndRelease(display, window, &XEvent::xbutton, ButtonPress, ButtonRelease, ButtonPressMask,
+                           ButtonReleaseMask, [&](XButtonEvent& e, int type) {
+                               e.x = x;
+                               e.y = y;
+                               e.button = Button1;
+                               e.state = type == ButtonRelease ? Button1Mask : 0;
+                           });
+}
+
+bool XDisplay::key(unsigned long window, unsigned long keysym)
+{
+    const KeyCode code = display ? XKeysymToKeycode(display, KeySym(keysym)) : 0;
+    if (!code)
+        return false;
+    return pressAndRelease(display, window, &XEvent::xkey, KeyPress, KeyRelease, KeyPressMask, KeyReleaseMask,
+                           [&](XKeyEvent& e, int) { e.keycode = code; });
+}
+
+bool XDisplay::resize(unsigned long window, int width, int height)
+{
+    if (!display)
+        return false;
+    XResizeWindow(display, window, unsigned(width), unsigned(height));
+    XSync(display, False);
+    return true;
+}
+
+bool XDisplay::close(unsigned long window)
+{
+    if (!display)
+        return false;
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window;
+    e.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    const bool sent = XSendEvent(display, window, False, NoEventMask, &e) != 0;
+    XSync(display, False);
+    return sent;
+}
+
+bool XDisplay::icon(unsigned long window, int& width, int& height, std::vector<std::uint32_t>& argb)
+{
+    if (!display)
+        return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    // Up to 16 Mi values: far more than any icon of the game.
+    const bool read = XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), 0, 1L << 24,
+                                         False, XA_CARDINAL, &type, &format, &count, &remaining, &data) == Success;
+    bool found = read && type == XA_CARDINAL && format == 32 && count >= 2;
+    if (found) {
+        // Format 32 comes as longs, whatever their size.
+        const unsigned long* values = reinterpret_cast<const unsigned long*>(data);
+        width = int(values[0]);
+        height = int(values[1]);
+        found = width > 0 && height > 0 &&
+                count >= 2 + static_cast<unsigned long>(width) * static_cast<unsigned long>(height);
+        if (found)
+            argb.assign(values + 2, values + 2 + size_t(width) * size_t(height));
+    }
+    if (data)
+        XFree(data);
+    return found;
+}
+
+long XDisplay::pixel(unsigned long window, int x, int y)
+{
+    if (!display)
+        return -1;
+    long colour = -1;
+    if (XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap)) {
+        colour = long(XGetPixel(image, 0, 0) & 0xFFFFFF);
+        XDestroyImage(image);
+    }
+    return colour;
+}
+
+int XDisplay::countWindowsNamed(const char* title)
+{
+    return display ? countNamed(display, DefaultRootWindow(display), title) : -1;
+}
+
+}  // namespace support

@@ -1,0 +1,46 @@
+#pragma once
+
+// A connection to the X server, for what a test does to windows as a player or the
+// desktop would: clicks, keys, resizes, the close box, and what the screen shows.
+// Xlib's names (Window, Cursor, Font...) clash with the game's, so this header keeps
+// them out: windows are X ids.
+
+#include <cstdint>
+#include <vector>
+
+struct _XDisplay;
+
+namespace support {
+
+class XDisplay {
+public:
+    // The display $DISPLAY names; open() says whether it could be reached.
+    XDisplay();
+    ~XDisplay();
+    XDisplay(const XDisplay&) = delete;
+    XDisplay& operator=(const XDisplay&) = delete;
+
+    bool open() const { return display != nullptr; }
+
+    // Moves the pointer to a position of the window and clicks the left button there.
+    bool click(unsigned long window, int x, int y);
+    // Presses and lets go of a key (an X keysym, such as XK_Tab) in the window; false
+    // when the keyboard has no such key.
+    bool key(unsigned long window, unsigned long keysym);
+    // Gives the window a new size, as a person dragging its border would.
+    bool resize(unsigned long window, int width, int height);
+    // Asks the window to close, as its close box does.
+    bool close(unsigned long window);
+
+    // The window's icon as the desktop reads it (the first one it offers): false when it has none.
+    bool icon(unsigned long window, int& width, int& height, std::vector<std::uint32_t>& argb);
+    // The colour (0xRRGGBB) of one pixel of the window as it is on the screen, or -1.
+    long pixel(unsigned long window, int x, int y);
+    // How many windows on the screen carry this title and are mapped, or -1.
+    int countWindowsNamed(const char* title);
+
+private:
+    _XDisplay* display = nullptr;
+};
+
+}  // namespace support
