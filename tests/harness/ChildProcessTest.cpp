@@ -3,10 +3,12 @@
 
 #include "support/ChildProcess.h"
 #include "support/Command.h"
+#include "support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -19,15 +21,20 @@ using support::Command;
 using support::Launch;
 using support::Outcome;
 
-// Whether the process has ended: gone, or dead and waiting to be reaped by whoever
-// took it over (which on some machines never comes round to it).
-bool ended(pid_t pid)
+// Whether the process ends (soon: a killed process takes a moment to go): gone, or
+// dead and waiting to be reaped by whoever took it over (which on some machines
+// never comes round to it).
+bool ends(pid_t pid)
 {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text;
-    std::getline(stat, text);
-    const std::size_t state = text.rfind(") ");
-    return !stat || state == std::string::npos || text.compare(state + 2, 1, "Z") == 0;
+    return support::waitFor(
+        [&] {
+            std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+            std::string text;
+            std::getline(stat, text);
+            const std::size_t state = text.rfind(") ");
+            return !stat || state == std::string::npos || text.compare(state + 2, 1, "Z") == 0;
+        },
+        std::chrono::seconds(10));
 }
 
 TEST(ChildProcess, SaysHowTheProgramEndedAndWhatItPrinted)
@@ -89,7 +96,7 @@ TEST(ChildProcess, WhatOutstaysItsTimeIsKilledWithItsGroup)
         const Outcome o = ChildProcess::run(launch);
         EXPECT_TRUE(o.timedOut) << o;
         ASSERT_FALSE(o.out.empty());
-        EXPECT_TRUE(ended(std::stoi(o.out))) << "the sleep still runs";
+        EXPECT_TRUE(ends(std::stoi(o.out))) << "the sleep still runs";
     }
 }
 
@@ -107,7 +114,7 @@ TEST(ChildProcess, AWatchThatHasSeenEnoughKillsTheRun)
     EXPECT_EQ(o.signal, SIGKILL) << o;
     EXPECT_FALSE(o.timedOut);
     ASSERT_FALSE(o.out.empty());
-    EXPECT_TRUE(ended(std::stoi(o.out))) << "what the program started is killed with it";
+    EXPECT_TRUE(ends(std::stoi(o.out))) << "what the program started is killed with it";
 }
 
 // A test that lets go of a program it never waited for (it failed half-way, say)
