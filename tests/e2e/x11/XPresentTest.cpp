@@ -7,15 +7,14 @@
 #include "platform/WindowSystem.h"
 #include "runtime/Ref.h"
 #include "runtime/String.h"
-#include "window/Cursor.h"
 #include "window/Frame.h"
 
 #include "support/ChildProcess.h"
 #include "support/Command.h"
 #include "support/FreshFolder.h"
 #include "support/XDisplay.h"
-#include "support/XWindowInfo.h"
 
+#include "ShownWindow.h"
 #include "XPump.h"
 
 #include <gtest/gtest.h>
@@ -71,31 +70,13 @@ protected:
             wm = std::make_unique<support::ChildProcess>(openbox);
             std::this_thread::sleep_for(std::chrono::milliseconds(500));
         }
-        std::string error;
         WindowSystem::Options options;
         options.scale = 1;
         options.present = GetParam();
-        ASSERT_TRUE(WindowSystem::start(options, error)) << error;
-        Cursor::createShared();
         frame = lang::make<BlockFrame>();
-        Rectangle bounds(0, 0, 640, 480);
-        ASSERT_TRUE(frame->create(nullptr, &bounds));
-        WindowSystem::setTitle(frame->getWindow(), kTitle);
-        frame->setVisible(true);
-        support::XWindowInfo info;
-        ASSERT_TRUE(pumpUntilViewable(kTitle, info)) << info.report();
-        xid = info.id();
+        ASSERT_EQ(window.show(frame, options, kTitle), "");
+        xid = window.xid;
         settle();
-    }
-
-    void TearDown() override
-    {
-        if (frame && frame->getWindow())
-            WindowSystem::destroy(frame->getWindow());
-        frame = nullptr;
-        Cursor::releaseShared();
-        WindowSystem::stop();
-        wm.reset();
     }
 
     bool waitForWidth(long width)
@@ -176,10 +157,11 @@ protected:
         return picture;
     }
 
-    lang::Ref<BlockFrame> frame;
-    unsigned long xid = 0;
-    // The window manager, when there is one.
+    // The window manager, when there is one: it goes after the window.
     std::unique_ptr<support::ChildProcess> wm;
+    lang::Ref<BlockFrame> frame;
+    ShownWindow window;
+    unsigned long xid = 0;
 };
 
 } // namespace

@@ -2,18 +2,16 @@
 
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
-#include "graphics/Rectangle.h"
 #include "platform/WindowSystem.h"
 #include "runtime/String.h"
-#include "window/Cursor.h"
 #include "window/Event.h"
 #include "window/Frame.h"
 
 #include "support/Command.h"
 #include "support/FreshFolder.h"
 #include "support/XDisplay.h"
-#include "support/XWindowInfo.h"
 
+#include "ShownWindow.h"
 #include "XPump.h"
 
 #include <gtest/gtest.h>
@@ -66,35 +64,18 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
-        std::string error;
         WindowSystem::Options options;
         options.scale = kScale;
-        ASSERT_TRUE(WindowSystem::start(options, error)) << error;
-        Cursor::createShared();
         frame = lang::make<PatternFrame>();
-        Rectangle bounds(0, 0, 640, 480);
-        ASSERT_TRUE(frame->create(nullptr, &bounds));
-        WindowSystem::setTitle(frame->getWindow(), kTitle);
-        frame->setVisible(true);
-        ASSERT_TRUE(pumpUntilViewable(kTitle, info)) << info.report();
-        xid = info.id();
-        ASSERT_GT(xid, 0u) << info.report();
+        ASSERT_EQ(window.show(frame, options, kTitle), "");
+        xid = window.xid;
         // A few more rounds, so that the first picture is on the screen.
         auto settle = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
         pumpUntil([&] { return std::chrono::steady_clock::now() > settle; }, 1000);
     }
 
-    void TearDown() override
-    {
-        if (frame && frame->getWindow())
-            WindowSystem::destroy(frame->getWindow());
-        frame = nullptr;
-        Cursor::releaseShared();
-        WindowSystem::stop();
-    }
-
     lang::Ref<PatternFrame> frame;
-    support::XWindowInfo info;
+    ShownWindow window;
     unsigned long xid = 0;
 };
 
@@ -102,8 +83,8 @@ protected:
 
 TEST_F(XWindowTest, TheWindowIsTheClientAreaTimesTheScale)
 {
-    EXPECT_EQ(info.width(), 640 * kScale) << info.report();
-    EXPECT_EQ(info.height(), 480 * kScale) << info.report();
+    EXPECT_EQ(window.info.width(), 640 * kScale) << window.info.report();
+    EXPECT_EQ(window.info.height(), 480 * kScale) << window.info.report();
 }
 
 TEST_F(XWindowTest, AClickLandsOnTheClientPixelUnderThePointer)
