@@ -86,7 +86,8 @@ bool XDisplay::click(unsigned long window, int x, int y)
 
 bool XDisplay::key(unsigned long window, unsigned long keysym)
 {
-    const KeyCode code = display ? XKeysymToKeycode(display, KeySym(keysym)) : 0;
+    // NoSymbol has keycodes too: the keyboard's unused ones.
+    const KeyCode code = display && keysym != NoSymbol ? XKeysymToKeycode(display, KeySym(keysym)) : 0;
     if (!code)
         return false;
     return pressAndRelease(display, window, &XEvent::xkey, KeyPress, KeyRelease, KeyPressMask, KeyReleaseMask,
