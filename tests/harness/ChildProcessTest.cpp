@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -115,6 +116,21 @@ TEST(ChildProcess, AWatchThatHasSeenEnoughKillsTheRun)
     EXPECT_FALSE(o.timedOut);
     ASSERT_FALSE(o.out.empty());
     EXPECT_TRUE(ends(std::stoi(o.out))) << "what the program started is killed with it";
+}
+
+// A program the test reads as it runs is stopped from the test's own thread once the
+// test has seen enough.
+TEST(ChildProcess, StopEndsAWaitInAnotherThread)
+{
+    Launch launch;
+    launch.args = {"sleep", "1000"};
+    ChildProcess child(launch);
+    Outcome o;
+    std::thread waiting([&] { o = child.wait(); });
+    child.stop();
+    waiting.join();
+    EXPECT_EQ(o.signal, SIGKILL) << o;
+    EXPECT_FALSE(o.timedOut);
 }
 
 // A test that lets go of a program it never waited for (it failed half-way, say)

@@ -30,6 +30,10 @@ TEST(Dump, ReadsEachKindOfFieldWhereverItsNameStands)
     EXPECT_EQ(kDump.clickCentreOf("pause"), "click 508 312");
     EXPECT_EQ(kDump.text("focus"), "newGame");
     EXPECT_EQ(kDump.text("cursor"), "null");
+    EXPECT_EQ(kDump.value("hint"), "[1,-15,1,17]");
+    EXPECT_EQ(kDump.value("buttons"), "{\"pause\":[392,290,232,44,1],\"sound\":[598,8,34,30,1]}");
+    EXPECT_EQ(kDump.value("selected"), "null");
+    EXPECT_EQ(kDump.value("sound"), "[598,8,34,30,1]") << "the first place it stands";
 }
 
 // A field that is missing or of another kind fails the test instead of reading as a
@@ -43,6 +47,7 @@ TEST(Dump, AFieldMissingOrOfAnotherKindFails)
     EXPECT_NONFATAL_FAILURE(Dump{"{\"hint\":[1,,2]}"}.list("hint"), "no list of numbers hint");
     EXPECT_NONFATAL_FAILURE(kDump.button("hint"), "is not [x, y, width, height, state]");
     EXPECT_NONFATAL_FAILURE(kDump.text("frame"), "no text frame");
+    EXPECT_NONFATAL_FAILURE(kDump.value("score"), "no field score");
 }
 
 TEST(Dump, FindsTheDumpsOfARunsOutput)
