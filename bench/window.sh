@@ -122,12 +122,22 @@ for mode in $modes; do
     else
         read -r demo xs <<<"$(measure 20 "$g" "$xserver")"
     fi
-    # A new game over the demo, then paused; the button is at (508, 312) of the picture.
+    # A new game, then paused; the button is at (508, 312) of the picture. The first
+    # click only ends the demo (a demo gives the screen back on any click or key), the
+    # second presses the button.
     read -r ww wh <<<"$(xwininfo -id "$xid" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }')"
-    fit=$(( ww / 640 < wh / 480 ? ww / 640 : wh / 480 ))
-    [ "$fit" -ge 1 ] || fit=1
-    "$xsend" "$xid" click $(( (ww - 640 * fit) / 2 + 508 * fit + fit / 2 )) $(( (wh - 480 * fit) / 2 + 312 * fit + fit / 2 ))
-    sleep 2
+    # The picture grows by whole factors, or by any factor in fill mode.
+    case "${GAME_OPTIONS:-}" in *fill*) wholeonly=0 ;; *) wholeonly=1 ;; esac
+    read -r bx by <<<"$(awk -v w="$ww" -v h="$wh" -v whole="$wholeonly" 'BEGIN {
+        f = (w / 640 < h / 480) ? w / 640 : h / 480
+        if (whole) f = int(f)
+        if (f < 1 && whole) f = 1
+        printf "%d %d\n", (w - 640 * f) / 2 + 508.5 * f, (h - 480 * f) / 2 + 312.5 * f }')"
+    for _ in 1 2; do
+        "$xsend" "$xid" click "$bx" "$by"
+        sleep 0.5
+    done
+    sleep 1.5
     "$xsend" "$xid" key p
     sleep 1
     pause=$(measure 4.0 "$g" | awk '{print $1}')
