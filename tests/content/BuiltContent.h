@@ -80,7 +80,11 @@ struct PanelPlaces {
         optionsScores = 0;
     // Layout entries (x at the index, y after it).
     int helpCloseAt = 0, helpNextAt = 0, helpPanelAt = 0, menuReturnAt = 0, optionsCloseAt = 0,
-        optionsScoresAt = 0;
+        optionsScoresAt = 0, scoresPanelAt = 0, gameButtonsAt = 0;
+    // Width and height of the high-score panel (at the index, height after it).
+    int scoresSizeAt = 0;
+    // From a page button's place back to its count of picture rows.
+    static constexpr int kRowsBeforePlace = PlayLayout::kButtonPlace - PlayLayout::kButtonRows;
     int lastImage = 0, lastParam = 0;  // the highest indexes the panels need
 
     explicit PanelPlaces(const std::vector<int>& params)
@@ -103,6 +107,9 @@ struct PanelPlaces {
         menuReturnAt = layout.returnButton();
         optionsCloseAt = layout.optionsPanel() + PlayLayout::kOptionsClose;
         optionsScoresAt = layout.optionsPanel() + PlayLayout::kOptionsScores;
+        scoresPanelAt = layout.highScoresPanel();
+        scoresSizeAt = layout.highScoresSize();
+        gameButtonsAt = PlayLayout::kGameButtons;
         lastParam = layout.optionsPanel() + PlayLayout::kOptionsVersion + 1;  // the version text's y
     }
 };

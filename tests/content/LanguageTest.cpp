@@ -55,7 +55,8 @@ protected:
         const fs::path folder = runs.path();
         const Dump title = runGame(folder, Script().at(1, "dump").at(2, "quit"), 1).at(1);
         const int helpX = lists.params[places.helpPanelAt], helpY = lists.params[places.helpPanelAt + 1];
-        const int helpRows = lists.params[places.helpNextAt - 4], closeRows = lists.params[places.helpCloseAt - 4];
+        const int helpRows = lists.params[places.helpNextAt - PanelPlaces::kRowsBeforePlace],
+                  closeRows = lists.params[places.helpCloseAt - PanelPlaces::kRowsBeforePlace];
         const auto [optionsX, optionsY] = optionsPanelPlace(lists, places);
         // Every screen before the demo would start by itself.
         Script script;
@@ -74,9 +75,8 @@ protected:
         // The clear button, centred at the foot of the table, asks its question in the
         // game's own panel.
         lang::Ref<Image> clear = archivePicture("scores-clear.png");
-        // The data file's numbers 93 to 96 place the high-score panel.
-        const int panelX = lists.params[93], panelY = lists.params[94];
-        const int panelW = lists.params[95], panelH = lists.params[96];
+        const int panelX = lists.params[places.scoresPanelAt], panelY = lists.params[places.scoresPanelAt + 1];
+        const int panelW = lists.params[places.scoresSizeAt], panelH = lists.params[places.scoresSizeAt + 1];
         script.at(21, clickAt(panelX + panelW / 2, panelY + panelH - 10 - clear->getHeight() / 4))
             .at(24, "shot confirm.png")
             .at(25, "dump")
@@ -165,7 +165,7 @@ TEST_F(Languages, TheHelpPagesAreTheLanguagesOwnPictures)
         lang::Ref<Image> strip = archivePicture(lists.images.at(at == places.helpCloseAt ? places.helpClose
                                                                  : at == places.helpNextAt ? places.helpNext
                                                                                            : places.helpNext + 1));
-        const int rows = lists.params[at - 4];
+        const int rows = lists.params[at - PanelPlaces::kRowsBeforePlace];
         buttons.push_back({x + lists.params[at], y + lists.params[at + 1], strip->getWidth(), strip->getHeight() / rows});
     }
     for (const Language& language : kLanguages)
@@ -200,7 +200,7 @@ TEST_F(Languages, TheOptionsAndTheButtonsAreTheLanguagesOwnPictures)
 
         lang::Ref<Image> buttons = picture(language.code, "button-game.png");
         const Shot titleShot = shot(language.code, "title");
-        const int bx = lists.params[53], by = lists.params[54];
+        const int bx = lists.params[places.gameButtonsAt], by = lists.params[places.gameButtonsAt + 1];
         // The button's inside, clear of its soft rounded edge over the background.
         EXPECT_EQ(differences(titleShot, bx + 8, by + 8, buttons->getWidth() - 16, buttons->getHeight() / 6 - 16,
                               *buttons, 8, 8),
@@ -234,7 +234,9 @@ TEST_F(Languages, TheQuestionsAnswersAreTheLanguagesOwnPictures)
 // same, and every translation's differ from English's.
 TEST_F(Languages, TheHighScoreHeadingsAreTheLanguagesTexts)
 {
-    const int panelX = lists.params[93], panelY = lists.params[94], panelW = lists.params[95];
+    const PanelPlaces places(lists.params);
+    const int panelX = lists.params[places.scoresPanelAt], panelY = lists.params[places.scoresPanelAt + 1];
+    const int panelW = lists.params[places.scoresSizeAt];
     lang::Ref<Image> logo = archivePicture("scores-logo.png");
     // The headings' line: 40 pixels below the logo, 14 pixels high with the underline.
     const int top = panelY + logo->getHeight() + 40 - 18, height = 24;
