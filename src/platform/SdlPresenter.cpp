@@ -222,6 +222,21 @@ int SdlPresenter::windowedScale() const
     return WindowScale(clientWidth_, clientHeight_).largestFit(w, h);
 }
 
+void SdlPresenter::setWindowSize(int width, int height, const SurfaceRect& work)
+{
+    if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) || width <= 0 || height <= 0)
+        return;
+    SDL_SetWindowSize(window_, width, height);
+    SDL_SetWindowPosition(window_, work.x + std::max(0, (work.width - width) / 2),
+                          work.y + std::max(0, (work.height - height) / 2));
+    resized();
+}
+
+void SdlPresenter::windowSize(int& width, int& height) const
+{
+    SDL_GetWindowSize(window_, &width, &height);
+}
+
 void SdlPresenter::minimise()
 {
     SDL_MinimizeWindow(window_);

@@ -64,6 +64,10 @@ public:
     // The largest whole factor the windowed window holds now: what a player who
     // dragged its border chose. Full screen, the size it returns to.
     int windowedScale() const;
+    // Any windowed size, centred on the work area, as a drag of the border would
+    // leave it; nothing full screen. And the window's size now.
+    void setWindowSize(int width, int height, const SurfaceRect& workArea);
+    void windowSize(int& width, int& height) const;
     void minimise();
     void restore();
     bool minimised() const;

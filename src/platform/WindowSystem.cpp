@@ -314,6 +314,27 @@ int WindowSystem::windowedScale(WindowId id)
     return w && w->presenter ? w->presenter->windowedScale() : 0;
 }
 
+void WindowSystem::setWindowSize(WindowId id, int width, int height)
+{
+    Window* w = onMainThread() ? find(id) : nullptr;
+    if (w && w->presenter)
+        w->presenter->setWindowSize(width, height, workArea());
+}
+
+bool WindowSystem::windowSize(WindowId id, int& width, int& height)
+{
+    Window* w = onMainThread() ? find(id) : nullptr;
+    if (!w || !w->presenter)
+        return false;
+    w->presenter->windowSize(width, height);
+    return true;
+}
+
+ScaleMode WindowSystem::screenDefaultMode()
+{
+    return SdlVideo::screenDefaultMode();
+}
+
 void WindowSystem::resize(WindowId id, int width, int height)
 {
     if (!onMainThread() || width <= 0 || height <= 0)

@@ -80,6 +80,13 @@ public:
     // at most largestScale(); and the factor it has now (0 for no such window).
     static void setScale(WindowId window, int scale);
     static int windowedScale(WindowId window);
+    // A top-level window's real size on the screen, beside the whole factors: any
+    // windowed size, centred on the work area (nothing full screen); and its size now,
+    // false for no such window.
+    static void setWindowSize(WindowId window, int width, int height);
+    static bool windowSize(WindowId window, int& width, int& height);
+    // The scale mode that suits the screen the game shows on (WindowScale::defaultMode).
+    static ScaleMode screenDefaultMode();
     // How a top-level window's picture grows with it; new windows take the last one set.
     static void setScaleMode(WindowId window, ScaleMode mode);
     static void setTopmost(WindowId window, bool on);

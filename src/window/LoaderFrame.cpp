@@ -5,7 +5,6 @@
 #include "graphics/Image.h"
 #include "graphics/ImageArray.h"
 #include "platform/SdlThread.h"
-#include "platform/WindowSize.h"
 #include "platform/WindowSystem.h"
 #include "resources/ErrorMessage.h"
 #include "resources/FileInputStream.h"
@@ -157,7 +156,7 @@ void LoaderFrame::startLoading(LoaderCanvas* newCanvas, const lang::String& data
     else if (modeStored)
         fills = storedMode == settings::kScaleFill;
     else
-        fills = platform::WindowSize::screenDefault() == platform::ScaleMode::Fill;
+        fills = WindowSystem::screenDefaultMode() == platform::ScaleMode::Fill;
     if (!WindowSystem::scaleModeChosen() && modeStored)
         WindowSystem::setScaleMode(window, fills ? platform::ScaleMode::Fill : platform::ScaleMode::Sharp);
     // A size the player left or asked for stays; else a window in Fill opens as
@@ -192,7 +191,7 @@ void LoaderFrame::rememberWindow()
     if (!WindowSystem::scaleChosen()) {
         int scale = WindowSystem::windowedScale(window);
         int width = 0, height = 0;
-        if (fills && !fullScreen && !restoreFullScreen && platform::WindowSize::get(window, width, height) &&
+        if (fills && !fullScreen && !restoreFullScreen && WindowSystem::windowSize(window, width, height) &&
             (width != 640 * scale || height != 480 * scale))
             userStore->remove(lang::String(settings::kWindowScale.name));
         else if (scale > 0)
@@ -230,7 +229,7 @@ void LoaderFrame::sizeForScaleMode()
     const platform::SurfaceRect work = WindowSystem::workArea();
     int width = 0, height = 0;
     platform::WindowScale(640, 480).firstFillSize(work.width, work.height, width, height);
-    platform::WindowSize::set(window, width, height);
+    WindowSystem::setWindowSize(window, width, height);
 }
 
 void LoaderFrame::place()
