@@ -333,7 +333,7 @@ SDL_Texture* SdlPresenter::wholeScaled()
 {
     if (!placement_.smooth() || !SDL_RenderTargetSupported(renderer_))
         return nullptr;
-    const int whole = placement_.wholeFactor();
+    const int whole = placement_.prescale();
     if (!scaled_ || scaledFactor_ != whole) {
         if (scaled_)
             SDL_DestroyTexture(scaled_);
@@ -384,42 +384,55 @@ bool SdlPresenter::presentSurface(const Surface& buffer, bool whole)
 
 void SdlPresenter::placeTaps()
 {
-    const int whole = placement_.wholeFactor();
     const bool smooth = placement_.smooth();
-    columns_.place(clientWidth_, placement_.pictureWidth(), whole, smooth);
-    rows_.place(clientHeight_, placement_.pictureHeight(), whole, smooth);
+    columns_.place(clientWidth_, placement_.pictureWidth(), smooth);
+    rows_.place(clientHeight_, placement_.pictureHeight(), smooth);
 }
 
-void SdlPresenter::Axis::place(int clientSize, int pictureSize, int whole, bool smooth)
+void SdlPresenter::Axis::place(int clientSize, int pictureSize, bool smooth)
 {
     taps.assign(std::size_t(pictureSize), Tap{0, 0, 0});
     first.assign(std::size_t(clientSize), pictureSize);
     end.assign(std::size_t(clientSize), 0);
-    const int scaled = clientSize * whole;
+    const std::int64_t c = clientSize, p = pictureSize;
     for (int o = 0; o < pictureSize; ++o) {
         Tap t{};
-        if (smooth) {
-            // Bilinear from the picture at the whole factor: the sample point of
-            // window pixel o there, and the two pixels of it around that point.
-            double u = (o + 0.5) * scaled / pictureSize - 0.5;
+        if (!smooth) {
+            // The same rule as toClient: the client pixel under the window pixel's centre.
+            t.a = t.b = int((2 * std::int64_t(o) + 1) * c / (2 * p));
+        } else if (p >= c) {
+            // Each window pixel shows the client pixels it covers, each by how
+            // much of it it covers. A window pixel is at most one client pixel
+            // wide, so it is either all one of them (a copy) or where two meet:
+            // every client pixel keeps its exact width, and an edge blurs over
+            // one window pixel at most, whatever the factor.
+            t.a = t.b = int(std::int64_t(o) * c / p);
+            // How far window pixel o reaches past the end of client pixel a, in
+            // 1/c of a window pixel.
+            const std::int64_t past = (std::int64_t(o) + 1) * c - (std::int64_t(t.a) + 1) * p;
+            if (past > 0 && t.a + 1 < clientSize) {
+                t.weight = int((past * 256 + c / 2) / c);
+                if (t.weight > 0)
+                    t.b = t.a + 1;
+            }
+        } else {
+            // Smaller than the buffer: bilinear, the two client pixels around
+            // the window pixel's centre.
+            double u = (o + 0.5) * double(c) / double(p) - 0.5;
             int i = int(std::floor(u));
             double f = u - i;
             if (i < 0) {
                 i = 0;
                 f = 0;
             }
-            int next = std::min(i + 1, scaled - 1);
-            t.a = std::min(i, scaled - 1) / whole;
-            t.b = next / whole;
+            t.a = std::min(i, clientSize - 1);
+            t.b = std::min(i + 1, clientSize - 1);
             t.weight = t.a == t.b ? 0 : int(std::lround(f * 256));
-        } else {
-            // The same rule as toClient: the client pixel under the window pixel's centre.
-            t.a = t.b = int((2 * std::int64_t(o) + 1) * clientSize / (2 * std::int64_t(pictureSize)));
         }
         taps[std::size_t(o)] = t;
-        for (int p : {t.a, t.b}) {
-            first[std::size_t(p)] = std::min(first[std::size_t(p)], o);
-            end[std::size_t(p)] = std::max(end[std::size_t(p)], o + 1);
+        for (int q : {t.a, t.b}) {
+            first[std::size_t(q)] = std::min(first[std::size_t(q)], o);
+            end[std::size_t(q)] = std::max(end[std::size_t(q)], o + 1);
         }
     }
 }

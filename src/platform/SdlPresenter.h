@@ -99,8 +99,8 @@ private:
     // pixel whose filter reaches into it; answers that window area.
     SurfaceRect scaleInto(SDL_Surface* target, const Surface& buffer, const SurfaceRect& r);
     void placeTaps();
-    // The renderer's picture at the whole factor, which the GPU then scales
-    // smoothly the rest of the way; null when no smoothing is needed.
+    // The renderer's picture blown up by the prescale factor, which the GPU
+    // then shrinks smoothly to the picture's size; null when no smoothing is needed.
     SDL_Texture* wholeScaled();
 
     // Which client pixels one window pixel shows along one axis: a alone, or
@@ -116,7 +116,7 @@ private:
         std::vector<Tap> taps;
         std::vector<int> first;
         std::vector<int> end;
-        void place(int clientSize, int pictureSize, int whole, bool smooth);
+        void place(int clientSize, int pictureSize, bool smooth);
         // The window pixels that show any of the client pixels [from, to).
         void reach(int from, int to, int& outFirst, int& outEnd) const;
     };

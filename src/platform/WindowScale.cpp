@@ -58,6 +58,13 @@ int WindowScale::wholeFactor() const
     return std::max(1, std::min(width_ / clientWidth_, height_ / clientHeight_));
 }
 
+int WindowScale::prescale() const
+{
+    const int across = (width_ + clientWidth_ - 1) / clientWidth_;
+    const int down = (height_ + clientHeight_ - 1) / clientHeight_;
+    return std::max(1, std::max(across, down));
+}
+
 bool WindowScale::smooth() const
 {
     // Sharp keeps hard pixels even where the window is too small for the buffer.

@@ -7,9 +7,10 @@ enum class ScaleMode {
     // By whole factors only, so that every pixel stays a sharp square; bars
     // take up the rest.
     Sharp,
-    // As large as fits, by any factor, keeping the shape: the largest whole
-    // factor first, then a smooth filter for the rest, so that nothing blurs
-    // more than the one pixel at each edge.
+    // As large as fits, by any factor, keeping the shape, each window pixel
+    // showing the buffer pixels it covers by how much it covers of each:
+    // every pixel keeps its width, and nothing blurs more than the one window
+    // pixel where two pixels meet.
     Fill,
 };
 
@@ -48,10 +49,17 @@ public:
     int pictureY() const { return y_; }
     int pictureWidth() const { return width_; }
     int pictureHeight() const { return height_; }
-    // The whole factor the picture is first scaled by (at least 1); whether
-    // the smooth filter then has work to do.
+    // The largest whole factor in the picture (at least 1); whether the
+    // smooth filter has work to do beyond it.
     int wholeFactor() const;
     bool smooth() const;
+    // For a smooth filter that can only blend neighbours (the GPU's): the
+    // whole factor the buffer is blown up by first, the smallest at which it
+    // is at least the picture's size, so that the filter only ever shrinks it
+    // and blends no more than the one window pixel where two pixels meet.
+    // Growing it the rest of the way would blur every pixel into the next (at
+    // 1.6 times, all of them).
+    int prescale() const;
 
     // Window position to client position and back, for the current placement.
     // A window pixel belongs to the client pixel its centre lies on.

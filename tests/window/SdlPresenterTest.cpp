@@ -136,9 +136,6 @@ TEST_F(PresenterFixture, TheWindowSurfaceShowsEachPixelWhereAClickMapsIt)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothPaths, SdlPresenterTest, ::testing::Values(PresentPath::Renderer, PresentPath::Surface),
-                         [](const auto& info) { return info.param == PresentPath::Renderer ? "Renderer" : "Surface"; });
-
 // Filling a window of another shape: a change sent on its own, with the pixels
 // the filter reaches around it, leaves the window as a whole repaint would (no
 // seam), the inside of a plain area keeps its colour exactly, and the bars stay black.
@@ -188,3 +185,61 @@ TEST_F(PresenterFixture, FillSendsChangesWithoutSeams)
     EXPECT_EQ(seams, 0);
     EXPECT_EQ(wrong, 0);
 }
+
+// Filling by a factor between whole ones must not blur: along a row of a
+// checker of single pixels each window pixel is all one buffer pixel or a blend
+// of the two that meet there, at most one window pixel blends per meeting, and
+// every buffer pixel keeps its width (its share of the row is the factor).
+// A plain bilinear stretch at 1.6 times blends nearly every window pixel.
+TEST_P(SdlPresenterTest, FillBlursOnlyWhereTwoPixelsMeet)
+{
+    constexpr int kDark = 0x10, kLight = 0xF0;
+    struct Case {
+        int width;
+        int height;
+    };
+    for (Case c : {Case{kWidth * 8 / 5, kHeight * 8 / 5}, Case{kWidth * 9 / 4, kHeight * 9 / 4},
+                   Case{kWidth * 3 / 2 + 7, kHeight * 3 / 2}, Case{kWidth + 3, kHeight + 2}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        open(1, GetParam());
+        presenter->setScaleMode(platform::ScaleMode::Fill);
+        SDL_Window* window = SDL_GetWindowFromID(presenter->sdlId());
+        SDL_SetWindowSize(window, c.width, c.height);
+        presenter->resized();
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                paint({x, y, 1, 1}, 0xFF000000u | std::uint32_t((x % 2 ? kLight : kDark) * 0x010101));
+        ASSERT_TRUE(presenter->present(*buffer, true));
+        SDL_Surface* s = SDL_GetWindowSurface(window);
+        // The picture's columns, from the middle row.
+        int left = -1, right = -1;
+        const int y = s->h / 2;
+        for (int x = 0; x < s->w; ++x) {
+            int cx = 0, cy = 0;
+            presenter->toClient(x, y, cx, cy);
+            if (cx >= 0 && cx < kWidth) {
+                if (left < 0)
+                    left = x;
+                right = x + 1;
+            }
+        }
+        ASSERT_GE(left, 0);
+        const double factor = double(right - left) / kWidth;
+        // Light's share of each window pixel, summed: each light buffer pixel
+        // is followed by a dark one, so pair by pair the shares add up to the factor.
+        int blends = 0;
+        double light = 0;
+        for (int x = left; x < right; ++x) {
+            const int grey = int(shown(x, y) & 0xFF);
+            ASSERT_GE(grey, kDark) << "window x " << x << " takes in more than two pixels";
+            ASSERT_LE(grey, kLight) << "window x " << x << " takes in more than two pixels";
+            blends += grey != kDark && grey != kLight;
+            light += double(grey - kDark) / (kLight - kDark);
+        }
+        EXPECT_LE(blends, kWidth - 1) << "more blended window pixels than meetings of two pixels";
+        EXPECT_NEAR(light, factor * kWidth / 2, 0.5) << "light pixels take more or less than their width";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPaths, SdlPresenterTest, ::testing::Values(PresentPath::Renderer, PresentPath::Surface),
+                         [](const auto& info) { return info.param == PresentPath::Renderer ? "Renderer" : "Surface"; });
