@@ -3,11 +3,17 @@
 // frame to a streaming texture and presenting it scaled into its window with
 // SDL's default renderer.
 //
-//   bench_wholeframe SCALE   window of SCALE times 640 x 480
-//   bench_wholeframe full    desktop full screen, the picture letterboxed by the
-//                            largest whole factor that fits
+//   bench_wholeframe SCALE [MODE]   window of SCALE times 640 x 480
+//   bench_wholeframe full [MODE]    desktop full screen, the picture letterboxed
+//
+// MODE is how the picture is placed, as the game places its own: sharp (the
+// largest whole factor that fits, the default), fill (as large as fits, by any
+// factor) or auto (what the game chooses for this screen). Comparing a filled
+// game with a reference that draws a smaller picture would flatter neither.
 //
 // It runs until it is killed or its window is closed.
+
+#include "platform/WindowScale.h"
 
 #include <SDL.h>
 
@@ -19,8 +25,14 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: bench_wholeframe SCALE|full\n");
+    if (argc < 2 || argc > 3) {
+        std::fprintf(stderr, "usage: bench_wholeframe SCALE|full [sharp|fill|auto]\n");
+        return 2;
+    }
+    const char* modeName = argc == 3 ? argv[2] : "sharp";
+    if (std::strcmp(modeName, "sharp") != 0 && std::strcmp(modeName, "fill") != 0 &&
+        std::strcmp(modeName, "auto") != 0) {
+        std::fprintf(stderr, "bench_wholeframe: the mode is sharp, fill or auto\n");
         return 2;
     }
     const bool full = std::strcmp(argv[1], "full") == 0;
@@ -44,6 +56,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_wholeframe: %s\n", SDL_GetError());
         return 1;
     }
+    platform::WindowScale placement(width, height);
+    if (std::strcmp(modeName, "auto") == 0) {
+        SDL_Rect screen{0, 0, width, height};
+        SDL_GetDisplayBounds(0, &screen);
+        placement.setMode(placement.defaultMode(screen.w, screen.h));
+    } else {
+        placement.setMode(std::strcmp(modeName, "fill") == 0 ? platform::ScaleMode::Fill : platform::ScaleMode::Sharp);
+    }
     std::vector<Uint32> frame(std::size_t(width) * height);
     Uint64 next = SDL_GetTicks64();
     for (Uint32 count = 0;; ++count) {
@@ -57,8 +77,14 @@ int main(int argc, char** argv)
         SDL_UpdateTexture(texture, nullptr, frame.data(), width * 4);
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer, &w, &h);
-        const int fit = std::max(1, std::min(w / width, h / height));
-        SDL_Rect dest{(w - width * fit) / 2, (h - height * fit) / 2, width * fit, height * fit};
+        placement.place(w, h);
+        SDL_Rect dest{placement.pictureX(), placement.pictureY(), placement.pictureWidth(), placement.pictureHeight()};
+        if (count == 0) {
+            // For the benchmark's table: what the reference draws.
+            std::printf("picture %dx%d (%s)\n", dest.w, dest.h,
+                        placement.mode() == platform::ScaleMode::Fill ? "fill" : "sharp");
+            std::fflush(stdout);
+        }
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
         SDL_RenderCopy(renderer, texture, nullptr, &dest);

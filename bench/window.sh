@@ -76,15 +76,23 @@ measure() {
     echo "$out"
 }
 
+# The reference shows its picture as large as the game shows its own: in the
+# mode GAME_OPTIONS asks the game for, else in the one the game picks for
+# this screen.
+reference_mode=auto
+case "${GAME_OPTIONS:-}" in
+    *"--scale-mode fill"*) reference_mode=fill ;;
+    *"--scale-mode sharp"*) reference_mode=sharp ;;
+esac
 start_reference() {
-    "$reference" "$mode" >/dev/null 2>"$run/reference.txt" &
+    "$reference" "$mode" "$reference_mode" >"$run/reference.out" 2>"$run/reference.txt" &
     ref=$!
     pids+=("$ref")
 }
 
 printf 'window figures: screen %s, window manager %s, %d cores, load %s\n' "$screen" "$wm" "$(nproc)" \
     "$(cut -d' ' -f1 /proc/loadavg)"
-printf '%-5s %-8s %-8s %-8s %-8s %-11s %-7s %-8s %s\n' size loading title demo pause wholeframe ratio xserver output
+printf '%-5s %-8s %-8s %-8s %-8s %-11s %-7s %-8s %-24s %s\n' size loading title demo pause wholeframe ratio xserver reference output
 for mode in $modes; do
     run="$work/$mode"
     mkdir -p "$run/home"
@@ -152,9 +160,10 @@ for mode in $modes; do
     kill "$ref" 2>/dev/null || true
     wait "$ref" 2>/dev/null || true
     output=$(sed -n 's/^sprongle: display output: //p' "$run/err.txt" | head -1)
+    refpicture=$(sed -n 's/^picture //p' "$run/reference.out" | head -1)
     ratio=$(awk -v d="$demo" -v w="$whole" 'BEGIN { printf "%.3f", (w > 0 ? d / w : 0) }')
-    printf '%-5s %-8s %-8s %-8s %-8s %-11s %-7s %-8s %s\n' "$mode" "$loading%" "$title%" "$demo%" "$pause%" \
-        "$whole%" "$ratio" "$xs%" "$output"
-    echo "window mode=$mode loading_pct=$loading title_pct=$title demo_pct=$demo pause_pct=$pause wholeframe_pct=$whole ratio=$ratio xserver_pct=$xs"
+    printf '%-5s %-8s %-8s %-8s %-8s %-11s %-7s %-8s %-24s %s\n' "$mode" "$loading%" "$title%" "$demo%" "$pause%" \
+        "$whole%" "$ratio" "$xs%" "$refpicture" "$output"
+    echo "window mode=$mode loading_pct=$loading title_pct=$title demo_pct=$demo pause_pct=$pause wholeframe_pct=$whole ratio=$ratio xserver_pct=$xs reference_picture=${refpicture// /}"
 done
 echo "goals: demo <= 0.1 x wholeframe, title and pause <= 1 % (xserver: the X server's share during the demo, for information)"
