@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 namespace platform {
 
@@ -455,16 +456,30 @@ SurfaceRect SdlPresenter::scaleInto(SDL_Surface* target, const Surface& buffer, 
     if (x1 <= x0 || y1 <= y0)
         return {};
     const SurfaceRect area{placement_.pictureX() + x0, placement_.pictureY() + y0, x1 - x0, y1 - y0};
+    const std::size_t width = std::size_t(area.width);
     // The display's own pixel layout is almost always 32-bit BGRX in memory,
     // the buffer's own; anything else is converted a row at a time.
     const bool same = target->format->format == SDL_PIXELFORMAT_RGB888 ||
                       target->format->format == SDL_PIXELFORMAT_ARGB8888;
-    std::vector<std::uint32_t> scratch(same ? 0 : std::size_t(area.width));
-    const bool smooth = placement_.smooth();
+    for (auto* line : {&upper_, &lower_, &converted_})
+        if (line->size() < width)
+            line->resize(width);
+    // Each client row is scaled across once, into upper_ or lower_; a window
+    // row then copies one of them or blends the two. Rows come in order, so
+    // the lower row of one window row is the upper row of a later one.
+    int upperRow = -1, lowerRow = -1;
+    auto across = [&](int clientRow, std::vector<std::uint32_t>& into) {
+        const std::uint32_t* source = buffer.row(clientRow);
+        std::uint32_t* out = into.data();
+        for (int x = x0; x < x1; ++x) {
+            const Tap t = columns_.taps[std::size_t(x)];
+            *out++ = t.weight ? mix(source[t.a], source[t.b], t.weight) : source[t.a];
+        }
+    };
     auto* base = static_cast<std::uint8_t*>(target->pixels);
+    const std::size_t rowBytes = width * std::size_t(target->format->BytesPerPixel);
     const std::uint8_t* previous = nullptr;
     Tap previousRow{-1, -1, -1};
-    const std::size_t rowBytes = std::size_t(area.width) * std::size_t(target->format->BytesPerPixel);
     for (int y = y0; y < y1; ++y) {
         std::uint8_t* out = base + std::size_t(area.y + y - y0) * std::size_t(target->pitch) +
                             std::size_t(area.x) * std::size_t(target->format->BytesPerPixel);
@@ -474,26 +489,30 @@ SurfaceRect SdlPresenter::scaleInto(SDL_Surface* target, const Surface& buffer, 
             std::memcpy(out, previous, rowBytes);
             continue;
         }
-        const std::uint32_t* top = buffer.row(ty.a);
-        const std::uint32_t* bottom = buffer.row(ty.b);
-        std::uint32_t* dest = same ? reinterpret_cast<std::uint32_t*>(out) : scratch.data();
-        if (!smooth) {
-            for (int x = x0; x < x1; ++x)
-                *dest++ = top[columns_.taps[std::size_t(x)].a];
-        } else {
-            // Only window pixels on a client pixel's edge blend; the rest copy.
-            for (int x = x0; x < x1; ++x) {
-                const Tap tx = columns_.taps[std::size_t(x)];
-                std::uint32_t upper = tx.weight ? mix(top[tx.a], top[tx.b], tx.weight) : top[tx.a];
-                if (ty.weight) {
-                    std::uint32_t lower = tx.weight ? mix(bottom[tx.a], bottom[tx.b], tx.weight) : bottom[tx.a];
-                    upper = mix(upper, lower, ty.weight);
-                }
-                *dest++ = upper;
+        if (upperRow != ty.a) {
+            if (lowerRow == ty.a) {
+                std::swap(upper_, lower_);
+                std::swap(upperRow, lowerRow);
+            } else {
+                across(ty.a, upper_);
+                upperRow = ty.a;
             }
         }
+        std::uint32_t* dest = same ? reinterpret_cast<std::uint32_t*>(out) : converted_.data();
+        if (ty.weight == 0) {
+            std::memcpy(dest, upper_.data(), width * 4);
+        } else {
+            if (lowerRow != ty.b) {
+                across(ty.b, lower_);
+                lowerRow = ty.b;
+            }
+            const std::uint32_t* top = upper_.data();
+            const std::uint32_t* bottom = lower_.data();
+            for (std::size_t x = 0; x < width; ++x)
+                dest[x] = mix(top[x], bottom[x], ty.weight);
+        }
         if (!same)
-            SDL_ConvertPixels(area.width, 1, SDL_PIXELFORMAT_ARGB8888, scratch.data(), area.width * 4,
+            SDL_ConvertPixels(area.width, 1, SDL_PIXELFORMAT_ARGB8888, converted_.data(), area.width * 4,
                               target->format->format, out, target->pitch);
         previous = out;
         previousRow = ty;

@@ -139,6 +139,11 @@ private:
     // Surface path: what each window column and row of the picture shows.
     Axis columns_;
     Axis rows_;
+    // scaleInto's rows: two client rows scaled across, and one converted for
+    // a display of another pixel layout.
+    std::vector<std::uint32_t> upper_;
+    std::vector<std::uint32_t> lower_;
+    std::vector<std::uint32_t> converted_;
     int placedWidth_ = 0;
     int placedHeight_ = 0;
     std::string error_;
