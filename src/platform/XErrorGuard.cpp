@@ -3,6 +3,11 @@
 #ifdef SPRONGLE_HAVE_X11
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #endif
 
 namespace platform {
@@ -19,6 +24,14 @@ int onXError(Display* display, XErrorEvent* error)
     return gPrevious ? gPrevious(display, error) : 0;
 }
 
+int onDisplayLost(Display* display)
+{
+    const char* name = display ? XDisplayString(display) : nullptr;
+    std::fprintf(stderr, "sprongle: the display %s went away; quitting\n", name ? name : "");
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
 } // namespace
 
 void XErrorGuard::install()
@@ -26,6 +39,7 @@ void XErrorGuard::install()
     XErrorHandler old = XSetErrorHandler(&onXError);
     if (old != &onXError)
         gPrevious = old;
+    XSetIOErrorHandler(&onDisplayLost);
 }
 #else
 void XErrorGuard::install() {}

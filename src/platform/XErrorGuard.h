@@ -8,6 +8,12 @@ namespace platform {
 // thread closes that window, it reaches the server after the window is gone,
 // and Xlib's default answer to the BadWindow is to exit with status 1 even
 // though nothing was lost. Every other error is handled as before.
+//
+// And ends the program at once when the display itself goes away (the X server
+// stopped, the session ended). Xlib's own answer is exit(), whose clean-up
+// closes the windows over the dead connection: SDL then waits for an answer
+// that never comes and spins at full speed for ever. Nothing is lost by
+// leaving at once: the stores write every change as it is made, atomically.
 class XErrorGuard {
 public:
     // Before SDL's video starts: SDL puts back the handler it found when its
