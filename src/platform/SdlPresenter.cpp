@@ -461,16 +461,16 @@ SurfaceRect SdlPresenter::scaleInto(SDL_Surface* target, const Surface& buffer, 
     // the buffer's own; anything else is converted a row at a time.
     const bool same = target->format->format == SDL_PIXELFORMAT_RGB888 ||
                       target->format->format == SDL_PIXELFORMAT_ARGB8888;
+    const bool smooth = placement_.smooth();
     for (auto* line : {&upper_, &lower_, &converted_})
         if (line->size() < width)
             line->resize(width);
-    // Each client row is scaled across once, into upper_ or lower_; a window
-    // row then copies one of them or blends the two. Rows come in order, so
-    // the lower row of one window row is the upper row of a later one.
+    // Smoothed, each client row is scaled across once, into upper_ or lower_;
+    // a window row then copies one of them or blends the two. Rows come in
+    // order, so the lower row of one window row is the upper row of a later one.
     int upperRow = -1, lowerRow = -1;
-    auto across = [&](int clientRow, std::vector<std::uint32_t>& into) {
+    auto across = [&](int clientRow, std::uint32_t* out) {
         const std::uint32_t* source = buffer.row(clientRow);
-        std::uint32_t* out = into.data();
         for (int x = x0; x < x1; ++x) {
             const Tap t = columns_.taps[std::size_t(x)];
             *out++ = t.weight ? mix(source[t.a], source[t.b], t.weight) : source[t.a];
@@ -489,27 +489,32 @@ SurfaceRect SdlPresenter::scaleInto(SDL_Surface* target, const Surface& buffer, 
             std::memcpy(out, previous, rowBytes);
             continue;
         }
-        if (upperRow != ty.a) {
-            if (lowerRow == ty.a) {
-                std::swap(upper_, lower_);
-                std::swap(upperRow, lowerRow);
-            } else {
-                across(ty.a, upper_);
-                upperRow = ty.a;
-            }
-        }
         std::uint32_t* dest = same ? reinterpret_cast<std::uint32_t*>(out) : converted_.data();
-        if (ty.weight == 0) {
-            std::memcpy(dest, upper_.data(), width * 4);
+        if (!smooth) {
+            // No row is ever blended: nothing to keep.
+            across(ty.a, dest);
         } else {
-            if (lowerRow != ty.b) {
-                across(ty.b, lower_);
-                lowerRow = ty.b;
+            if (upperRow != ty.a) {
+                if (lowerRow == ty.a) {
+                    std::swap(upper_, lower_);
+                    std::swap(upperRow, lowerRow);
+                } else {
+                    across(ty.a, upper_.data());
+                    upperRow = ty.a;
+                }
             }
-            const std::uint32_t* top = upper_.data();
-            const std::uint32_t* bottom = lower_.data();
-            for (std::size_t x = 0; x < width; ++x)
-                dest[x] = mix(top[x], bottom[x], ty.weight);
+            if (ty.weight == 0) {
+                std::memcpy(dest, upper_.data(), width * 4);
+            } else {
+                if (lowerRow != ty.b) {
+                    across(ty.b, lower_.data());
+                    lowerRow = ty.b;
+                }
+                const std::uint32_t* top = upper_.data();
+                const std::uint32_t* bottom = lower_.data();
+                for (std::size_t x = 0; x < width; ++x)
+                    dest[x] = mix(top[x], bottom[x], ty.weight);
+            }
         }
         if (!same)
             SDL_ConvertPixels(area.width, 1, SDL_PIXELFORMAT_ARGB8888, converted_.data(), area.width * 4,
