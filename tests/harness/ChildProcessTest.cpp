@@ -3,10 +3,12 @@
 
 #include "support/ChildProcess.h"
 #include "support/Command.h"
+#include "support/RunningProgram.h"
 #include "support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -152,3 +154,26 @@ TEST(ChildProcess, LettingGoOfARunningProgramEndsAndReapsIt)
 }
 
 }  // namespace
+
+// A program run beside the test: what it prints is there while it runs, a watch of
+// the launch's own still sees it, and it can be asked to end as a session asks.
+TEST(RunningProgram, GathersOutputAsItComesAndEndsWhenAsked)
+{
+    Launch launch;
+    launch.args = {"sh", "-c", "trap 'echo bye; exit 3' TERM; echo hello; while :; do sleep 0.05; done"};
+    std::atomic<int> pieces{0};
+    launch.watch = [&](pid_t, const std::string&) {
+        ++pieces;
+        return false;
+    };
+    support::RunningProgram program(launch);
+    ASSERT_TRUE(support::waitFor([&] { return program.out() == "hello\n"; }, std::chrono::seconds(30)))
+        << program.out();
+    EXPECT_FALSE(program.ended());
+    EXPECT_GT(pieces.load(), 0);
+    program.terminate();
+    const Outcome& o = program.outcome();
+    EXPECT_TRUE(o.exitedWith(3)) << o;
+    EXPECT_TRUE(program.ended());
+    EXPECT_EQ(program.out(), "hello\nbye\n");
+}

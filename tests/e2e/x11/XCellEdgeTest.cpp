@@ -11,6 +11,7 @@
 #include "support/Dump.h"
 #include "support/FreshFolder.h"
 #include "support/GameRun.h"
+#include "support/RunningProgram.h"
 #include "support/Script.h"
 #include "support/WaitFor.h"
 #include "support/XDisplay.h"
@@ -68,15 +69,13 @@ public:
             partial.erase(0, partial.rfind('\n') == std::string::npos ? 0 : partial.rfind('\n') + 1);
             return false;
         };
-        process = std::make_unique<support::ChildProcess>(launch);
-        reader = std::thread([this] { ended = process->wait(); });
+        program = std::make_unique<support::RunningProgram>(launch);
     }
     ~ScriptedGame()
     {
-        process->stop();
-        reader.join();
+        program->stop();
         // What it said on standard error, for the test's log.
-        std::cerr << ended.err;
+        std::cerr << program->outcome().err;
     }
 
     // The newest dump, whole.
@@ -112,9 +111,7 @@ public:
     }
 
 private:
-    std::unique_ptr<support::ChildProcess> process;
-    support::Outcome ended;
-    std::thread reader;
+    std::unique_ptr<support::RunningProgram> program;
     std::mutex mutex;
     std::string last;
     std::vector<std::string> seen;

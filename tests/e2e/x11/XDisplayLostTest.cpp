@@ -6,74 +6,17 @@
 #include "support/Command.h"
 #include "support/FreshFolder.h"
 #include "support/GameRun.h"
+#include "support/RunningProgram.h"
 #include "support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <iterator>
-#include <mutex>
 #include <string>
-#include <thread>
-
-#include <signal.h>
-
-namespace {
 
 namespace fs = std::filesystem;
-
-// A program the test reads as it runs, and can stop, on a thread of its own.
-class Running {
-public:
-    explicit Running(support::Launch launch)
-    {
-        launch.watch = [this](pid_t, const std::string& piece) {
-            std::lock_guard<std::mutex> hold(mutex);
-            output += piece;
-            return false;
-        };
-        process = std::make_unique<support::ChildProcess>(launch);
-        reader = std::thread([this] {
-            outcome = process->wait();
-            ended = true;
-        });
-    }
-    ~Running()
-    {
-        process->stop();
-        if (reader.joinable())
-            reader.join();
-    }
-    std::string out()
-    {
-        std::lock_guard<std::mutex> hold(mutex);
-        return output;
-    }
-    void stop() { process->stop(); }
-    pid_t pid() const { return process->pid(); }
-    // Asks it to end, as a session's end asks the X server.
-    void terminate() { ::kill(process->pid(), SIGTERM); }
-    // The outcome once it has ended by itself (or been stopped).
-    const support::Outcome& waitEnd()
-    {
-        if (reader.joinable())
-            reader.join();
-        return outcome;
-    }
-
-    std::atomic<bool> ended{false};
-
-private:
-    std::unique_ptr<support::ChildProcess> process;
-    std::thread reader;
-    std::mutex mutex;
-    std::string output;
-    support::Outcome outcome;
-};
-
-} // namespace
 
 TEST(XDisplayLostTest, TheGameEndsAndSaysSoWhenItsDisplayGoesAway)
 {
@@ -85,27 +28,27 @@ TEST(XDisplayLostTest, TheGameEndsAndSaysSoWhenItsDisplayGoesAway)
     support::Launch server;
     server.args = {"Xvfb", "-displayfd", "1", "-screen", "0", "800x600x24", "-nolisten", "tcp"};
     server.timeoutMs = 300000;
-    Running xserver(server);
+    support::RunningProgram xserver(server);
     std::string number;
     ASSERT_TRUE(support::waitFor(
         [&] {
             number = xserver.out();
-            return number.find('\n') != std::string::npos || xserver.ended;
+            return number.find('\n') != std::string::npos || xserver.ended();
         },
         std::chrono::seconds(60)));
-    ASSERT_FALSE(xserver.ended) << "Xvfb did not start";
+    ASSERT_FALSE(xserver.ended()) << "Xvfb did not start";
     const std::string display = ":" + number.substr(0, number.find('\n'));
 
     // A window manager where there is one: the game's window then goes through
     // the steps a desktop makes it go through, and closing it waits on the server.
-    std::unique_ptr<Running> wm;
+    std::unique_ptr<support::RunningProgram> wm;
     if (support::Command::run("command -v openbox").exitedWith(0)) {
         support::Launch openbox;
         openbox.args = {"openbox"};
         openbox.set = {{"DISPLAY", display}};
         openbox.capture = false;
         openbox.timeoutMs = 300000;
-        wm = std::make_unique<Running>(openbox);
+        wm = std::make_unique<support::RunningProgram>(openbox);
         // A window shown before the manager has taken the screen over is never mapped.
         ASSERT_TRUE(support::waitFor(
             [&] {
@@ -127,10 +70,10 @@ TEST(XDisplayLostTest, TheGameEndsAndSaysSoWhenItsDisplayGoesAway)
     support::Launch launch = run.launch();
     // Only a guard: a game left spinning without its display is what this looks for.
     launch.timeoutMs = 120000;
-    Running game(launch);
+    support::RunningProgram game(launch);
     const bool up = support::waitFor(
         [&] {
-            if (game.ended)
+            if (game.ended())
                 return true;
             // Past its loading screen, with the threads that draw the game running.
             std::error_code error;
@@ -141,14 +84,14 @@ TEST(XDisplayLostTest, TheGameEndsAndSaysSoWhenItsDisplayGoesAway)
                        std::string::npos;
         },
         std::chrono::seconds(120), std::chrono::milliseconds(50));
-    if (!up || game.ended) {
+    if (!up || game.ended()) {
         game.stop();
-        const support::Outcome& o = game.waitEnd();
+        const support::Outcome& o = game.outcome();
         FAIL() << "the game's window did not come up on " << display << ": " << o;
     }
 
     xserver.terminate();
-    const support::Outcome& ended = game.waitEnd();
+    const support::Outcome& ended = game.outcome();
     EXPECT_FALSE(ended.timedOut) << "the game lived on without its display";
     EXPECT_EQ(ended.exitCode, 1);
     EXPECT_NE(ended.err.find("the display " + display + " went away"), std::string::npos) << ended.err;
