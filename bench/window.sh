@@ -130,25 +130,48 @@ for mode in $modes; do
     else
         read -r demo xs <<<"$(measure 20 "$g" "$xserver")"
     fi
-    # A new game, then paused; the button is at (508, 312) of the picture. The first
-    # click only ends the demo (a demo gives the screen back on any click or key), the
-    # second presses the button.
+    # A new game, then paused. The button at (508, 312) of the picture says "New game"
+    # on the title and in the demo, "Pause" (gold) while a game runs and "Resume" once
+    # it is paused. Whether a click on it during the demo only ends the demo or starts
+    # a game depends on where the demo stands, so the script reads the button's colour
+    # (at (415, 300), off its text) rather than counting clicks.
     read -r ww wh <<<"$(xwininfo -id "$xid" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }')"
     # The picture grows by whole factors, or by any factor in fill mode.
     case "${GAME_OPTIONS:-}" in *fill*) wholeonly=0 ;; *) wholeonly=1 ;; esac
-    read -r bx by <<<"$(awk -v w="$ww" -v h="$wh" -v whole="$wholeonly" 'BEGIN {
-        f = (w / 640 < h / 480) ? w / 640 : h / 480
-        if (whole) f = int(f)
-        if (f < 1 && whole) f = 1
-        printf "%d %d\n", (w - 640 * f) / 2 + 508.5 * f, (h - 480 * f) / 2 + 312.5 * f }')"
-    for _ in 1 2; do
+    at() {
+        awk -v w="$ww" -v h="$wh" -v whole="$wholeonly" -v px="$1" -v py="$2" 'BEGIN {
+            f = (w / 640 < h / 480) ? w / 640 : h / 480
+            if (whole) f = int(f)
+            if (f < 1 && whole) f = 1
+            printf "%d %d\n", (w - 640 * f) / 2 + (px + 0.5) * f, (h - 480 * f) / 2 + (py + 0.5) * f }'
+    }
+    read -r bx by <<<"$(at 508 312)"
+    read -r cx cy <<<"$(at 415 300)"
+    # Gold (Pause) has red well above blue; teal (Resume) has blue near green, the
+    # green of New game far less blue.
+    button() {
+        local c r g b
+        c=$("$xsend" "$xid" pixel "$cx" "$cy") || { echo unreadable; return; }
+        r=$((16#${c:0:2})) g=$((16#${c:2:2})) b=$((16#${c:4:2}))
+        if [ "$r" -gt $((b + 64)) ]; then echo running
+        elif [ "$g" -gt "$r" ] && [ $((b + 32)) -ge "$g" ]; then echo paused
+        else echo "other ($c)"; fi
+    }
+    for _ in 1 2 3 4; do
+        [ "$(button)" = running ] && break
         "$xsend" "$xid" click "$bx" "$by"
-        sleep 0.5
+        sleep 1
     done
-    sleep 1.5
-    "$xsend" "$xid" key p
-    sleep 1
-    pause=$(measure 4.0 "$g" | awk '{print $1}')
+    [ "$(button)" = running ] && "$xsend" "$xid" key p && sleep 1
+    state=$(button)
+    paused=no
+    [ "$state" = paused ] && paused=yes
+    if [ "$paused" = yes ]; then
+        pause=$(measure 4.0 "$g" | awk '{print $1}')
+    else
+        echo "window.sh: the game at $mode did not reach its pause screen (its button: $state); no pause figure" >&2
+        pause=none
+    fi
     kill "$g" 2>/dev/null || true
     wait "$g" 2>/dev/null || true
     if [ -z "$ref" ]; then

@@ -2,7 +2,12 @@
 // a window, through the X server (this machine has no input device to press).
 //
 //   bench_xsend WINDOW click X Y     the left button at window position X, Y
-//   bench_xsend WINDOW key KEYSYM    a key press and release ("p", "Escape")
+//   bench_xsend WINDOW key KEYSYM    a key press and release ("p", "Escape"), to the
+//                                    window given the keyboard focus first, as a
+//                                    player's keys go to the window they clicked on
+//   bench_xsend WINDOW pixel X Y     print the colour the screen shows at window position
+//                                    X, Y as RRGGBB, so that the script can see where the
+//                                    game stands before it measures
 
 #include "support/XDisplay.h"
 
@@ -16,8 +21,10 @@ int main(int argc, char** argv)
 {
     const bool isClick = argc == 5 && std::strcmp(argv[2], "click") == 0;
     const bool isKey = argc == 4 && std::strcmp(argv[2], "key") == 0;
-    if (!isClick && !isKey) {
-        std::fprintf(stderr, "usage: bench_xsend WINDOW click X Y | bench_xsend WINDOW key KEYSYM\n");
+    const bool isPixel = argc == 5 && std::strcmp(argv[2], "pixel") == 0;
+    if (!isClick && !isKey && !isPixel) {
+        std::fprintf(stderr, "usage: bench_xsend WINDOW click X Y | bench_xsend WINDOW key KEYSYM | "
+                             "bench_xsend WINDOW pixel X Y\n");
         return 2;
     }
     support::XDisplay display;
@@ -26,8 +33,17 @@ int main(int argc, char** argv)
         return 1;
     }
     const unsigned long window = std::strtoul(argv[1], nullptr, 0);
+    if (isPixel) {
+        const long colour = display.pixel(window, std::atoi(argv[3]), std::atoi(argv[4]));
+        if (colour < 0) {
+            std::fprintf(stderr, "bench_xsend: cannot read the window's pixel\n");
+            return 1;
+        }
+        std::printf("%06lX\n", colour);
+        return 0;
+    }
     const bool sent = isClick ? display.click(window, std::atoi(argv[3]), std::atoi(argv[4]))
-                              : display.key(window, XStringToKeysym(argv[3]));
+                              : display.focus(window) && display.key(window, XStringToKeysym(argv[3]));
     if (!sent)
         std::fprintf(stderr, "bench_xsend: not sent\n");
     return sent ? 0 : 1;

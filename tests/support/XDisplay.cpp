@@ -94,6 +94,15 @@ bool XDisplay::key(unsigned long window, unsigned long keysym)
                            [&](XKeyEvent& e, int) { e.keycode = code; });
 }
 
+bool XDisplay::focus(unsigned long window)
+{
+    if (!display)
+        return false;
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XSync(display, False);
+    return true;
+}
+
 bool XDisplay::resize(unsigned long window, int width, int height)
 {
     if (!display)
