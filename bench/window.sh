@@ -136,8 +136,15 @@ for mode in $modes; do
     # a game depends on where the demo stands, so the script reads the button's colour
     # (at (415, 300), off its text) rather than counting clicks.
     read -r ww wh <<<"$(xwininfo -id "$xid" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }')"
-    # The picture grows by whole factors, or by any factor in fill mode.
-    case "${GAME_OPTIONS:-}" in *fill*) wholeonly=0 ;; *) wholeonly=1 ;; esac
+    # The picture grows by whole factors, or by any factor in fill mode, which the game
+    # picks by itself where whole factors would leave more than a fifth of the screen's
+    # height unused.
+    case "${GAME_OPTIONS:-}" in
+        *"--scale-mode fill"*) wholeonly=0 ;;
+        *"--scale-mode sharp"*) wholeonly=1 ;;
+        *) wholeonly=$(awk -v s="$screen" 'BEGIN { split(s, d, "x"); k = int(d[1] / 640); if (int(d[2] / 480) < k) k = int(d[2] / 480)
+               if (k < 1) k = 1; print ((d[2] - 480 * k) * 5 > d[2]) ? 0 : 1 }') ;;
+    esac
     at() {
         awk -v w="$ww" -v h="$wh" -v whole="$wholeonly" -v px="$1" -v py="$2" 'BEGIN {
             f = (w / 640 < h / 480) ? w / 640 : h / 480
@@ -148,13 +155,13 @@ for mode in $modes; do
     read -r bx by <<<"$(at 508 312)"
     read -r cx cy <<<"$(at 415 300)"
     # Gold (Pause) has red well above blue; teal (Resume) has blue near green, the
-    # green of New game far less blue.
+    # green of New game far less blue; the board's dark blue around is neither.
     button() {
         local c r g b
         c=$("$xsend" "$xid" pixel "$cx" "$cy") || { echo unreadable; return; }
         r=$((16#${c:0:2})) g=$((16#${c:2:2})) b=$((16#${c:4:2}))
-        if [ "$r" -gt $((b + 64)) ]; then echo running
-        elif [ "$g" -gt "$r" ] && [ $((b + 32)) -ge "$g" ]; then echo paused
+        if [ "$r" -gt 128 ] && [ "$r" -gt $((b + 64)) ]; then echo running
+        elif [ "$g" -gt 128 ] && [ "$g" -gt "$r" ] && [ $((b + 32)) -ge "$g" ]; then echo paused
         else echo "other ($c)"; fi
     }
     for _ in 1 2 3 4; do
