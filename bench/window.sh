@@ -164,6 +164,10 @@ for mode in $modes; do
         elif [ "$g" -gt 128 ] && [ "$g" -gt "$r" ] && [ $((b + 32)) -ge "$g" ]; then echo paused
         else echo "other ($c)"; fi
     }
+    # Raised first: the reference's window may cover the game's, and what is covered
+    # cannot be read.
+    "$xsend" "$xid" focus
+    sleep 0.5
     for _ in 1 2 3 4; do
         [ "$(button)" = running ] && break
         "$xsend" "$xid" click "$bx" "$by"

@@ -8,6 +8,9 @@
 //   bench_xsend WINDOW pixel X Y     print the colour the screen shows at window position
 //                                    X, Y as RRGGBB, so that the script can see where the
 //                                    game stands before it measures
+//   bench_xsend WINDOW focus         raise the window and give it the keyboard focus, as a
+//                                    player's click on it would (what another window covers
+//                                    cannot be read)
 
 #include "support/XDisplay.h"
 
@@ -22,9 +25,10 @@ int main(int argc, char** argv)
     const bool isClick = argc == 5 && std::strcmp(argv[2], "click") == 0;
     const bool isKey = argc == 4 && std::strcmp(argv[2], "key") == 0;
     const bool isPixel = argc == 5 && std::strcmp(argv[2], "pixel") == 0;
-    if (!isClick && !isKey && !isPixel) {
+    const bool isFocus = argc == 3 && std::strcmp(argv[2], "focus") == 0;
+    if (!isClick && !isKey && !isPixel && !isFocus) {
         std::fprintf(stderr, "usage: bench_xsend WINDOW click X Y | bench_xsend WINDOW key KEYSYM | "
-                             "bench_xsend WINDOW pixel X Y\n");
+                             "bench_xsend WINDOW pixel X Y | bench_xsend WINDOW focus\n");
         return 2;
     }
     support::XDisplay display;
@@ -42,8 +46,11 @@ int main(int argc, char** argv)
         std::printf("%06lX\n", colour);
         return 0;
     }
-    const bool sent = isClick ? display.click(window, std::atoi(argv[3]), std::atoi(argv[4]))
-                              : display.focus(window) && display.key(window, XStringToKeysym(argv[3]));
+    bool sent = display.focus(window);
+    if (isClick)
+        sent = sent && display.click(window, std::atoi(argv[3]), std::atoi(argv[4]));
+    else if (isKey)
+        sent = sent && display.key(window, XStringToKeysym(argv[3]));
     if (!sent)
         std::fprintf(stderr, "bench_xsend: not sent\n");
     return sent ? 0 : 1;

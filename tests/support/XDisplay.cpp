@@ -98,6 +98,7 @@ bool XDisplay::focus(unsigned long window)
 {
     if (!display)
         return false;
+    XRaiseWindow(display, window);
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
     XSync(display, False);
     return true;

@@ -27,8 +27,8 @@ public:
     // Presses and lets go of a key (an X keysym, such as XK_Tab) in the window; false
     // when the keyboard has no such key.
     bool key(unsigned long window, unsigned long keysym);
-    // Gives the window the keyboard focus, as a person clicking on it does (a click
-    // sent by click() goes past the window manager, which focuses on real ones only).
+    // Raises the window and gives it the keyboard focus, as a person clicking on it does
+    // (a click sent by click() goes past the window manager, which acts on real ones only).
     bool focus(unsigned long window);
     // Gives the window a new size, as a person dragging its border would.
     bool resize(unsigned long window, int width, int height);
