@@ -2,6 +2,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/SdlText.h"
+#include "platform/XMapWatch.h"
 
 #include <SDL.h>
 
@@ -154,7 +155,7 @@ SdlPresenter::~SdlPresenter()
 void SdlPresenter::show(bool visible)
 {
     if (visible)
-        SDL_ShowWindow(window_);
+        XMapWatch::show(window_);
     else
         SDL_HideWindow(window_);
 }

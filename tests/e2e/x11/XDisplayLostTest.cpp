@@ -5,7 +5,7 @@
 #include "support/ChildProcess.h"
 #include "support/Command.h"
 #include "support/FreshFolder.h"
-#include "support/GameRun.h"
+#include "support/OwnXServer.h"
 #include "support/RunningProgram.h"
 #include "support/WaitFor.h"
 
@@ -24,20 +24,9 @@ TEST(XDisplayLostTest, TheGameEndsAndSaysSoWhenItsDisplayGoesAway)
         GTEST_SKIP() << "the game and its content are not built";
     if (!support::Command::run("command -v Xvfb").exitedWith(0))
         GTEST_SKIP() << "no Xvfb to stop under the game";
-    // A server of the test's own, which says its display number once it listens.
-    support::Launch server;
-    server.args = {"Xvfb", "-displayfd", "1", "-screen", "0", "800x600x24", "-nolisten", "tcp"};
-    server.timeoutMs = 300000;
-    support::RunningProgram xserver(server);
-    std::string number;
-    ASSERT_TRUE(support::waitFor(
-        [&] {
-            number = xserver.out();
-            return number.find('\n') != std::string::npos || xserver.ended();
-        },
-        std::chrono::seconds(60)));
-    ASSERT_FALSE(xserver.ended()) << "Xvfb did not start";
-    const std::string display = ":" + number.substr(0, number.find('\n'));
+    support::OwnXServer server;
+    ASSERT_TRUE(server.up()) << "Xvfb did not start";
+    const std::string display = server.display();
 
     // A window manager where there is one: the game's window then goes through
     // the steps a desktop makes it go through, and closing it waits on the server.
@@ -60,17 +49,7 @@ TEST(XDisplayLostTest, TheGameEndsAndSaysSoWhenItsDisplayGoesAway)
     }
 
     const support::FreshFolder folder{"home"};
-    support::GameRun run;
-    run.home = folder.path();
-    // As a player starts it: the game paced, its window shown.
-    run.options = {"--windowed"};
-    run.script.reset();
-    run.set = {{"DISPLAY", display}, {"SDL_AUDIODRIVER", "dummy"}};
-    run.unset = {"SDL_VIDEODRIVER", "WAYLAND_DISPLAY"};
-    support::Launch launch = run.launch();
-    // Only a guard: a game left spinning without its display is what this looks for.
-    launch.timeoutMs = 120000;
-    support::RunningProgram game(launch);
+    support::RunningProgram game(server.game(folder.path()));
     const bool up = support::waitFor(
         [&] {
             if (game.ended())
@@ -90,7 +69,7 @@ TEST(XDisplayLostTest, TheGameEndsAndSaysSoWhenItsDisplayGoesAway)
         FAIL() << "the game's window did not come up on " << display << ": " << o;
     }
 
-    xserver.terminate();
+    server.terminate();
     const support::Outcome& ended = game.outcome();
     EXPECT_FALSE(ended.timedOut) << "the game lived on without its display";
     EXPECT_EQ(ended.exitCode, 1);
