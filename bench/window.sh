@@ -175,9 +175,7 @@ for mode in $modes; do
     done
     [ "$(button)" = running ] && "$xsend" "$xid" key p && sleep 1
     state=$(button)
-    paused=no
-    [ "$state" = paused ] && paused=yes
-    if [ "$paused" = yes ]; then
+    if [ "$state" = paused ]; then
         pause=$(measure 4.0 "$g" | awk '{print $1}')
     else
         echo "window.sh: the game at $mode did not reach its pause screen (its button: $state); no pause figure" >&2
