@@ -433,11 +433,14 @@ void GameCanvas::paintSprites()
 {
     lang::Synchronized guard(this, true);
     dirty = false;
+    const bool widened = dirtyBoxesWidened;
+    dirtyBoxesWidened = false;
     if (!backGraphics && backBuffer)
         backGraphics = backBuffer->getGraphics();
     if (!backGraphics)
         return;
-    widenDirtyBoxes(dirtyRegion);
+    if (!widened)
+        widenDirtyBoxes(dirtyRegion);
     stats.lastDirtyPixels = pixelsOf(dirtyRegion);
     stats.totalDirtyPixels += stats.lastDirtyPixels;
     // The region, not the rectangle, says what is to be painted: a hidden panel whose
@@ -504,6 +507,7 @@ void GameCanvas::present()
         if (!windowGraphics)
             return;
         widenDirtyBoxes(dirtyRegion);
+        dirtyBoxesWidened = true;
         // Nothing to copy when the frame changed nothing visible (see paintSprites).
         if (hasDirtyPixels(dirtyRegion)) {
             g = windowGraphics->create();

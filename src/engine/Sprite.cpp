@@ -111,18 +111,23 @@ bool Sprite::contains(int px, int py)
     return bounds.x <= px && px < bounds.x + bounds.width && bounds.y <= py && py < bounds.y + bounds.height;
 }
 
+// Worked out in the member itself: the paint asks every sprite of a panel for its
+// bounds each frame, and temporaries of an object type cost more than the sums.
 Rectangle Sprite::getBounds()
 {
-    if (width == -1 || height == -1)
-        bounds = Rectangle(x, y, 0, 0);
-    else
-        bounds = Rectangle(x, y, width, height);
+    bounds.x = x;
+    bounds.y = y;
+    bounds.width = width == -1 || height == -1 ? 0 : width;
+    bounds.height = width == -1 || height == -1 ? 0 : height;
     if (clipRect) {
-        int left = std::max(bounds.x, clipRect->x);
-        int top = std::max(bounds.y, clipRect->y);
-        int right = std::min(bounds.x + bounds.width, clipRect->x + clipRect->width);
-        int bottom = std::min(bounds.y + bounds.height, clipRect->y + clipRect->height);
-        bounds = Rectangle(left, top, std::max(0, right - left), std::max(0, bottom - top));
+        const int left = std::max(bounds.x, clipRect->x);
+        const int top = std::max(bounds.y, clipRect->y);
+        const int right = std::min(bounds.x + bounds.width, clipRect->x + clipRect->width);
+        const int bottom = std::min(bounds.y + bounds.height, clipRect->y + clipRect->height);
+        bounds.x = left;
+        bounds.y = top;
+        bounds.width = std::max(0, right - left);
+        bounds.height = std::max(0, bottom - top);
     }
     return bounds;
 }

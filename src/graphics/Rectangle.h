@@ -8,7 +8,14 @@ public:
     Rectangle() = default;
     Rectangle(int x, int y, int width, int height) : x(x), y(y), width(width), height(height) {}
     Rectangle(const Rectangle& other) : lang::Object(), x(other.x), y(other.y), width(other.width), height(other.height) {}
-    Rectangle& operator=(const Rectangle& other);
+    // Inline: sprites and panels copy bounds many times a frame.
+    Rectangle& operator=(const Rectangle& other) {
+        x = other.x;
+        y = other.y;
+        width = other.width;
+        height = other.height;
+        return *this;
+    }
 
     bool instanceOf(const char* className) const override;
 
