@@ -135,22 +135,13 @@ for mode in $modes; do
     # it is paused. Whether a click on it during the demo only ends the demo or starts
     # a game depends on where the demo stands, so the script reads the button's colour
     # (at (415, 300), off its text) rather than counting clicks.
-    read -r ww wh <<<"$(xwininfo -id "$xid" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }')"
-    # The picture grows by whole factors, or by any factor in fill mode, which the game
-    # picks by itself where whole factors would leave more than a fifth of the screen's
-    # height unused.
-    case "${GAME_OPTIONS:-}" in
-        *"--scale-mode fill"*) wholeonly=0 ;;
-        *"--scale-mode sharp"*) wholeonly=1 ;;
-        *) wholeonly=$(awk -v s="$screen" 'BEGIN { split(s, d, "x"); k = int(d[1] / 640); if (int(d[2] / 480) < k) k = int(d[2] / 480)
-               if (k < 1) k = 1; print ((d[2] - 480 * k) * 5 > d[2]) ? 0 : 1 }') ;;
-    esac
+    # Where the game put its picture in the window, as it says itself (--verbose), the
+    # latest placement being the one on the screen now.
+    read -r pw ph px py <<<"$(sed -n 's/^sprongle: picture: \([0-9]*\) x \([0-9]*\) at \([0-9]*\), \([0-9]*\) in .*/\1 \2 \3 \4/p' "$run/err.txt" | tail -1)"
+    [ -n "${py:-}" ] || { echo "window.sh: the game did not say where its picture is" >&2; exit 1; }
     at() {
-        awk -v w="$ww" -v h="$wh" -v whole="$wholeonly" -v px="$1" -v py="$2" 'BEGIN {
-            f = (w / 640 < h / 480) ? w / 640 : h / 480
-            if (whole) f = int(f)
-            if (f < 1 && whole) f = 1
-            printf "%d %d\n", (w - 640 * f) / 2 + (px + 0.5) * f, (h - 480 * f) / 2 + (py + 0.5) * f }'
+        awk -v w="$pw" -v h="$ph" -v x="$px" -v y="$py" -v cx="$1" -v cy="$2" \
+            'BEGIN { printf "%d %d\n", x + (cx + 0.5) * w / 640, y + (cy + 0.5) * h / 480 }'
     }
     read -r bx by <<<"$(at 508 312)"
     read -r cx cy <<<"$(at 415 300)"

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <utility>
@@ -360,7 +361,7 @@ bool SdlPresenter::presentSurface(const Surface& buffer, bool whole)
         return false;
     if (target->w != placedWidth_ || target->h != placedHeight_) {
         // A new surface (the window changed size): every pixel of it is new.
-        placement_.place(target->w, target->h);
+        placeIn(target->w, target->h);
         placeTaps();
         placedWidth_ = target->w;
         placedHeight_ = target->h;
@@ -382,6 +383,21 @@ bool SdlPresenter::presentSurface(const Surface& buffer, bool whole)
     if (whole)
         return SDL_UpdateWindowSurface(window_) == 0;
     return SDL_UpdateWindowSurfaceRects(window_, areas.data(), int(areas.size())) == 0;
+}
+
+void SdlPresenter::placeIn(int outputWidth, int outputHeight)
+{
+    placement_.place(outputWidth, outputHeight);
+    if (!verbose_)
+        return;
+    char line[160];
+    std::snprintf(line, sizeof line, "%d x %d at %d, %d in %d x %d, %s", placement_.pictureWidth(),
+                  placement_.pictureHeight(), placement_.pictureX(), placement_.pictureY(), outputWidth, outputHeight,
+                  placement_.mode() == ScaleMode::Fill ? "fill" : "sharp");
+    if (told_ == line)
+        return;
+    told_ = line;
+    std::fprintf(stderr, "sprongle: picture: %s\n", line);
 }
 
 void SdlPresenter::placeTaps()
@@ -534,7 +550,7 @@ void SdlPresenter::resized()
     else
         SDL_GetWindowSizeInPixels(window_, &w, &h);
     if (w > 0 && h > 0)
-        placement_.place(w, h);
+        placeIn(w, h);
     // The window surface is made again at its new size: place the picture in it then.
     placedWidth_ = placedHeight_ = 0;
 }

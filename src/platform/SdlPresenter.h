@@ -58,6 +58,9 @@ public:
     // Whole factors only, or as large as fits; the next present must be whole.
     void setScaleMode(ScaleMode mode);
     ScaleMode scaleMode() const { return placement_.mode(); }
+    // Say on standard error where the picture goes each time that changes (--verbose):
+    // what a script that clicks into the window, or a player reporting a fault, needs.
+    void setVerbose(bool on) { verbose_ = on; }
     // A new whole factor for the windowed size; the window keeps its centre.
     // Full screen, it is the size the window returns to.
     void setScale(int scale);
@@ -99,6 +102,8 @@ private:
     // pixel whose filter reaches into it; answers that window area.
     SurfaceRect scaleInto(SDL_Surface* target, const Surface& buffer, const SurfaceRect& r);
     void placeTaps();
+    // Places the picture in an output of this size, and says so when asked to.
+    void placeIn(int outputWidth, int outputHeight);
     // The renderer's picture blown up by the prescale factor, which the GPU
     // then shrinks smoothly to the picture's size; null when no smoothing is needed.
     SDL_Texture* wholeScaled();
@@ -132,6 +137,9 @@ private:
     int scaledFactor_ = 0;
     std::uint32_t sdlId_ = 0;
     WindowScale placement_;
+    bool verbose_ = false;
+    // The placement last told, so that each is told once.
+    std::string told_;
     PixmanRegion damage_;
     // What the screen shows, as client pixels: a repaint of unchanged pixels
     // (the loading screen draws all of itself ten times a second) sends nothing.

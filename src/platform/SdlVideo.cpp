@@ -18,6 +18,7 @@ constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER
 bool SdlVideo::open(const WindowSystem::Options& options, std::string& error)
 {
     headless_ = options.headless;
+    verbose_ = options.verbose;
     if (options.headless) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         // Nothing is shown: the plain software renderer does, without loading a GL stack.

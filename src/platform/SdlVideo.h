@@ -33,6 +33,7 @@ public:
     void setScaleMode(ScaleMode mode) { scaleMode_ = mode; }
     bool scaleModeChosen() const { return scaleModeChosen_; }
     PresentPath presentPath() const { return presentPath_; }
+    bool verbose() const { return verbose_; }
     const std::string& presentDescription() const { return presentDescription_; }
 
     // The usable part of the desktop, the screen's bits per pixel, and the
@@ -56,6 +57,7 @@ private:
     ScaleMode scaleMode_ = ScaleMode::Sharp;
     bool scaleModeChosen_ = false;
     PresentPath presentPath_ = PresentPath::Surface;
+    bool verbose_ = false;
     std::string presentDescription_;
 };
 

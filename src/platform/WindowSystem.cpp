@@ -55,6 +55,7 @@ bool makeScreenSide(ScreenSide& out, int x, int y, int width, int height, int sc
         return false;
     }
     out.presenter->setScaleMode(gState.video.scaleMode());
+    out.presenter->setVerbose(gState.video.verbose());
     out.buffer->setTrackDamage(true);
     out.buffer->setDamageListener(&WindowSystem::bufferChanged);
     return true;

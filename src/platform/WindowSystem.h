@@ -31,6 +31,8 @@ public:
         PresentPath present = PresentPath::Automatic;
         // Unset: what suits the screen (WindowScale::defaultMode), until a stored choice says otherwise.
         std::optional<ScaleMode> scaleMode;
+        // Each window says on standard error where its picture goes whenever that changes.
+        bool verbose = false;
     };
 
     // "auto", "gpu" or "surface" (the option's and SPRONGLE_PRESENT's words).

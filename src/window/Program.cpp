@@ -98,6 +98,7 @@ int Program::main(int argc, const char* const* argv, const CanvasMaker& makeCanv
     windowOptions.scale = options.scale;
     windowOptions.present = options.present;
     windowOptions.scaleMode = options.scaleMode;
+    windowOptions.verbose = options.verbose;
     if (!WindowSystem::start(windowOptions, error)) {
         std::fprintf(stderr, "sprongle: %s\n", error.c_str());
         return 1;

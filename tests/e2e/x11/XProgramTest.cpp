@@ -39,7 +39,9 @@ bool waitFor(Condition done, int timeoutMs)
 // One run of the game with a home of its own, in a window on the test's X server.
 class Game {
 public:
-    Game(const fs::path& home, std::vector<std::string> options)
+    // heard: what the game writes is kept for said(), else it goes where the test's
+    // own output goes.
+    Game(const fs::path& home, std::vector<std::string> options, bool heard = false)
     {
         support::GameRun run;
         run.home = home;
@@ -48,9 +50,11 @@ public:
         run.unset = {"SDL_VIDEODRIVER"};
         run.set = {{"SDL_AUDIODRIVER", "dummy"}};
         support::Launch launch = run.launch();
-        // What it says goes where the test's own output goes: nothing reads it while
-        // the test plays, and a full pipe must not stop the game.
-        launch.capture = false;
+        // Unheard, what it says goes where the test's own output goes: nothing reads it
+        // while the test plays, and a full pipe must not stop the game. Heard, it is
+        // read as it comes.
+        launch.capture = heard;
+        launch.errorsIntoOutput = heard;
         // How long close() waits for it to end.
         launch.timeoutMs = 30000;
         process = std::make_unique<support::ChildProcess>(launch);
@@ -87,12 +91,18 @@ public:
     {
         if (!XDisplay().close(xid))
             return -1;
-        return process->wait().exitCode;
+        support::Outcome outcome = process->wait();
+        output = outcome.out;
+        return outcome.exitCode;
     }
+
+    // What a heard game wrote, once it has been closed.
+    const std::string& said() const { return output; }
 
 private:
     std::unique_ptr<support::ChildProcess> process;
     XWindowInfo info;
+    std::string output;
 };
 
 class XProgramTest : public ::testing::Test {
@@ -201,6 +211,41 @@ TEST_F(XProgramTest, TheWindowSizeAndMaximisedStateAreRememberedButNotOneRunsCho
         EXPECT_EQ(game.close(xid), 0);
     }
     EXPECT_EQ(stored("WINDOWMAXIMISED"), 1);
+}
+
+// --verbose tells where the picture is each time that changes, which is what a script
+// clicking into the window goes by: the line must follow the window, not only its start.
+TEST_F(XProgramTest, VerboseSaysWhereThePictureGoesAsTheWindowChanges)
+{
+    Game game(home, {"--windowed", "--scale", "2", "--scale-mode", "sharp", "--verbose"}, true);
+    unsigned long xid = game.window();
+    ASSERT_NE(xid, 0u);
+    EXPECT_EQ(game.sizeOnceAt(xid, 1280), std::make_pair(1280L, 960L));
+    ASSERT_TRUE(XDisplay().resize(xid, 1000, 900));
+    EXPECT_EQ(game.sizeOnceAt(xid, 1000), std::make_pair(1000L, 900L));
+    // The close comes after the resize in the window's events, so the game has placed
+    // the picture in the new size before it ends.
+    EXPECT_EQ(game.close(xid), 0);
+
+    std::vector<std::string> placements;
+    std::string line;
+    for (char c : game.said()) {
+        if (c != '\n') {
+            line += c;
+            continue;
+        }
+        if (line.rfind("sprongle: picture: ", 0) == 0)
+            placements.push_back(line.substr(19));
+        line.clear();
+    }
+    ASSERT_FALSE(placements.empty()) << game.said();
+    EXPECT_NE(std::find(placements.begin(), placements.end(), "1280 x 960 at 0, 0 in 1280 x 960, sharp"),
+              placements.end())
+        << game.said();
+    // Whole factors only: once, centred, with bars.
+    EXPECT_EQ(placements.back(), "640 x 480 at 180, 210 in 1000 x 900, sharp") << game.said();
+    for (size_t i = 1; i < placements.size(); i++)
+        EXPECT_NE(placements[i], placements[i - 1]) << "told twice running";
 }
 
 TEST_F(XProgramTest, TheClearQuestionIsAskedInsideTheGamesWindowAndAnsweredThere)
