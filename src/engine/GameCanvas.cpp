@@ -433,14 +433,12 @@ void GameCanvas::paintSprites()
 {
     lang::Synchronized guard(this, true);
     dirty = false;
-    const bool widened = dirtyBoxesWidened;
-    dirtyBoxesWidened = false;
+    paintedRegion.clear();
     if (!backGraphics && backBuffer)
         backGraphics = backBuffer->getGraphics();
     if (!backGraphics)
         return;
-    if (!widened)
-        widenDirtyBoxes(dirtyRegion);
+    widenDirtyBoxes(dirtyRegion);
     stats.lastDirtyPixels = pixelsOf(dirtyRegion);
     stats.totalDirtyPixels += stats.lastDirtyPixels;
     // The region, not the rectangle, says what is to be painted: a hidden panel whose
@@ -465,6 +463,7 @@ void GameCanvas::paintSprites()
         g->dispose();
     }
     dirtyRect = Rectangle();
+    paintedRegion.swap(dirtyRegion);
     dirtyRegion.clear();
 }
 
@@ -506,15 +505,13 @@ void GameCanvas::present()
         lang::Synchronized guard(this, true);
         if (!windowGraphics)
             return;
-        widenDirtyBoxes(dirtyRegion);
-        dirtyBoxesWidened = true;
+        paintSprites();
         // Nothing to copy when the frame changed nothing visible (see paintSprites).
-        if (hasDirtyPixels(dirtyRegion)) {
+        if (hasDirtyPixels(paintedRegion)) {
             g = windowGraphics->create();
-            g->setClip(&dirtyRegion);
+            g->setClip(&paintedRegion);
             picture = backBuffer;
         }
-        paintSprites();
     }
     if (!g)
         return;

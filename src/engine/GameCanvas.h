@@ -161,9 +161,9 @@ protected:
     SpriteArray sprites;
     Rectangle dirtyRect;
     Region dirtyRegion;
-    // Set by present() once it has widened the boxes, for the paint it then calls under the
-    // same lock: widening again re-bands the region and pairs its boxes once more for nothing.
-    bool dirtyBoxesWidened = false;
+    // What the last paint covered, the dirty area with its boxes widened: what present()
+    // then copies to the window.
+    Region paintedRegion;
     std::atomic<int> frameCount{0};
     lang::Ref<InputThread> inputThread;
     lang::Ref<RenderThread> renderThread;

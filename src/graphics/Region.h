@@ -22,6 +22,7 @@ public:
     // of r is in the region.
     bool intersects(const Rectangle* r) const;
     void translate(int dx, int dy);
+    void swap(Region& other) { handle.swap(other.handle); }
     // The platform region, or null.
     const platform::PixmanRegion* getHandle() const { return handle.get(); }
 
