@@ -91,6 +91,19 @@ SurfaceRect PixmanRegion::rectangle(int index) const {
     return {b.x1, b.y1, b.x2 - b.x1, b.y2 - b.y1};
 }
 
+void PixmanRegion::walkPartsOf(const SurfaceRect& r, void (*call)(void*, const SurfaceRect&), void* f) const {
+    if (r.empty()) return;
+    int n = 0;
+    const pixman_box32_t* boxes = pixman_region32_rectangles(const_cast<pixman_region32*>(native()), &n);
+    for (int i = 0; i < n; ++i) {
+        const pixman_box32_t& b = boxes[i];
+        if (b.y2 <= r.y) continue;
+        if (b.y1 >= r.bottom()) return;
+        SurfaceRect part = SurfaceRect{b.x1, b.y1, b.x2 - b.x1, b.y2 - b.y1}.intersect(r);
+        if (!part.empty()) call(f, part);
+    }
+}
+
 std::vector<SurfaceRect> PixmanRegion::rectangles() const {
     int n = 0;
     const pixman_box32_t* boxes = pixman_region32_rectangles(const_cast<pixman_region32*>(native()), &n);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "platform/SurfaceRect.h"
@@ -27,6 +28,14 @@ public:
     // The same rectangles one at a time, for walks that must not allocate.
     int rectangleCount() const;
     SurfaceRect rectangle(int index) const;
+    // Calls f with each part of r that the region holds, one box at a time, top to
+    // bottom: the paint asks this for every sprite it draws, so the walk passes over the
+    // bands above r and stops at the first one below it.
+    template <class F>
+    void forEachPartOf(const SurfaceRect& r, F&& f) const {
+        walkPartsOf(r, [](void* f, const SurfaceRect& part) { (*static_cast<std::remove_reference_t<F>*>(f))(part); },
+                    &f);
+    }
 
     void clear();
     void unite(const PixmanRegion& other);
@@ -45,6 +54,8 @@ public:
     const pixman_region32* native() const { return region_.get(); }
 
 private:
+    void walkPartsOf(const SurfaceRect& r, void (*call)(void*, const SurfaceRect&), void* f) const;
+
     struct Deleter {
         void operator()(pixman_region32* r) const;
     };

@@ -64,11 +64,7 @@ public:
             f(limit);
             return;
         }
-        const int count = state_.clip->rectangleCount();
-        for (int i = 0; i < count; ++i) {
-            SurfaceRect box = state_.clip->rectangle(i).intersect(limit);
-            if (!box.empty()) f(box);
-        }
+        state_.clip->forEachPartOf(limit, f);
     }
 
     void setTextColor(uint32_t rgb) { state_.textColor = rgb & 0xFFFFFF; }

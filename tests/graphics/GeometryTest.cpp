@@ -85,6 +85,33 @@ TEST(RegionTest, UnionAndTranslate) {
     EXPECT_TRUE(r.intersects(&movedSecond));
 }
 
+// The parts of a rectangle a region holds, as the paint walks them: what cutting every box
+// of the region to the rectangle gives, in the same order, wherever the rectangle lies
+// against the bands (above, below, across, in a gap, edge to edge).
+TEST(RegionTest, PartsOfARectangleAreItsCutsOfTheBoxesInOrder) {
+    using platform::SurfaceRect;
+    const platform::PixmanRegion region({{0, 0, 10, 10}, {20, 0, 10, 10}, {0, 10, 40, 10}, {5, 30, 5, 5}});
+    ASSERT_EQ(region.rectangleCount(), 4);
+    auto same = [](const SurfaceRect& a, const SurfaceRect& b) {
+        return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+    };
+    int walks = 0;
+    for (int y = -6; y <= 40; y += 2)
+        for (int x = -6; x <= 44; x += 2)
+            for (int size : {0, 1, 4, 13}) {
+                const SurfaceRect r{x, y, size, size + 1};
+                std::vector<SurfaceRect> expected, walked;
+                for (const SurfaceRect& box : region.rectangles())
+                    if (SurfaceRect part = box.intersect(r); !part.empty()) expected.push_back(part);
+                region.forEachPartOf(r, [&](const SurfaceRect& part) { walked.push_back(part); });
+                ASSERT_EQ(walked.size(), expected.size()) << x << "," << y << " " << size;
+                for (size_t i = 0; i < walked.size(); ++i)
+                    ASSERT_TRUE(same(walked[i], expected[i])) << x << "," << y << " " << size << " part " << i;
+                walks++;
+            }
+    EXPECT_GT(walks, 1000);
+}
+
 // Built in one pass from a list, a region must hold exactly what uniting the rectangles one
 // by one gives: overlapping, touching, repeated, empty and huge rectangles alike.
 TEST(RegionTest, BuiltFromAListEqualsUnitingOneByOne) {
