@@ -72,20 +72,37 @@ void widenDirtyBoxes(Region& region)
     if (!handle || handle->rectangleCount() < 2 || handle->rectangleCount() > kMostBoxes)
         return;
     std::vector<platform::SurfaceRect> boxes = handle->rectangles();
+    auto pairs = [&](size_t a, size_t b) {
+        const int64_t covered = areaOf(boxes[a]) + areaOf(boxes[b]);
+        return areaOf(boundsOf(boxes[a], boxes[b])) - covered <= std::max(kSmallWaste, covered / 8);
+    };
+    auto merge = [&](size_t into, size_t gone) {
+        boxes[into] = boundsOf(boxes[into], boxes[gone]);
+        boxes.erase(boxes.begin() + std::ptrdiff_t(gone));
+    };
+    // Always the first pair in order (by the first box, then the second) that may merge,
+    // found without starting over after each merge: the boxes before i pair with none of
+    // the others, so after a merge only a grown box needs looking at again, first against
+    // those before it.
     bool merged = false;
-    for (bool again = true; again;) {
-        again = false;
-        for (size_t i = 0; i < boxes.size() && !again; i++) {
-            for (size_t j = i + 1; j < boxes.size(); j++) {
-                const platform::SurfaceRect around = boundsOf(boxes[i], boxes[j]);
-                const int64_t covered = areaOf(boxes[i]) + areaOf(boxes[j]);
-                if (areaOf(around) - covered > std::max(kSmallWaste, covered / 8))
-                    continue;
-                boxes[i] = around;
-                boxes.erase(boxes.begin() + std::ptrdiff_t(j));
-                merged = again = true;
-                break;
+    for (size_t i = 0; i < boxes.size();) {
+        size_t j = i + 1;
+        while (j < boxes.size() && !pairs(i, j))
+            j++;
+        if (j == boxes.size()) {
+            i++;
+            continue;
+        }
+        merge(i, j);
+        merged = true;
+        for (size_t a = 0; a < i;) {
+            if (!pairs(a, i)) {
+                a++;
+                continue;
             }
+            merge(a, i);
+            i = a;
+            a = 0;
         }
     }
     if (!merged)
