@@ -453,6 +453,9 @@ void SdlPresenter::Axis::place(int clientSize, int pictureSize, bool smooth)
             end[std::size_t(q)] = std::max(end[std::size_t(q)], o + 1);
         }
     }
+    oneToOne = pictureSize == clientSize && std::all_of(taps.begin(), taps.end(), [&](const Tap& t) {
+                   return t.weight == 0 && t.a == int(&t - taps.data());
+               });
 }
 
 void SdlPresenter::Axis::reach(int from, int to, int& outFirst, int& outEnd) const
@@ -488,6 +491,11 @@ SurfaceRect SdlPresenter::scaleInto(SDL_Surface* target, const Surface& buffer, 
     int upperRow = -1, lowerRow = -1;
     auto across = [&](int clientRow, std::uint32_t* out) {
         const std::uint32_t* source = buffer.row(clientRow);
+        // The window at the buffer's own size (--scale 1) shows it as it is.
+        if (columns_.oneToOne) {
+            std::memcpy(out, source + x0, std::size_t(x1 - x0) * 4);
+            return;
+        }
         for (int x = x0; x < x1; ++x) {
             const Tap t = columns_.taps[std::size_t(x)];
             *out++ = t.weight ? mix(source[t.a], source[t.b], t.weight) : source[t.a];

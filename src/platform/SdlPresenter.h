@@ -121,6 +121,8 @@ private:
         std::vector<Tap> taps;
         std::vector<int> first;
         std::vector<int> end;
+        // Every window pixel shows the client pixel of its own index: a row is a copy.
+        bool oneToOne = false;
         void place(int clientSize, int pictureSize, bool smooth);
         // The window pixels that show any of the client pixels [from, to).
         void reach(int from, int to, int& outFirst, int& outEnd) const;
