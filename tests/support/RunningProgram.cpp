@@ -6,12 +6,13 @@ namespace support {
 
 RunningProgram::RunningProgram(Launch launch)
 {
+    // The launch's own watch has each piece before out() shows it: a test that waits for
+    // a piece in out() then finds that the watch has seen it too, however the threads run.
     launch.watch = [this, theirs = launch.watch](pid_t pid, const std::string& piece) {
-        {
-            std::lock_guard<std::mutex> hold(mutex);
-            output += piece;
-        }
-        return theirs && theirs(pid, piece);
+        const bool stop = theirs && theirs(pid, piece);
+        std::lock_guard<std::mutex> hold(mutex);
+        output += piece;
+        return stop;
     };
     process = std::make_unique<ChildProcess>(launch);
     reader = std::thread([this] {
