@@ -84,13 +84,6 @@ int PixmanRegion::rectangleCount() const {
     return pixman_region32_n_rects(const_cast<pixman_region32*>(native()));
 }
 
-SurfaceRect PixmanRegion::rectangle(int index) const {
-    int n = 0;
-    const pixman_box32_t* boxes = pixman_region32_rectangles(const_cast<pixman_region32*>(native()), &n);
-    const pixman_box32_t& b = boxes[index];
-    return {b.x1, b.y1, b.x2 - b.x1, b.y2 - b.y1};
-}
-
 void PixmanRegion::walkPartsOf(const SurfaceRect& r, void (*call)(void*, const SurfaceRect&), void* f) const {
     if (r.empty()) return;
     int n = 0;

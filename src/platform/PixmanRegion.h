@@ -25,9 +25,8 @@ public:
     bool isEmpty() const;
     SurfaceRect extents() const;  // (0, 0, 0, 0) when empty
     std::vector<SurfaceRect> rectangles() const;
-    // The same rectangles one at a time, for walks that must not allocate.
+    // How many rectangles, without building the list.
     int rectangleCount() const;
-    SurfaceRect rectangle(int index) const;
     // Calls f with each part of r that the region holds, one box at a time, top to
     // bottom: the paint asks this for every sprite it draws, so the walk passes over the
     // bands above r and stops at the first one below it.
