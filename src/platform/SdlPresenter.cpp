@@ -1,6 +1,7 @@
 #include "platform/SdlPresenter.h"
 
 #include "platform/MessageBox.h"
+#include "platform/PresentFallback.h"
 #include "platform/SdlText.h"
 #include "platform/XMapWatch.h"
 
@@ -103,7 +104,7 @@ PresentPath SdlPresenter::choose(std::string& description)
 }
 
 SdlPresenter::SdlPresenter(int x, int y, int clientWidth, int clientHeight, int scale, bool topmost,
-                           PresentPath path)
+                           PresentPath path, PresentFallback* fallback)
     : clientWidth_(clientWidth), clientHeight_(clientHeight), scale_(scale), path_(path),
       placement_(clientWidth, clientHeight)
 {
@@ -119,24 +120,45 @@ SdlPresenter::SdlPresenter(int x, int y, int clientWidth, int clientHeight, int 
     MessageBox::setOwner(window_);
     SDL_SetWindowMinimumSize(window_, clientWidth / 4, clientHeight / 4);
     shown_.assign(std::size_t(clientWidth) * std::size_t(clientHeight), 0);
-    if (path_ == PresentPath::Renderer) {
-        renderer_ = SDL_CreateRenderer(window_, -1, 0);
-        if (!renderer_)
-            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (!renderer_) {
-            error_ = std::string("cannot draw in the window: ") + SDL_GetError();
+    if (fallback) {
+        std::string said;
+        auto surface = [&]() -> std::string {
+            if (SDL_GetWindowSurface(window_))
+                return {};
+            // SDL's Wayland driver says nothing: it simply has no surface to give.
+            const char* why = SDL_GetError();
+            return *why ? why : SDL_GetCurrentVideoDriver() + std::string(" gives none");
+        };
+        path_ = fallback->decide(path_, surface, [&] { return openRenderer(); }, said);
+        if (!said.empty())
+            std::fputs(said.c_str(), stderr);
+    }
+    if (path_ == PresentPath::Renderer && !renderer_) {
+        error_ = openRenderer();
+        if (!error_.empty())
             return;
-        }
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, clientWidth,
-                                     clientHeight);
-        if (!texture_) {
-            error_ = std::string("cannot make the window's picture: ") + SDL_GetError();
-            return;
-        }
-        // The buffer's alpha byte is bookkeeping, not transparency: the window is opaque.
-        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
     }
     resized();
+}
+
+std::string SdlPresenter::openRenderer()
+{
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_)
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_)
+        return std::string("cannot draw in the window: ") + SDL_GetError();
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, clientWidth_,
+                                 clientHeight_);
+    if (!texture_) {
+        std::string why = std::string("cannot make the window's picture: ") + SDL_GetError();
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+        return why;
+    }
+    // The buffer's alpha byte is bookkeeping, not transparency: the window is opaque.
+    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+    return {};
 }
 
 SdlPresenter::~SdlPresenter()

@@ -15,6 +15,8 @@ struct SDL_Surface;
 
 namespace platform {
 
+class PresentFallback;
+
 // How a window's picture reaches the screen.
 enum class PresentPath {
     // Decided at start-up: Renderer where the renderer is really accelerated,
@@ -38,13 +40,16 @@ public:
 
     // x, y: where the client area's top-left goes on the screen (window coordinates
     // of SDL); the real window is clientWidth x clientHeight times scale.
-    // path is Renderer or Surface.
-    SdlPresenter(int x, int y, int clientWidth, int clientHeight, int scale, bool topmost, PresentPath path);
+    // path is Renderer or Surface; fallback, when given, decides what a window
+    // whose surface cannot be had does instead.
+    SdlPresenter(int x, int y, int clientWidth, int clientHeight, int scale, bool topmost, PresentPath path,
+                 PresentFallback* fallback = nullptr);
     ~SdlPresenter();
     SdlPresenter(const SdlPresenter&) = delete;
     SdlPresenter& operator=(const SdlPresenter&) = delete;
 
     bool ok() const { return window_ != nullptr && error_.empty(); }
+    PresentPath path() const { return path_; }
     const std::string& error() const { return error_; }
     std::uint32_t sdlId() const { return sdlId_; }
     int scale() const { return scale_; }
@@ -94,6 +99,8 @@ public:
     void toWindow(int clientX, int clientY, int& windowX, int& windowY) const;
 
 private:
+    // Sets up the renderer path's renderer and texture: "" when it could, else why not.
+    std::string openRenderer();
     // Narrows damage_ to the pixels that differ from shown_ and copies them there.
     void keepChanged(const Surface& buffer);
     void presentRenderer(const Surface& buffer);

@@ -19,6 +19,7 @@ bool SdlVideo::open(const WindowSystem::Options& options, std::string& error)
 {
     headless_ = options.headless;
     verbose_ = options.verbose;
+    fallback_ = PresentFallback(options.verbose);
     if (options.headless) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         // Nothing is shown: the plain software renderer does, without loading a GL stack.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/PresentFallback.h"
 #include "platform/SdlPresenter.h"
 #include "platform/SurfaceRect.h"
 #include "platform/WindowScale.h"
@@ -35,6 +36,8 @@ public:
     PresentPath presentPath() const { return presentPath_; }
     bool verbose() const { return verbose_; }
     const std::string& presentDescription() const { return presentDescription_; }
+    // What this run's windows do when their surface cannot be had.
+    PresentFallback& fallback() { return fallback_; }
 
     // The usable part of the desktop, the screen's bits per pixel, and the
     // largest whole factor of the game's client size that fits the desktop.
@@ -59,6 +62,7 @@ private:
     PresentPath presentPath_ = PresentPath::Surface;
     bool verbose_ = false;
     std::string presentDescription_;
+    PresentFallback fallback_;
 };
 
 } // namespace platform

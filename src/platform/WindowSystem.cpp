@@ -48,7 +48,8 @@ struct ScreenSide {
 bool makeScreenSide(ScreenSide& out, int x, int y, int width, int height, int scale, bool topmost,
                     std::string& error)
 {
-    out.presenter = std::make_unique<SdlPresenter>(x, y, width, height, scale, topmost, gState.video.presentPath());
+    out.presenter = std::make_unique<SdlPresenter>(x, y, width, height, scale, topmost, gState.video.presentPath(),
+                                                   &gState.video.fallback());
     out.buffer = Surface::create(width, height);
     if (!out.presenter->ok() || !out.buffer) {
         error = out.buffer ? out.presenter->error() : "not enough memory for a window";
