@@ -24,8 +24,10 @@ FontLibrary::FontLibrary() {
 
 FontLibrary::~FontLibrary() {
     if (library_) FT_Done_FreeType(library_);
-    // Gives back fontconfig's configuration, so that leak checkers see none.
-    if (fontconfigReady_) FcFini();
+    // fontconfig is left as it is: others in the process (libdecor's frame on
+    // Wayland draws its title with it) may still hold its caches at exit, and
+    // tearing it down under them fails an assertion of fontconfig's own, which
+    // aborts the program. The leak checker is told the configuration is kept.
 }
 
 FT_FaceRec_* FontLibrary::openFace(const std::string& family, bool bold, bool italic) {

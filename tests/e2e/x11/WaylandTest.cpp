@@ -67,6 +67,7 @@ TEST(WaylandTest, TheWindowGetsPicturesAndAScriptedQuitEndsTheProgramCleanly)
     launch.set["WAYLAND_DEBUG"] = "1";
     const support::Outcome ended = support::ChildProcess::run(launch);
 
+    EXPECT_TRUE(ended.exitedWith(0)) << "exit code " << ended.exitCode << ", signal " << ended.signal;
     EXPECT_NE(ended.out.find("\"frame\":200"), std::string::npos) << "the script did not run to its end";
     const int pictures = picturesOnToplevels(ended.err);
     EXPECT_GT(pictures, 1) << "the window was given " << pictures << " pictures";
