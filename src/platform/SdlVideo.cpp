@@ -5,6 +5,10 @@
 
 #include <SDL.h>
 
+#ifdef SPRONGLE_HAVE_X11
+#include <X11/Xlib.h>
+#endif
+
 #include <cstdlib>
 
 namespace platform {
@@ -12,6 +16,32 @@ namespace platform {
 namespace {
 
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
+
+// The bits per pixel the X server SDL draws on stores its screen's depth in,
+// asked over a connection of its own; 0 when SDL does not draw through X11.
+int xStoredBits()
+{
+#ifdef SPRONGLE_HAVE_X11
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || SDL_strcmp(driver, "x11") != 0)
+        return 0;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return 0;
+    const int depth = DefaultDepth(display, DefaultScreen(display));
+    int count = 0, bits = 0;
+    if (XPixmapFormatValues* formats = XListPixmapFormats(display, &count)) {
+        for (int i = 0; i < count; ++i)
+            if (formats[i].depth == depth)
+                bits = formats[i].bits_per_pixel;
+        XFree(formats);
+    }
+    XCloseDisplay(display);
+    return bits;
+#else
+    return 0;
+#endif
+}
 
 } // namespace
 
@@ -137,12 +167,21 @@ SurfaceRect SdlVideo::workArea()
 
 int SdlVideo::screenBitsPerPixel()
 {
-    // Bytes per pixel, not colour bits: a desktop of 24 colour bits keeps its
-    // pixels in 32 bits, which is what a 32-bit screen meant to the game.
     SDL_DisplayMode mode;
     if (SDL_GetDesktopDisplayMode(0, &mode) != 0)
         return 32;
-    return SDL_BYTESPERPIXEL(mode.format) * 8;
+    return bitsPerPixel(mode.format, mode.format == SDL_PIXELFORMAT_UNKNOWN ? xStoredBits() : 0);
+}
+
+int SdlVideo::bitsPerPixel(std::uint32_t format, int xBits)
+{
+    // Bytes per pixel, not colour bits: a desktop of 24 colour bits keeps its
+    // pixels in 32 bits, which is what a 32-bit screen meant to the game.
+    if (format != SDL_PIXELFORMAT_UNKNOWN && SDL_BYTESPERPIXEL(format) > 0)
+        return SDL_BYTESPERPIXEL(format) * 8;
+    // A layout SDL has no name for (an X screen of 10 bits a colour): what the
+    // server stores it in, else a screen like any desktop's of today.
+    return xBits > 0 ? xBits : 32;
 }
 
 int SdlVideo::largestScale()

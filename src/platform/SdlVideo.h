@@ -6,6 +6,7 @@
 #include "platform/WindowScale.h"
 #include "platform/WindowSystem.h"
 
+#include <cstdint>
 #include <string>
 
 namespace platform {
@@ -43,6 +44,10 @@ public:
     // largest whole factor of the game's client size that fits the desktop.
     static SurfaceRect workArea();
     static int screenBitsPerPixel();
+    // The bits each pixel of a screen is stored in, as the game counts a screen's
+    // bits per pixel: format is SDL's for the desktop, xBits the X server's bits per
+    // pixel for the screen's depth (0 where there is no X server to ask).
+    static int bitsPerPixel(std::uint32_t format, int xBits);
     static int largestScale();
     // The scale mode that suits the screen the game shows on (WindowScale::defaultMode).
     static ScaleMode screenDefaultMode();

@@ -22,13 +22,17 @@ bool Frame::create(Component*, const Rectangle* r)
         x = work.width / 2 - r->width / 2 + work.x;
         y = work.height / 2 - r->height / 2 + work.y;
     }
-    int bits = WindowSystem::screenBitsPerPixel();
-    if (bits != 16 && bits != 24 && bits != 32)
+    if (!windowedScreen(WindowSystem::screenBitsPerPixel()))
         windowedAllowed = false;
     WindowSystem::create(this, 0, {x, y, r->width, r->height}, fullScreen);
     if (window && fullScreen)
         WindowSystem::setFullScreen(window, true);
     return window != 0;
+}
+
+bool Frame::windowedScreen(int bitsPerPixel)
+{
+    return bitsPerPixel == 16 || bitsPerPixel == 24 || bitsPerPixel == 32;
 }
 
 void Frame::eraseBackground(Graphics* g)

@@ -29,6 +29,8 @@ public:
     // needs windowedAllowed or force.
     void setFullScreen(bool on, bool force);
     bool isFullScreen() const { return fullScreen; }
+    // Whether a screen of this many bits per pixel can show the game in a window.
+    static bool windowedScreen(int bitsPerPixel);
 
 protected:
     // Where the window goes: centred in the work area, or over the whole screen.

@@ -241,8 +241,7 @@ void LoaderFrame::place()
 
 bool LoaderFrame::startsFullScreen(int bitsPerPixel, User& store, DisplayChoice choice)
 {
-    bool windowedScreen = bitsPerPixel == 16 || bitsPerPixel == 24 || bitsPerPixel == 32;
-    if (!windowedScreen)
+    if (!windowedScreen(bitsPerPixel))
         return true;
     // A choice made for this run wins over the stored one.
     if (choice != DisplayChoice::Stored)

@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 
@@ -55,6 +56,30 @@ bool pressAndRelease(Display* display, Window window, Part XEvent::*part, int pr
     }
     XSync(display, False);
     return sent;
+}
+
+// One channel of a pixel as 8 bits: the top 8 of a wider channel (10 bits a colour
+// on a deep screen), a narrower one widened.
+std::uint32_t channel(unsigned long pixel, unsigned long mask)
+{
+    if (!mask)
+        return 0;
+    int shift = 0, bits = 0;
+    while (!((mask >> shift) & 1))
+        ++shift;
+    while ((mask >> (shift + bits)) & 1)
+        ++bits;
+    const unsigned long value = (pixel & mask) >> shift;
+    if (bits >= 8)
+        return std::uint32_t(value >> (bits - 8));
+    return std::uint32_t(value * 255 / ((1ul << bits) - 1));
+}
+
+// A pixel of the image as 0xRRGGBB, by the image's own channel masks.
+std::uint32_t rgbOf(const XImage& image, unsigned long pixel)
+{
+    return channel(pixel, image.red_mask) << 16 | channel(pixel, image.green_mask) << 8 |
+           channel(pixel, image.blue_mask);
 }
 
 }  // namespace
@@ -162,10 +187,29 @@ long XDisplay::pixel(unsigned long window, int x, int y)
         return -1;
     long colour = -1;
     if (XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap)) {
-        colour = long(XGetPixel(image, 0, 0) & 0xFFFFFF);
+        colour = long(rgbOf(*image, XGetPixel(image, 0, 0)));
         XDestroyImage(image);
     }
     return colour;
+}
+
+bool XDisplay::picture(unsigned long window, int& width, int& height, std::vector<std::uint32_t>& rgb)
+{
+    XWindowAttributes attributes{};
+    if (!display || !XGetWindowAttributes(display, window, &attributes))
+        return false;
+    XImage* image = XGetImage(display, window, 0, 0, unsigned(attributes.width), unsigned(attributes.height),
+                              AllPlanes, ZPixmap);
+    if (!image)
+        return false;
+    width = attributes.width;
+    height = attributes.height;
+    rgb.resize(std::size_t(width) * std::size_t(height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            rgb[std::size_t(y) * std::size_t(width) + std::size_t(x)] = rgbOf(*image, XGetPixel(image, x, y));
+    XDestroyImage(image);
+    return true;
 }
 
 int XDisplay::countWindowsNamed(const char* title)

@@ -38,7 +38,10 @@ public:
     // The window's icon as the desktop reads it (the first one it offers): false when it has none.
     bool icon(unsigned long window, int& width, int& height, std::vector<std::uint32_t>& argb);
     // The colour (0xRRGGBB) of one pixel of the window as it is on the screen, or -1.
+    // A screen of more than 8 bits a colour gives the top 8 bits of each.
     long pixel(unsigned long window, int x, int y);
+    // All of the window's pixels the same way, row by row; false when it cannot be read.
+    bool picture(unsigned long window, int& width, int& height, std::vector<std::uint32_t>& rgb);
     // How many windows on the screen carry this title and are mapped, or -1.
     int countWindowsNamed(const char* title);
 
