@@ -289,7 +289,7 @@ TEST_F(BadInput, DataFilesTheGameCannotStartFromAreSaidAndEndTheRun)
         Outcome check = runOn(data, std::string(c.tag) + "-check", {"--check-data", "+datfile"});
         EXPECT_TRUE(check.exitedWith(1)) << check;
         const std::size_t line = outcome.err.find(c.said);
-        const std::size_t start = outcome.err.rfind("Tessaroo: ", line) + std::string("Tessaroo: ").size();
+        const std::size_t start = outcome.err.rfind("Sprongle: ", line) + std::string("Sprongle: ").size();
         const std::string message = outcome.err.substr(start, outcome.err.find('\n', line) - start);
         EXPECT_TRUE(has(check.err, message + "\n")) << message << "\n---\n" << check.err;
     }
