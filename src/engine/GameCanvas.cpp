@@ -505,7 +505,7 @@ void GameCanvas::refuseData(const std::string& why)
     dataUsable = false;
     // Through the program's one message box, which says a text it has shown once
     // only: a missing archive is told by the first reader that finds it so.
-    ErrorMessage::show("Tessaroo", why.c_str());
+    ErrorMessage::show(ErrorMessage::kGameTitle, why.c_str());
 }
 
 // Only the dirty area is painted, and the copy to the window is clipped to it. The copy

@@ -8,6 +8,9 @@ class ErrorMessage {
 public:
     using Handler = void (*)(const char* title, const char* text);
 
+    // The title of the game's own boxes: its name.
+    static constexpr const char* kGameTitle = "Sprongle";
+
     // Null puts back the standard-error fallback.
     static void setHandler(Handler handler);
     static void show(const char* title, const char* text);

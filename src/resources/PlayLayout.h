@@ -215,9 +215,9 @@ public:
     int pageButtonImage(int button) const { return kFirstPageImage + pages() + button; }
     int menuImage(int which) const { return pageButtonImage(hasPageButtons() ? kPageButtons : 0) + which; }
     int optionsImage(int which) const { return menuImage(kMenuImages) + which; }
-    // The pictures the game takes without looking for the end of the list: all before
-    // the options panel's.
-    int imagesNeeded() const { return optionsImage(kOptionsPictureImage); }
+    // The pictures the game takes without looking for the end of the list: all up to
+    // the options panel's own but for its difficulty buttons, which a list may leave out.
+    int imagesNeeded() const { return optionsImage(kOptionsImages); }
 
 private:
     static constexpr int kFirstMovingEntry = kPages + 1;

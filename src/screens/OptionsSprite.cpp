@@ -60,7 +60,9 @@ OptionsSprite::OptionsSprite(User* store, ImageArray* images, int* imageIndex, l
     add(fullScreenMark.get());
     // No entry of its own in the data file, so that older ones still load: it shares
     // the full-screen row, its box right-aligned with the close button.
-    const int scaleX = closeButton->getX() + closeButton->getWidth() - kCheckBoxBorder - mark->getWidth();
+    // A pack that gave fewer pictures than it names leaves the mark out: drawn empty.
+    const int markWidth = mark ? mark->getWidth() : 0;
+    const int scaleX = closeButton->getX() + closeButton->getWidth() - kCheckBoxBorder - markWidth;
     scaleMark = Sprite::placed(mark, scaleX, fullScreenMark->getY());
     scaleMark->setVisible(fillsWindow());
     add(scaleMark.get());

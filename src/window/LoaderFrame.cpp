@@ -349,7 +349,7 @@ void LoaderFrame::run()
                                     ": the game cannot be built from what the data file lists: " +
                                     e->toString().c_str();
         e->release();
-        ErrorMessage::show("Tessaroo", message.c_str());
+        ErrorMessage::show(ErrorMessage::kGameTitle, message.c_str());
     }
     if (!gameStarted && !loaderStop) {
         // The reason was said where it was found; a loading screen that stays would

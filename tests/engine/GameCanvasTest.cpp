@@ -388,9 +388,9 @@ TEST_F(GameCanvasTest, MissingDataFileIsShownOnceAndLeavesEmptyLists)
     ::testing::internal::CaptureStderr();
     canvas->readResourceList(lang::String(dir.c_str()));
     std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("Tessaroo"), std::string::npos) << said;
+    EXPECT_NE(said.find("sprongle: Sprongle: "), std::string::npos) << "titled with the game's name: " << said;
     EXPECT_NE(said.find("no-such-file.dat"), std::string::npos) << said;
-    EXPECT_EQ(said.find("Tessaroo"), said.rfind("Tessaroo")) << "one message";
+    EXPECT_EQ(said.find("Sprongle: "), said.rfind("Sprongle: ")) << "one message";
     EXPECT_EQ(canvas->names().length(), 0);
     EXPECT_EQ(canvas->textList().length(), 0);
 }

@@ -258,12 +258,12 @@ TEST_F(BadInput, DataFilesTheGameCannotStartFromAreSaidAndEndTheRun)
         {"board-odd", withEntry(datfile, 8, 7), "a board of 7 columns and 18 half-rows"},
         {"help-pages-1000000", withEntry(datfile, 61, 1000000), "entry 61 of the integer list is 1000000"},
         {"help-pages-1000", withEntry(datfile, 61, 1000), "entry 61 asks for 1000 instruction pages"},
-        {"help-pages-40", withEntry(datfile, 61, 40), "the image list has 38 images; the game needs 69 with 40"},
+        {"help-pages-40", withEntry(datfile, 61, 40), "the image list has 38 images; the game needs 74 with 40"},
         {"time-units-overflowing", withEntry(datfile, 6, 2000000000), "entry 6 of the integer list is 2000000000"},
         {"twelve-sounds", withList(datfile, "sounds", twelveSounds),
          "+datfile: the sound list has 12 sounds; the game needs 20"},
         {"short-image-list", withList(datfile, "images", names(31, "+balls.png")),
-         "+datfile: the image list has 31 images; the game needs 32 with 3 instruction pages"},
+         "+datfile: the image list has 31 images; the game needs 37 with 3 instruction pages"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
@@ -289,9 +289,51 @@ TEST_F(BadInput, DataFilesTheGameCannotStartFromAreSaidAndEndTheRun)
         Outcome check = runOn(data, std::string(c.tag) + "-check", {"--check-data", "+datfile"});
         EXPECT_TRUE(check.exitedWith(1)) << check;
         const std::size_t line = outcome.err.find(c.said);
-        const std::size_t start = outcome.err.rfind("Tessaroo: ", line) + std::string("Tessaroo: ").size();
+        const std::size_t start = outcome.err.rfind("Sprongle: ", line) + std::string("Sprongle: ").size();
         const std::string message = outcome.err.substr(start, outcome.err.find('\n', line) - start);
         EXPECT_TRUE(has(check.err, message + "\n")) << message << "\n---\n" << check.err;
+    }
+}
+
+// Each count of instruction pages takes its own number of pictures before the options
+// panel's, and the panel its own five (its two difficulty buttons may be left out): a
+// list one short once passed every check and crashed the game while it loaded. The
+// game and --check-data draw the line at the same place.
+TEST_F(BadInput, ImageListsAreCheckedForWhatTheirPagesTake)
+{
+    const Bytes& datfile = real("datfile");
+    const struct {
+        int pages;
+        int needs;
+    } layouts[] = {{0, 31}, {3, 37}};
+    for (const auto& layout : layouts) {
+        for (const int images : {28, 29, 32, 35, 36, 38}) {
+            const std::string tag = "images-" + std::to_string(images) + "-pages-" + std::to_string(layout.pages);
+            SCOPED_TRACE(tag);
+            const fs::path data = damagedData(
+                {{"datfile", withList(withEntry(datfile, 61, layout.pages), "images", names(images, "+balls.png"))}},
+                tag);
+            GameRun game;
+            game.home = dir / (tag + "-home");
+            game.options = {"--seed", "5", "--data", data.string()};
+            game.timeoutMs = 60000;
+            Outcome outcome = runGame(game);
+            Outcome check = runOn(data, tag + "-check", {"--check-data", "+datfile"});
+            EXPECT_FALSE(outcome.leftRunning);
+            if (images < layout.needs) {
+                const std::string said = "+datfile: the image list has " + std::to_string(images) +
+                                         " images; the game needs " + std::to_string(layout.needs) + " with " +
+                                         std::to_string(layout.pages) + " instruction pages";
+                EXPECT_TRUE(outcome.exitedWith(1)) << outcome;
+                EXPECT_TRUE(has(outcome.err, said)) << outcome.err;
+                EXPECT_TRUE(check.exitedWith(1)) << check;
+                EXPECT_TRUE(has(check.err, said)) << check.err;
+            } else {
+                EXPECT_TRUE(outcome.exitedWith(0)) << outcome;
+                EXPECT_TRUE(has(outcome.out, "{\"frame\":1,")) << outcome.out.substr(0, 200);
+                EXPECT_TRUE(check.exitedWith(0)) << check;
+            }
+        }
     }
 }
 

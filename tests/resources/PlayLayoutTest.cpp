@@ -26,10 +26,10 @@ TEST(PlayLayout, EntriesAndPicturesAfterThePagesMoveWithTheirCount)
         int instructionsPanel, highScoresSize, optionsPanel, entriesNeeded;
         int menuPicture, optionsPicture, imagesNeeded;
     } cases[] = {
-        {0, 62, 74, 78, 76, 19, 26, 26},
-        {1, 62, 74, 78, 76, 20, 27, 27},
-        {2, 83, 95, 99, 97, 24, 31, 31},
-        {3, 83, 95, 99, 97, 25, 32, 32},
+        {0, 62, 74, 78, 76, 19, 26, 31},
+        {1, 62, 74, 78, 76, 20, 27, 32},
+        {2, 83, 95, 99, 97, 24, 31, 36},
+        {3, 83, 95, 99, 97, 25, 32, 37},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pages);
