@@ -1,11 +1,11 @@
 #include "Art.h"
 #include "BallArt.h"
 #include "Draw.h"
+#include "TextLayout.h"
 #include "Texts.h"
 
 #include <cmath>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,48 +19,24 @@ namespace {
 
 constexpr double kBall = 16; // ball radius in the pictures: a little smaller than on the board
 
-// One paragraph of a column: a line of text starting with "*" is the paragraph's key
-// point, drawn bold in gold.
+// One paragraph of a column: a text starting with "* " is the page's key point, drawn
+// bold in gold.
 struct Paragraph {
     std::string text;
     double size;
     double gapBefore = 0;
     std::uint32_t colour = Colour::cream;
+
+    bool bold() const { return text.rfind("* ", 0) == 0; }
+    std::string body() const { return bold() ? text.substr(2) : text; }
+    Font font(double scale) const { return Font{size * scale, bold(), false}; }
 };
 
-// The lines of a paragraph no wider than `width`; a bold line keeps its "*" in front.
-std::vector<std::string> wrap(cairo_t* cr, const std::string& s, double width, double size)
-{
-    const Font font{size, false, false};
-    const Font bold{size, true, false};
-    std::istringstream words(s);
-    std::string word, line;
-    std::vector<std::string> lines;
-    bool boldLine = false;
-    while (words >> word) {
-        if (word == "*") {
-            boldLine = true;
-            continue;
-        }
-        if (const double w = textWidth(cr, word, boldLine ? bold : font); w > width)
-            Texts::overflow(word, w - width, "a line of the instructions page");
-        const std::string candidate = line.empty() ? (boldLine ? "*" + word : word) : line + " " + word;
-        const std::string measured = candidate[0] == '*' ? candidate.substr(1) : candidate;
-        if (!line.empty() && textWidth(cr, measured, candidate[0] == '*' ? bold : font) > width) {
-            lines.push_back(line);
-            line = boldLine ? "*" + word : word;
-        } else
-            line = candidate;
-    }
-    if (!line.empty())
-        lines.push_back(line);
-    return lines;
-}
-
 // Paragraphs one under the other from the baseline y, each a half line below the one
-// before; the last baseline must stay above `bottom`. A longer language gets them all
-// a little smaller (down to four fifths) rather than crowding what lies below; what
-// does not fit even so is reported as too large for the page. Answers the y below.
+// before, broken into lines no wider than `width` where the language breaks them; the
+// last baseline must stay above `bottom`. A longer language gets them all a little
+// smaller (down to four fifths) rather than crowding what lies below; what does not fit
+// even so is reported as too large for the page. Answers the y below.
 double column(cairo_t* cr, const std::vector<Paragraph>& paragraphs, double x, double y, double width, double bottom)
 {
     constexpr double kSmallest = 0.8;
@@ -70,11 +46,9 @@ double column(cairo_t* cr, const std::vector<Paragraph>& paragraphs, double x, d
         for (const Paragraph& p : paragraphs) {
             const double size = p.size * scale;
             at += p.gapBefore;
-            // Words too wide are told once, when the column is drawn.
-            const Texts::Quiet quiet;
-            const std::size_t lines = wrap(cr, p.text, width, size).size();
-            lastBaseline = at + (static_cast<double>(lines) - 1) * size * 1.38;
-            at += static_cast<double>(lines) * size * 1.38 + size * 0.5;
+            const int lines = TextLayout(cr, p.body(), p.font(scale), width).lineCount();
+            lastBaseline = at + (lines - 1) * size * 1.38;
+            at += lines * size * 1.38 + size * 0.5;
         }
         if (lastBaseline <= bottom || scale <= kSmallest + 1e-9) {
             if (lastBaseline > bottom)
@@ -85,14 +59,15 @@ double column(cairo_t* cr, const std::vector<Paragraph>& paragraphs, double x, d
     }
     for (const Paragraph& p : paragraphs) {
         const double size = p.size * scale;
-        const double lineHeight = size * 1.38;
         y += p.gapBefore;
-        for (const std::string& line : wrap(cr, p.text, width, size)) {
-            if (line[0] == '*')
-                text(cr, line.substr(1), Font{size, true, false}, x, y, Align::Left, Colour::gold);
-            else
-                text(cr, line, Font{size, false, false}, x, y, Align::Left, p.colour);
-            y += lineHeight;
+        const TextLayout layout(cr, p.body(), p.font(scale), width);
+        rgb(cr, p.bold() ? Colour::gold : p.colour);
+        for (int line = 0; line < layout.lineCount(); ++line) {
+            // A word longer than the line is left whole.
+            if (const double w = layout.lineWidth(line); w > width)
+                Texts::overflow(layout.lineText(line), w - width, "a line of the instructions page");
+            layout.showLine(line, x, y);
+            y += size * 1.38;
         }
         y += size * 0.5;
     }
