@@ -30,6 +30,7 @@ const Language kLanguages[] = {
     {"nl", {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}, {{"LANG", "nl_NL"}}},
     {"pl", {}, {{"LANGUAGE", "pl_PL.UTF-8"}}},
     {"pt_BR", {}, {{"LANGUAGE", "pt_BR:pt"}}},
+    {"ru", {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}, {{"LANG", "ru_RU.UTF-8"}}},
     {"qps", {}, {{"LANGUAGE", "qps"}}},
 };
 
