@@ -31,6 +31,7 @@ const Language kLanguages[] = {
     {"pl", {}, {{"LANGUAGE", "pl_PL.UTF-8"}}},
     {"pt_BR", {}, {{"LANGUAGE", "pt_BR:pt"}}},
     {"ru", {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}, {{"LANG", "ru_RU.UTF-8"}}},
+    {"uk", {}, {{"LANGUAGE", "uk_UA:ru"}}},
     {"qps", {}, {{"LANGUAGE", "qps"}}},
 };
 
