@@ -32,6 +32,7 @@ const Language kLanguages[] = {
     {"pt_BR", {}, {{"LANGUAGE", "pt_BR:pt"}}},
     {"ru", {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}, {{"LANG", "ru_RU.UTF-8"}}},
     {"uk", {}, {{"LANGUAGE", "uk_UA:ru"}}},
+    {"el", {}, {{"LANGUAGE", "el_GR:el"}}},
     {"qps", {}, {{"LANGUAGE", "qps"}}},
 };
 
