@@ -33,6 +33,7 @@ const Language kLanguages[] = {
     {"ru", {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}, {{"LANG", "ru_RU.UTF-8"}}},
     {"uk", {}, {{"LANGUAGE", "uk_UA:ru"}}},
     {"el", {}, {{"LANGUAGE", "el_GR:el"}}},
+    {"tr", {"LANGUAGE"}, {{"LC_ALL", "tr_TR.UTF-8"}}},
     {"qps", {}, {{"LANGUAGE", "qps"}}},
 };
 
