@@ -34,6 +34,7 @@ const Language kLanguages[] = {
     {"uk", {}, {{"LANGUAGE", "uk_UA:ru"}}},
     {"el", {}, {{"LANGUAGE", "el_GR:el"}}},
     {"tr", {"LANGUAGE"}, {{"LC_ALL", "tr_TR.UTF-8"}}},
+    {"cs", {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}, {{"LANG", "cs_CZ.UTF-8"}}},
     {"qps", {}, {{"LANGUAGE", "qps"}}},
 };
 
