@@ -35,6 +35,7 @@ const Language kLanguages[] = {
     {"el", {}, {{"LANGUAGE", "el_GR:el"}}},
     {"tr", {"LANGUAGE"}, {{"LC_ALL", "tr_TR.UTF-8"}}},
     {"cs", {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}, {{"LANG", "cs_CZ.UTF-8"}}},
+    {"sv", {}, {{"LANGUAGE", "sv_SE.UTF-8"}}},
     {"qps", {}, {{"LANGUAGE", "qps"}}},
 };
 
