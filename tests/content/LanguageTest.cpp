@@ -36,6 +36,7 @@ const Language kLanguages[] = {
     {"tr", {"LANGUAGE"}, {{"LC_ALL", "tr_TR.UTF-8"}}},
     {"cs", {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}, {{"LANG", "cs_CZ.UTF-8"}}},
     {"sv", {}, {{"LANGUAGE", "sv_SE.UTF-8"}}},
+    {"hu", {"LANGUAGE", "LC_ALL"}, {{"LC_MESSAGES", "hu_HU.UTF-8"}, {"LANG", "C"}}},
     {"qps", {}, {{"LANGUAGE", "qps"}}},
 };
 
