@@ -37,6 +37,7 @@ const Language kLanguages[] = {
     {"cs", {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}, {{"LANG", "cs_CZ.UTF-8"}}},
     {"sv", {}, {{"LANGUAGE", "sv_SE.UTF-8"}}},
     {"hu", {"LANGUAGE", "LC_ALL"}, {{"LC_MESSAGES", "hu_HU.UTF-8"}, {"LANG", "C"}}},
+    {"da", {"LANGUAGE"}, {{"LC_ALL", "da_DK.UTF-8"}}},
     {"qps", {}, {{"LANGUAGE", "qps"}}},
 };
 
