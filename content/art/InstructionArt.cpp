@@ -4,6 +4,7 @@
 #include "TextLayout.h"
 #include "Texts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <string>
@@ -130,7 +131,18 @@ void ring(cairo_t* cr, double x, double y)
     cairo_stroke(cr);
 }
 
-void frameOf(cairo_t* cr, const std::string& title, int page, int pageCount)
+// The title's room: the page's width less its frame, and clear of the close button the
+// game lays over the page's top right corner (when it has page buttons at all).
+double titleRoom(const Layout& L)
+{
+    const double frame = Size::pageW - 80;
+    if (!L.hasPageButtons())
+        return frame;
+    const double closeX = L[L.pageButton(PlayLayout::kPageClose) + PlayLayout::kButtonPlace];
+    return std::min(frame, 2 * (closeX - Size::pageW / 2.0) - 12);
+}
+
+void frameOf(cairo_t* cr, const std::string& title, double titleRoom, int page, int pageCount)
 {
     const int w = Size::pageW, h = Size::pageH;
     verticalGradient(cr, 0, h, 0x283249, 0x161C2A);
@@ -143,7 +155,7 @@ void frameOf(cairo_t* cr, const std::string& title, int page, int pageCount)
     rgb(cr, Colour::gold, 0.5);
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
-    titleText(cr, title, fitted(cr, title, Font{26, true, false}, w - 80, "the instructions' title"), w / 2.0, 42,
+    titleText(cr, title, fitted(cr, title, Font{26, true, false}, titleRoom, "the instructions' title, beside the close button"), w / 2.0, 42,
               Align::Centre, 0xFFF8E0, 0xF5C445, 0x2A1600, 2);
     cairo_move_to(cr, 40, 56.5);
     cairo_line_to(cr, w - 40, 56.5);
@@ -323,12 +335,12 @@ void pageLevels(cairo_t* cr)
 
 } // namespace
 
-Raster helpPage(int page, int pageCount)
+Raster helpPage(const Layout& layout, int page)
 {
     Raster out(Size::pageW, Size::pageH);
     cairo_t* cr = out.cr();
     const std::string titles[3] = {tr("How to play"), tr("Lines, chains and stones"), tr("Levels and time")};
-    frameOf(cr, titles[page % 3], page, pageCount);
+    frameOf(cr, titles[page % 3], titleRoom(layout), page, layout.pages());
     switch (page % 3) {
     case 0: pageHowToSwap(cr); break;
     case 1: pageChains(cr); break;
