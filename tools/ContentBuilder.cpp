@@ -4,13 +4,17 @@
 #include "AssetCatalog.h"
 #include "ContentCheck.h"
 #include "FontCheck.h"
+#include "GameTextFit.h"
 #include "Layout.h"
 #include "Localiser.h"
 #include "PackWriter.h"
 #include "Texts.h"
+#include "platform/CodePage.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -94,9 +98,15 @@ public:
         const Texts::Language language(catalog);
         Made made{AssetCatalog::make(entry, layout_, contentDir_), false};
         made.holdsText = language.textsDrawn() > 0;
-        std::vector<std::string>& list = catalog.language() == Localiser::kTestLanguage ? testOverflows_ : overflows_;
-        list.insert(list.end(), language.overflows().begin(), language.overflows().end());
+        note(catalog, language.overflows());
         return made;
+    }
+
+    // Texts of the catalog's language that do not fit, found outside the pictures.
+    void note(const Catalog& catalog, const std::vector<std::string>& found)
+    {
+        std::vector<std::string>& list = catalog.language() == Localiser::kTestLanguage ? testOverflows_ : overflows_;
+        list.insert(list.end(), found.begin(), found.end());
     }
 
     // Every text of every shipped language that did not fit, one a line; the test
@@ -107,16 +117,19 @@ public:
         if (overflows_.empty())
             return;
         const Bytes all = lines(overflows_);
-        throw BuildError(std::to_string(overflows_.size()) + " text(s) do not fit where they are drawn:\n" +
+        throw BuildError(std::to_string(std::count(all.begin(), all.end(), '\n')) + " text(s) do not fit where they are drawn:\n" +
                          std::string(all.begin(), all.end()));
     }
 
 private:
+    // A picture drawn twice (a button's two looks) tells its overflow once.
     static Bytes lines(const std::vector<std::string>& all)
     {
         std::string text;
+        std::set<std::string> told;
         for (const std::string& o : all)
-            text += "  " + o + "\n";
+            if (told.insert(o).second)
+                text += "  " + o + "\n";
         return Bytes(text.begin(), text.end());
     }
 
@@ -143,6 +156,7 @@ void ContentBuilder::build(const std::string& outDir, const std::vector<Catalog>
     std::vector<std::string> textPictures;
     entries["datfile"] = dataFile;
     entries["strings.txt"] = strings;
+    maker.note(english, GameTextFit::check(layout, lists.texts, platform::CodePage::kWestern, "en"));
     auto add = [&](const std::string& entry) {
         if (entries.count(entry))
             return;
@@ -189,6 +203,8 @@ void ContentBuilder::build(const std::string& outDir, const std::vector<Catalog>
         const std::string folder = Localiser::folder(catalog.language());
         entries[folder + "strings.txt"] = Localiser::stringTable(strings, catalog);
         entries[folder + "datfile"] = Localiser::dataFile(dataFile, lists.texts, catalog);
+        maker.note(catalog, GameTextFit::check(layout, DataFileReader::read(entries[folder + "datfile"]).texts,
+                                               Localiser::codePage(catalog.language()), catalog.language()));
         for (const std::string& entry : textPictures)
             if (Made made = maker.make(entry, catalog); made.bytes != entries[entry])
                 entries[folder + entry] = std::move(made.bytes);

@@ -77,9 +77,19 @@ std::string Localiser::folder(const std::string& language) { return "lang/" + la
 int Localiser::codePage(const std::string& language)
 {
     const std::string base = language.substr(0, language.find_first_of("_@"));
-    for (const char* central : {"pl", "cs", "sk", "sl", "hu", "hr", "ro", "bs", "sq"})
-        if (base == central)
-            return platform::CodePage::kCentral;
+    static const std::pair<const char*, int> pages[] = {
+        {"pl", platform::CodePage::kCentral},  {"cs", platform::CodePage::kCentral},
+        {"sk", platform::CodePage::kCentral},  {"sl", platform::CodePage::kCentral},
+        {"hu", platform::CodePage::kCentral},  {"hr", platform::CodePage::kCentral},
+        {"ro", platform::CodePage::kCentral},  {"bs", platform::CodePage::kCentral},
+        {"sq", platform::CodePage::kCentral},  {"ru", platform::CodePage::kCyrillic},
+        {"uk", platform::CodePage::kCyrillic}, {"be", platform::CodePage::kCyrillic},
+        {"bg", platform::CodePage::kCyrillic}, {"mk", platform::CodePage::kCyrillic},
+        {"el", platform::CodePage::kGreek},    {"tr", platform::CodePage::kTurkish},
+        {"az", platform::CodePage::kTurkish}};
+    for (const auto& [code, page] : pages)
+        if (base == code)
+            return page;
     return platform::CodePage::kWestern;
 }
 

@@ -19,7 +19,8 @@ constexpr const char* kTestLanguage = "qps";
 std::string folder(const std::string& language);
 
 // The code page the game draws a language's data-file texts in: Windows-1250 for the
-// central European languages, Windows-1252 for the rest.
+// central European languages, 1251 for those written in Cyrillic, 1253 for Greek, 1254
+// for Turkish, Windows-1252 for the rest.
 int codePage(const std::string& language);
 
 // strings.txt in the catalog's language, in its code page (the game draws some of

@@ -13,6 +13,7 @@
 
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,11 +25,13 @@
 
 namespace {
 
-// Cairo and fontconfig keep font caches for the life of the process; handing them back
-// keeps leak checkers (the sanitizer builds run this program too) quiet and honest.
+// Pango, cairo and fontconfig keep font caches for the life of the process; handing
+// them back keeps leak checkers (the sanitizer builds run this program too) quiet and
+// honest. Pango's fonts hold cairo's, so they go first.
 struct FontCaches {
     ~FontCaches()
     {
+        pango_cairo_font_map_set_default(nullptr);
         cairo_debug_reset_static_data();
         FcFini();
     }

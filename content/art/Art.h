@@ -100,7 +100,7 @@ Raster scoresLogo();
 Raster optionsPicture(const Layout& layout);
 Raster checkMark();
 Raster knob();
-Raster helpPage(int page, int pageCount);
+Raster helpPage(const Layout& layout, int page);
 // The high-score panel's picture, at the size the data file gives the panel.
 Raster scoresPanel(const Layout& layout);
 // A question that must be answered before anything else: the panel, and the veil

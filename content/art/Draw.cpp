@@ -1,5 +1,6 @@
 #include "Draw.h"
 
+#include "TextLayout.h"
 #include "Texts.h"
 
 #include <algorithm>
@@ -13,24 +14,9 @@ constexpr double kButtonPadding = 5;
 
 double channel(std::uint32_t c, int shift) { return ((c >> shift) & 255) / 255.0; }
 
-cairo_font_options_t* fontOptions()
+double alignedX(double width, double x, Align align)
 {
-    static cairo_font_options_t* options = [] {
-        cairo_font_options_t* o = cairo_font_options_create();
-        cairo_font_options_set_antialias(o, CAIRO_ANTIALIAS_GRAY);
-        cairo_font_options_set_hint_style(o, CAIRO_HINT_STYLE_SLIGHT);
-        cairo_font_options_set_hint_metrics(o, CAIRO_HINT_METRICS_OFF);
-        return o;
-    }();
-    return options;
-}
-
-double alignedX(cairo_t* cr, const std::string& s, const Font& font, double x, Align align)
-{
-    if (align == Align::Left)
-        return x;
-    const double w = textWidth(cr, s, font);
-    return align == Align::Centre ? x - w / 2 : x - w;
+    return align == Align::Left ? x : align == Align::Centre ? x - width / 2 : x - width;
 }
 
 } // namespace
@@ -100,23 +86,7 @@ const char* fontFamily(const Font& font)
     return font.condensed ? kCondensedFamily : kSansFamily;
 }
 
-void setFont(cairo_t* cr, const Font& font)
-{
-    cairo_select_font_face(cr, fontFamily(font), CAIRO_FONT_SLANT_NORMAL,
-                           font.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, font.size);
-    cairo_set_font_options(cr, fontOptions());
-}
-
-double textWidth(cairo_t* cr, const std::string& s, const Font& font)
-{
-    cairo_save(cr);
-    setFont(cr, font);
-    cairo_text_extents_t e;
-    cairo_text_extents(cr, s.c_str(), &e);
-    cairo_restore(cr);
-    return e.x_advance;
-}
+double textWidth(cairo_t* cr, const std::string& s, const Font& font) { return TextLayout(cr, s, font).width(); }
 
 Font fitted(cairo_t* cr, const std::string& s, Font font, double maxWidth, const std::string& where)
 {
@@ -139,10 +109,9 @@ void text(cairo_t* cr, const std::string& s, const Font& font, double x, double 
           std::uint32_t colour, double alpha)
 {
     cairo_save(cr);
-    setFont(cr, font);
+    const TextLayout layout(cr, s, font);
     rgb(cr, colour, alpha);
-    cairo_move_to(cr, alignedX(cr, s, font, x, align), baseline);
-    cairo_show_text(cr, s.c_str());
+    layout.show(alignedX(layout.width(), x, align), baseline);
     cairo_restore(cr);
 }
 
@@ -150,18 +119,16 @@ void titleText(cairo_t* cr, const std::string& s, const Font& font, double x, do
                std::uint32_t top, std::uint32_t bottom, std::uint32_t outline, double outlineWidth)
 {
     cairo_save(cr);
-    setFont(cr, font);
-    const double left = alignedX(cr, s, font, x, align);
+    const TextLayout layout(cr, s, font);
+    const double left = alignedX(layout.width(), x, align);
     // Shadow first, then the outline, then the gradient face on top of both.
-    cairo_move_to(cr, left + outlineWidth * 0.6, baseline + outlineWidth * 0.9);
-    cairo_text_path(cr, s.c_str());
+    layout.path(left + outlineWidth * 0.6, baseline + outlineWidth * 0.9);
     rgb(cr, 0x000000, 0.45);
     cairo_set_line_width(cr, outlineWidth * 2.2);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_stroke_preserve(cr);
     cairo_fill(cr);
-    cairo_move_to(cr, left, baseline);
-    cairo_text_path(cr, s.c_str());
+    layout.path(left, baseline);
     rgb(cr, outline);
     cairo_set_line_width(cr, outlineWidth * 2);
     cairo_stroke_preserve(cr);

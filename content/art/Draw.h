@@ -65,7 +65,6 @@ void radial(cairo_t* cr, double x0, double y0, double r0, double x1, double y1, 
             std::initializer_list<Stop> stops);
 void verticalGradient(cairo_t* cr, double y0, double y1, std::uint32_t top, std::uint32_t bottom);
 
-void setFont(cairo_t* cr, const Font& font);
 double textWidth(cairo_t* cr, const std::string& text, const Font& font);
 // Text placed by its baseline; x is the left edge, centre or right edge by `align`.
 void text(cairo_t* cr, const std::string& text, const Font& font, double x, double baseline, Align align,

@@ -1,11 +1,12 @@
 #include "Art.h"
 #include "BallArt.h"
 #include "Draw.h"
+#include "TextLayout.h"
 #include "Texts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,48 +20,24 @@ namespace {
 
 constexpr double kBall = 16; // ball radius in the pictures: a little smaller than on the board
 
-// One paragraph of a column: a line of text starting with "*" is the paragraph's key
-// point, drawn bold in gold.
+// One paragraph of a column: a text starting with "* " is the page's key point, drawn
+// bold in gold.
 struct Paragraph {
     std::string text;
     double size;
     double gapBefore = 0;
     std::uint32_t colour = Colour::cream;
+
+    bool bold() const { return text.rfind("* ", 0) == 0; }
+    std::string body() const { return bold() ? text.substr(2) : text; }
+    Font font(double scale) const { return Font{size * scale, bold(), false}; }
 };
 
-// The lines of a paragraph no wider than `width`; a bold line keeps its "*" in front.
-std::vector<std::string> wrap(cairo_t* cr, const std::string& s, double width, double size)
-{
-    const Font font{size, false, false};
-    const Font bold{size, true, false};
-    std::istringstream words(s);
-    std::string word, line;
-    std::vector<std::string> lines;
-    bool boldLine = false;
-    while (words >> word) {
-        if (word == "*") {
-            boldLine = true;
-            continue;
-        }
-        if (const double w = textWidth(cr, word, boldLine ? bold : font); w > width)
-            Texts::overflow(word, w - width, "a line of the instructions page");
-        const std::string candidate = line.empty() ? (boldLine ? "*" + word : word) : line + " " + word;
-        const std::string measured = candidate[0] == '*' ? candidate.substr(1) : candidate;
-        if (!line.empty() && textWidth(cr, measured, candidate[0] == '*' ? bold : font) > width) {
-            lines.push_back(line);
-            line = boldLine ? "*" + word : word;
-        } else
-            line = candidate;
-    }
-    if (!line.empty())
-        lines.push_back(line);
-    return lines;
-}
-
 // Paragraphs one under the other from the baseline y, each a half line below the one
-// before; the last baseline must stay above `bottom`. A longer language gets them all
-// a little smaller (down to four fifths) rather than crowding what lies below; what
-// does not fit even so is reported as too large for the page. Answers the y below.
+// before, broken into lines no wider than `width` where the language breaks them; the
+// last baseline must stay above `bottom`. A longer language gets them all a little
+// smaller (down to four fifths) rather than crowding what lies below; what does not fit
+// even so is reported as too large for the page. Answers the y below.
 double column(cairo_t* cr, const std::vector<Paragraph>& paragraphs, double x, double y, double width, double bottom)
 {
     constexpr double kSmallest = 0.8;
@@ -70,11 +47,9 @@ double column(cairo_t* cr, const std::vector<Paragraph>& paragraphs, double x, d
         for (const Paragraph& p : paragraphs) {
             const double size = p.size * scale;
             at += p.gapBefore;
-            // Words too wide are told once, when the column is drawn.
-            const Texts::Quiet quiet;
-            const std::size_t lines = wrap(cr, p.text, width, size).size();
-            lastBaseline = at + (static_cast<double>(lines) - 1) * size * 1.38;
-            at += static_cast<double>(lines) * size * 1.38 + size * 0.5;
+            const int lines = TextLayout(cr, p.body(), p.font(scale), width).lineCount();
+            lastBaseline = at + (lines - 1) * size * 1.38;
+            at += lines * size * 1.38 + size * 0.5;
         }
         if (lastBaseline <= bottom || scale <= kSmallest + 1e-9) {
             if (lastBaseline > bottom)
@@ -85,14 +60,15 @@ double column(cairo_t* cr, const std::vector<Paragraph>& paragraphs, double x, d
     }
     for (const Paragraph& p : paragraphs) {
         const double size = p.size * scale;
-        const double lineHeight = size * 1.38;
         y += p.gapBefore;
-        for (const std::string& line : wrap(cr, p.text, width, size)) {
-            if (line[0] == '*')
-                text(cr, line.substr(1), Font{size, true, false}, x, y, Align::Left, Colour::gold);
-            else
-                text(cr, line, Font{size, false, false}, x, y, Align::Left, p.colour);
-            y += lineHeight;
+        const TextLayout layout(cr, p.body(), p.font(scale), width);
+        rgb(cr, p.bold() ? Colour::gold : p.colour);
+        for (int line = 0; line < layout.lineCount(); ++line) {
+            // A word longer than the line is left whole.
+            if (const double w = layout.lineWidth(line); w > width)
+                Texts::overflow(layout.lineText(line), w - width, "a line of the instructions page");
+            layout.showLine(line, x, y);
+            y += size * 1.38;
         }
         y += size * 0.5;
     }
@@ -155,7 +131,18 @@ void ring(cairo_t* cr, double x, double y)
     cairo_stroke(cr);
 }
 
-void frameOf(cairo_t* cr, const std::string& title, int page, int pageCount)
+// The title's room: the page's width less its frame, and clear of the close button the
+// game lays over the page's top right corner (when it has page buttons at all).
+double titleRoom(const Layout& L)
+{
+    const double frame = Size::pageW - 80;
+    if (!L.hasPageButtons())
+        return frame;
+    const double closeX = L[L.pageButton(PlayLayout::kPageClose) + PlayLayout::kButtonPlace];
+    return std::min(frame, 2 * (closeX - Size::pageW / 2.0) - 12);
+}
+
+void frameOf(cairo_t* cr, const std::string& title, double titleRoom, int page, int pageCount)
 {
     const int w = Size::pageW, h = Size::pageH;
     verticalGradient(cr, 0, h, 0x283249, 0x161C2A);
@@ -168,7 +155,7 @@ void frameOf(cairo_t* cr, const std::string& title, int page, int pageCount)
     rgb(cr, Colour::gold, 0.5);
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
-    titleText(cr, title, fitted(cr, title, Font{26, true, false}, w - 80, "the instructions' title"), w / 2.0, 42,
+    titleText(cr, title, fitted(cr, title, Font{26, true, false}, titleRoom, "the instructions' title, beside the close button"), w / 2.0, 42,
               Align::Centre, 0xFFF8E0, 0xF5C445, 0x2A1600, 2);
     cairo_move_to(cr, 40, 56.5);
     cairo_line_to(cr, w - 40, 56.5);
@@ -348,12 +335,12 @@ void pageLevels(cairo_t* cr)
 
 } // namespace
 
-Raster helpPage(int page, int pageCount)
+Raster helpPage(const Layout& layout, int page)
 {
     Raster out(Size::pageW, Size::pageH);
     cairo_t* cr = out.cr();
     const std::string titles[3] = {tr("How to play"), tr("Lines, chains and stones"), tr("Levels and time")};
-    frameOf(cr, titles[page % 3], page, pageCount);
+    frameOf(cr, titles[page % 3], titleRoom(layout), page, layout.pages());
     switch (page % 3) {
     case 0: pageHowToSwap(cr); break;
     case 1: pageChains(cr); break;

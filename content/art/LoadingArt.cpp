@@ -31,7 +31,7 @@ Raster loadingWord()
 {
     Raster out(Size::loadingW, Size::loadingH);
     cairo_t* cr = out.cr();
-    const std::string loading = Texts::tr("loading...");
+    const std::string loading = Texts::tr("loading…");
     titleText(cr, loading, fitted(cr, loading, Font{26, true, false}, Size::loadingW - 8, "the loading word"),
               Size::loadingW / 2.0, 29, Align::Centre, 0xFFFFFF, 0xD8E4FF, 0x101828, 1.6);
     return out;

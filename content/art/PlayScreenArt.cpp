@@ -219,7 +219,7 @@ Raster demoCaption()
 }
 Raster noMovesBanner()
 {
-    return banner(Size::noMovesW, Size::noMovesH, 0xB0701A, tr("NO MOVES LEFT"), 28, tr("Clearing the way..."));
+    return banner(Size::noMovesW, Size::noMovesH, 0xB0701A, tr("NO MOVES LEFT"), 28, tr("Clearing the way…"));
 }
 Raster popupBubble()
 {

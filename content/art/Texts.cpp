@@ -14,7 +14,6 @@ const Catalog& english()
 
 // The pictures of one language are drawn by one thread, one after the other.
 thread_local Language* current = nullptr;
-thread_local int quiet = 0;
 
 const Catalog& catalog()
 {
@@ -42,12 +41,14 @@ std::string trn(const char* singular, const char* plural, unsigned long n)
 
 std::string number(long n) { return catalog().number(n); }
 
-Quiet::Quiet() { ++quiet; }
-Quiet::~Quiet() { --quiet; }
+std::string languageTag()
+{
+    return current == nullptr || current->catalog().isEnglish() ? "en" : current->catalog().language();
+}
 
 void overflow(const std::string& text, double pixels, const std::string& where)
 {
-    if (current == nullptr || quiet > 0)
+    if (current == nullptr)
         return;
     const std::string language = current->catalog().isEnglish() ? "en" : current->catalog().language();
     current->report(language + ": \"" + text + "\" is " + std::to_string(static_cast<int>(std::ceil(pixels))) +

@@ -35,15 +35,6 @@ private:
     int textsDrawn_ = 0;
 };
 
-// While one lives, overflow() tells nothing: for trial layouts that are not drawn.
-class Quiet {
-public:
-    Quiet();
-    ~Quiet();
-    Quiet(const Quiet&) = delete;
-    Quiet& operator=(const Quiet&) = delete;
-};
-
 std::string tr(const char* english);
 // For a text whose English is used in two places with different meanings.
 std::string trc(const char* context, const char* english);
@@ -52,6 +43,9 @@ std::string trc(const char* context, const char* english);
 std::string trn(const char* singular, const char* plural, unsigned long n);
 // A number as the language writes it (1,600 in English, 1.600 in German).
 std::string number(long n);
+// The language being drawn, as its catalog names it ("en" for English): for the
+// layout of its text.
+std::string languageTag();
 
 // Says that `text` is `pixels` too large for `where` (wider than its box, or lower
 // than its page). The build fails once the language is drawn, listing every such text.

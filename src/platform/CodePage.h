@@ -6,14 +6,21 @@ namespace platform {
 
 // The 8-bit code page of the game's own texts (the data file's texts, the names in the
 // high-score table): Windows-1252 for western languages unless the language's texts
-// ask for Windows-1250 (central Europe: Polish, Czech, ...). Process-wide: set once at
-// start-up, before any text is drawn.
+// ask for another Windows page: 1250 (central Europe: Polish, Czech, ...), 1251
+// (Cyrillic), 1253 (Greek) or 1254 (Turkish). Process-wide: set once at start-up,
+// before any text is drawn.
 class CodePage {
 public:
     static constexpr int kWestern = 1252;
     static constexpr int kCentral = 1250;
+    static constexpr int kCyrillic = 1251;
+    static constexpr int kGreek = 1253;
+    static constexpr int kTurkish = 1254;
 
-    static bool isKnown(int page) { return page == kWestern || page == kCentral; }
+    static bool isKnown(int page)
+    {
+        return page == kWestern || page == kCentral || page == kCyrillic || page == kGreek || page == kTurkish;
+    }
     // An unknown page leaves the current one.
     static void set(int page);
     static int current();

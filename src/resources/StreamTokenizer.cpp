@@ -50,7 +50,8 @@ void StreamTokenizer::pushBack()
 void StreamTokenizer::advance()
 {
     const int c = stream->read();
-    lookAhead = c < 0 ? kEnd : static_cast<unsigned char>(c);
+    ended = c < 0;
+    lookAhead = ended ? 0 : static_cast<unsigned char>(c);
 }
 
 void StreamTokenizer::skipComment()

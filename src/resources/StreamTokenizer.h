@@ -45,10 +45,8 @@ public:
 
 private:
     enum CharClass : unsigned char { Word = 0, Whitespace = 1, Numeric = 2, Comment = 3, EndOfLine = 5, Quote = 6 };
-    static constexpr unsigned char kEnd = 255;
-
     void advance();
-    bool atEnd() const { return lookAhead == kEnd; }
+    bool atEnd() const { return ended; }
     CharClass classOf(unsigned char c) const { return static_cast<CharClass>(charClass[c]); }
     void skipComment();
     void readWord();
@@ -59,9 +57,11 @@ private:
     int lineNumber = 1;
     bool pushedBack = false;
     unsigned char charClass[256];
-    // 255 both before the first read and at the end; `started` tells the two apart,
-    // so that once the end is reached every later call reports it.
-    unsigned char lookAhead = kEnd;
+    // The end of input is a flag of its own, not a character value: byte 255 is a
+    // letter in the code pages the data file's texts are written in (Cyrillic "я" in
+    // Windows-1251), and a text holding it would otherwise end the file there.
+    unsigned char lookAhead = 0;
     bool started = false;
+    bool ended = false;
     lang::Ref<InputStream> stream;
 };

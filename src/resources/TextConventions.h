@@ -2,7 +2,7 @@
 
 // How the chosen language writes, from its string table: the thousands separator of
 // large numbers (text 901, one 8-bit character) and the code page of its own texts and
-// the data file's (text 902: 1252 or 1250). English's table has neither, and the
+// the data file's (text 902: 1250 to 1254). English's table has neither, and the
 // locale's separator and Windows-1252 stay.
 class TextConventions {
 public:

@@ -30,6 +30,14 @@ const Language kLanguages[] = {
     {"nl", {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}, {{"LANG", "nl_NL"}}},
     {"pl", {}, {{"LANGUAGE", "pl_PL.UTF-8"}}},
     {"pt_BR", {}, {{"LANGUAGE", "pt_BR:pt"}}},
+    {"ru", {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}, {{"LANG", "ru_RU.UTF-8"}}},
+    {"uk", {}, {{"LANGUAGE", "uk_UA:ru"}}},
+    {"el", {}, {{"LANGUAGE", "el_GR:el"}}},
+    {"tr", {"LANGUAGE"}, {{"LC_ALL", "tr_TR.UTF-8"}}},
+    {"cs", {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}, {{"LANG", "cs_CZ.UTF-8"}}},
+    {"sv", {}, {{"LANGUAGE", "sv_SE.UTF-8"}}},
+    {"hu", {"LANGUAGE", "LC_ALL"}, {{"LC_MESSAGES", "hu_HU.UTF-8"}, {"LANG", "C"}}},
+    {"da", {"LANGUAGE"}, {{"LC_ALL", "da_DK.UTF-8"}}},
     {"qps", {}, {{"LANGUAGE", "qps"}}},
 };
 

@@ -84,7 +84,8 @@ TEST(StreamTokenizer, DataFileConfiguration)
         {"a word stops at a number character", "ab-1", {"w:ab", "n:-1"}},
         {"unclosed quote runs to the end", "\"open", {"w:open", "EOF"}},
         {"quote ends a word", "a\"b c\"d", {"w:a", "w:b c", "w:d"}},
-        {"byte 255 ends the input for good", "1 \xff 2 3", {"n:1", "EOF", "EOF", "EOF"}},
+        {"byte 255 is a letter, as Cyrillic ya is in Windows-1251", "1 \xff 2 \"\xC8\xEC\xFF\"",
+         {"n:1", "w:\xff", "n:2", "w:\xC8\xEC\xFF", "EOF", "EOF"}},
         {"whitespace only", " \t\r\n ", {"EOF", "EOF"}},
         {"empty", "", {"EOF", "EOF"}},
     };

@@ -177,8 +177,13 @@ TEST_F(Compiled, TheStringTableKeepsItsIdsAndAddsSeparatorAndCodePage)
     EXPECT_EQ(std::string(table.begin(), table.end()),
               "101\tWyczy\x9C" "ci\xE6?\\nNa pewno?\n102\tSprongle\n901\t\xA0\n902\t1250\n")
         << "in Windows-1250, where ś is 0x9C and ć 0xE6";
-    EXPECT_EQ(Localiser::codePage("pt_BR"), platform::CodePage::kWestern);
-    EXPECT_EQ(Localiser::codePage("cs_CZ"), platform::CodePage::kCentral);
+    const std::pair<const char*, int> pages[] = {
+        {"pt_BR", platform::CodePage::kWestern}, {"sv", platform::CodePage::kWestern},
+        {"cs_CZ", platform::CodePage::kCentral}, {"hu", platform::CodePage::kCentral},
+        {"ru", platform::CodePage::kCyrillic},   {"uk_UA", platform::CodePage::kCyrillic},
+        {"el", platform::CodePage::kGreek},      {"tr", platform::CodePage::kTurkish}};
+    for (const auto& [language, page] : pages)
+        EXPECT_EQ(Localiser::codePage(language), page) << language;
 }
 
 TEST(Localiser, TheTestLanguageIsLongerAndAccentedButKeepsItsMarks)

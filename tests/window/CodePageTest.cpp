@@ -18,6 +18,11 @@ TEST(CodePage, TextGoesIntoAPageThatHoldsItsLettersAndComesBackTheSame)
         {"Größe €", CodePage::kWestern, "Gr\xF6\xDF" "e \x80"},
         {"Bien joué\xC2\xA0!", CodePage::kWestern, "Bien jou\xE9\xA0!"},
         {"plain", CodePage::kCentral, "plain"},
+        {"Новая игра…", CodePage::kCyrillic, "\xCD\xEE\xE2\xE0\xFF \xE8\xE3\xF0\xE0\x85"},
+        {"Їжак ґанок Ёё", CodePage::kCyrillic, "\xAF\xE6\xE0\xEA \xB4\xE0\xED\xEE\xEA \xA8\xB8"},
+        {"Νέο παιχνίδι", CodePage::kGreek, "\xCD\xDD\xEF \xF0\xE1\xE9\xF7\xED\xDF\xE4\xE9"},
+        {"Άς ΐ", CodePage::kGreek, "\xA2\xF2 \xC0"},
+        {"Yeni oyun: İğ ış Şş", CodePage::kTurkish, "Yeni oyun: \xDD\xF0 \xFD\xFE \xDE\xFE"},
     };
     for (const auto& c : cases) {
         std::string out, bad;
@@ -42,6 +47,10 @@ TEST(CodePage, ALetterThePageLacksOrTextThatIsNotUtf8IsNamed)
         {"caf\xE9", CodePage::kWestern, "\xE9"},
         {"\xE2\x82", CodePage::kWestern, "\xE2"},
         {"Ж", CodePage::kWestern, "Ж"},
+        {"ğ", CodePage::kWestern, "ğ"},
+        {"Ł", CodePage::kCyrillic, "Ł"},
+        {"Ж", CodePage::kGreek, "Ж"},
+        {"ž", CodePage::kTurkish, "ž"},
     };
     for (const auto& c : cases) {
         std::string out, bad;
@@ -50,12 +59,18 @@ TEST(CodePage, ALetterThePageLacksOrTextThatIsNotUtf8IsNamed)
     }
 }
 
-TEST(CodePage, OnlyTheTwoKnownPagesCanBeChosen)
+TEST(CodePage, OnlyTheKnownPagesCanBeChosen)
 {
     const int before = CodePage::current();
     EXPECT_EQ(before, CodePage::kWestern) << "the game starts in Windows-1252";
-    CodePage::set(437);
-    EXPECT_EQ(CodePage::current(), before);
+    for (int unknown : {437, 1255, 1249, 0}) {
+        CodePage::set(unknown);
+        EXPECT_EQ(CodePage::current(), before) << unknown;
+    }
+    for (int page : {CodePage::kCentral, CodePage::kCyrillic, CodePage::kGreek, CodePage::kTurkish}) {
+        CodePage::set(page);
+        EXPECT_EQ(CodePage::current(), page);
+    }
     CodePage::set(CodePage::kCentral);
     EXPECT_EQ(CodePage::toUnicode(0xB3), U'ł');
     CodePage::set(before);
