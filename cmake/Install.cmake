@@ -7,12 +7,16 @@
 # absolute one inside the build folder.
 set(SPRONGLE_INSTALL_DATADIR "${CMAKE_INSTALL_DATADIR}/sprongle" CACHE STRING
     "Where the game's data (SprongleRes.zip, difficulty.bin) is installed, relative to the prefix")
+# The application's id: the AppStream file's, the desktop entry's and the icons' name.
+set(SPRONGLE_APP_ID org.sprongle.sprongle)
 set(SPRONGLE_HOMEPAGE_URL "https://sprongle.org/" CACHE STRING "The game's home page, for the software centre")
 set(SPRONGLE_BUGTRACKER_URL "https://sprongle.org/bugs/" CACHE STRING "Where players report bugs")
+set(SPRONGLE_HELP_URL "https://sprongle.org/help/" CACHE STRING "Where players find help on the web")
+set(SPRONGLE_TRANSLATE_URL "https://sprongle.org/translate/" CACHE STRING "Where translators join in")
 set(SPRONGLE_SCREENSHOT_URL "https://sprongle.org/screenshots/${PROJECT_VERSION}/" CACHE STRING
     "The folder on the web that holds the screenshots the tests make (<build>/screenshots), ending in /")
 
-foreach(url SPRONGLE_HOMEPAGE_URL SPRONGLE_BUGTRACKER_URL SPRONGLE_SCREENSHOT_URL)
+foreach(url SPRONGLE_HOMEPAGE_URL SPRONGLE_BUGTRACKER_URL SPRONGLE_HELP_URL SPRONGLE_TRANSLATE_URL SPRONGLE_SCREENSHOT_URL)
   if(NOT ${url} MATCHES "^https?://[^ <>&\"]+$")
     message(FATAL_ERROR "${url} must be an http or https address, not '${${url}}'")
   endif()

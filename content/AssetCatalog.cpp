@@ -67,7 +67,7 @@ const std::map<std::string, Draw>& pictures()
         {"difficulty-easy.png", plain<Art::easyButton>},
         {"logo", plain<Art::splash>},
         {"loading", plain<Art::loadingWord>},
-        {"icon.png", [](const Layout&) { return Art::icon(AssetCatalog::kIconSizes[std::size(AssetCatalog::kIconSizes) - 1]); }},
+        {"icon.png", [](const Layout&) { return Art::icon(AssetCatalog::kWindowIconSize); }},
         {"cursor.png", plain<Art::keyCursor>},
         {"scores-panel.png", Art::scoresPanel},
         {"confirm.png", plain<Art::confirmPicture>},
@@ -155,7 +155,7 @@ Bytes AssetCatalog::icon(int size) { return ImageEncoders::png(Art::icon(size));
 
 Bytes AssetCatalog::scalableIcon()
 {
-    const int size = kIconSizes[std::size(kIconSizes) - 1];
+    const int size = kWindowIconSize;
     return SvgWriter::square(size, [size](cairo_t* cr) { Art::drawIcon(cr, size); });
 }
 

@@ -21,9 +21,12 @@ std::vector<std::string> loadingScreenEntries();
 // sound switch and the high-score panel's picture.
 std::vector<std::string> programEntries();
 
-// The sizes the desktop's icon theme gets, in pixels; the largest is also the archive's
-// "icon.png".
-constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
+// The sizes the desktop's icon theme gets, in pixels: every size a theme has a folder
+// for, up to the software centres' largest.
+constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256, 512};
+// The archive's "icon.png", the window's icon, and the size the scalable icon is drawn
+// at: as large as a window manager shows one.
+constexpr int kWindowIconSize = 256;
 // The icon as a PNG file of `size` x `size` pixels.
 Bytes icon(int size);
 // The same icon as an SVG document, drawn at the largest size, for the theme's scalable

@@ -6,10 +6,13 @@
 //   Writes the translators' template entries for the string table and the data file.
 // sprongle-content --pseudo
 //   A filter for msgfilter: the text on standard input in the test language.
+// sprongle-content --branding OUT_FILE
+//   Writes the AppStream file's branding colours, the art's own, as its <branding>.
 #include "Bytes.h"
 #include "Catalog.h"
 #include "ContentBuilder.h"
 #include "Localiser.h"
+#include "Draw.h"
 
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
@@ -50,19 +53,42 @@ int pseudo()
     return 0;
 }
 
+// A software centre puts the game's page on these: the art's gold accents where the desk
+// is light, its slate panels where it is dark.
+int branding(const char* path)
+{
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "<branding>\n"
+                  "    <color type=\"primary\" scheme_preference=\"light\">#%06x</color>\n"
+                  "    <color type=\"primary\" scheme_preference=\"dark\">#%06x</color>\n"
+                  "  </branding>\n",
+                  unsigned(Draw::Colour::gold), unsigned(Draw::Colour::slate));
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out) {
+        std::fprintf(stderr, "sprongle-content: cannot write %s\n", path);
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc == 2 && std::strcmp(argv[1], "--pseudo") == 0)
         return pseudo();
+    if (argc == 3 && std::strcmp(argv[1], "--branding") == 0)
+        return branding(argv[2]);
     const bool templateMode = argc == 4 && std::strcmp(argv[1], "--texts-template") == 0;
     if (!templateMode && argc < 3) {
         std::fprintf(stderr,
                      "usage: %s CONTENT_DIR OUT_DIR [LANGUAGE.mo...]\n"
                      "       %s --texts-template CONTENT_DIR OUT_FILE\n"
-                     "       %s --pseudo\n",
-                     argv[0], argv[0], argv[0]);
+                     "       %s --pseudo\n"
+                     "       %s --branding OUT_FILE\n",
+                     argv[0], argv[0], argv[0], argv[0]);
         return 2;
     }
     const FontCaches caches;

@@ -1,5 +1,6 @@
 #include "game/PlayAutomation.h"
 
+#include <cstdio>
 #include <string>
 #include <utility>
 
@@ -15,6 +16,7 @@
 #include "game/SprongyCanvas.h"
 #include "game/SprongySprite.h"
 #include "graphics/Point.h"
+#include "platform/CodePage.h"
 #include "resources/PlayLayout.h"
 #include "runtime/String.h"
 #include "runtime/Synchronized.h"
@@ -22,6 +24,7 @@
 #include "screens/HighScoreSprite.h"
 #include "screens/InstructDialog.h"
 #include "screens/OptionsSprite.h"
+#include "store/User.h"
 #include "window/Event.h"
 
 using enum SprongyCanvas::State;
@@ -36,6 +39,24 @@ void appendField(std::string& json, const char* name, const std::string& value) 
 }
 
 void appendField(std::string& json, const char* name, int value) { appendField(json, name, std::to_string(value)); }
+
+// A text of the game's code page as a JSON string (UTF-8).
+std::string jsonText(const lang::String& text) {
+    std::string out = "\"";
+    for (char c : platform::CodePage::toUtf8(text.c_str())) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(c));
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
 
 void appendButton(std::string& json, bool& first, const char* name, ButtonSprite* button) {
     json += first ? "\"" : ",\"";
@@ -193,6 +214,13 @@ void PlayAutomation::appendPanelFields(std::string& json) {
     appendField(json, "help",
                 PlayScreen::panelShown(screen.instructions.get()) ? screen.instructions->getCurrentPage() : -1);
     appendField(json, "scores", PlayScreen::panelShown(screen.highScores.get()) ? "true" : "false");
+    // The names the table shows, as the player reads them.
+    if (PlayScreen::panelShown(screen.highScores.get()) && !screen.highScores->isEnteringName()) {
+        std::string names = "[";
+        for (int i = 0; i < User::kTableSize; i++)
+            names += (i ? "," : "") + jsonText(screen.highScores->shownName(i));
+        appendField(json, "names", names + "]");
+    }
     auto shownFlag = [](Sprite* sprite) { return std::string(PlayScreen::panelShown(sprite) ? "true" : "false"); };
     appendField(json, "banners",
                 "{\"levelEnd\":" + shownFlag(screen.levelEndBanner.get()) + ",\"timeUp\":" +

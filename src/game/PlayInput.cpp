@@ -311,7 +311,7 @@ void PlayInput::boardClick(int x, int y, bool release) {
 
 bool PlayInput::keyDown(Event* e, int key) {
     if (key != Event::KEY_ESCAPE && screen.highScores->isEnteringName()) {
-        screen.highScores->keyTyped(e);
+        if (!screen.highScores->keyTyped(e)) canvas.playSound(PlayLayout::kRefusedSound);
         return true;
     }
     if (screen.confirm->isAsking()) return confirmKey(key);

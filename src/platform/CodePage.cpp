@@ -64,6 +64,11 @@ constexpr char16_t kTurkishHigh[128] = {
     0x00E2, 0x00E3, 0x00E4, 0x00E5, 0x00E6, 0x00E7, 0x00E8, 0x00E9, 0x00EA, 0x00EB, 0x00EC, 0x00ED, 0x00EE, 0x00EF,
     0x011F, 0x00F1, 0x00F2, 0x00F3, 0x00F4, 0x00F5, 0x00F6, 0x00F7, 0x00F8, 0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x0131,
     0x015F, 0x00FF};
+// The letters U+00C0..U+017F without their accents ('?' for the two signs among them).
+constexpr char kUnaccented[] = "AAAAAAACEEEEIIIIDNOOOOO?OUUUUYTsaaaaaaaceeeeiiiidnooooo?ouuuuytyAaAaAaCcCcCcCcDdDdEe"
+                               "EeEeEeEeGgGgGgGgHhHhIiIiIiIiIiIiJjKkkLlLlLlLlLlNnNnNnnNnOoOoOoOoRrRrRrSsSsSsSsTtTtTt"
+                               "UuUuUuUuUuUuWwYyYZzZzZzs";
+static_assert(sizeof kUnaccented - 1 == 0x180 - 0xC0);
 
 std::atomic<int> currentPage{CodePage::kWestern};
 
@@ -104,6 +109,17 @@ long nextUtf8(const std::string& s, std::size_t& i)
     return c;
 }
 
+// The byte of `page` that stands for the character, or -1.
+int byteFor(long c, int page)
+{
+    if (c >= 0 && c < 0x80)
+        return static_cast<int>(c);
+    for (int b = 0x80; c >= 0 && b < 0x100; ++b)
+        if (CodePage::toUnicode(static_cast<unsigned char>(b), page) == static_cast<char32_t>(c))
+            return b;
+    return -1;
+}
+
 } // namespace
 
 void CodePage::set(int page)
@@ -141,11 +157,7 @@ bool CodePage::fromUtf8(const std::string& utf8, int page, std::string& out, std
     out.clear();
     for (std::size_t i = 0; i < utf8.size();) {
         const std::size_t start = i;
-        const long c = nextUtf8(utf8, i);
-        int byte = c >= 0 && c < 0x80 ? static_cast<int>(c) : -1;
-        for (int b = 0x80; byte < 0 && c >= 0 && b < 0x100; ++b)
-            if (toUnicode(static_cast<unsigned char>(b), page) == static_cast<char32_t>(c))
-                byte = b;
+        const int byte = byteFor(nextUtf8(utf8, i), page);
         if (byte < 0) {
             bad = utf8.substr(start, i - start);
             return false;
@@ -153,6 +165,41 @@ bool CodePage::fromUtf8(const std::string& utf8, int page, std::string& out, std
         out += static_cast<char>(byte);
     }
     return true;
+}
+
+bool CodePage::fromUtf8Nearest(const std::string& utf8, std::string& out)
+{
+    out.clear();
+    const int page = current();
+    for (std::size_t i = 0; i < utf8.size();) {
+        const long c = nextUtf8(utf8, i);
+        if (c < 0) {
+            out.clear();
+            return false;
+        }
+        const int byte = byteFor(c, page);
+        if (byte >= 0)
+            out += static_cast<char>(byte);
+        else if (c >= 0xC0 && c < 0x180)
+            out += kUnaccented[c - 0xC0];
+        else
+            out += '?';
+    }
+    return true;
+}
+
+bool CodePage::isLetter(unsigned char c)
+{
+    if (c < 0x80)
+        return false;
+    const char32_t u = toUnicode(c);
+    // Latin with accents (but the multiplication and division signs), Greek and
+    // Cyrillic letters (but their punctuation and numeric signs).
+    if (u >= 0xC0 && u <= 0x24F)
+        return u != 0xD7 && u != 0xF7;
+    if (u >= 0x386 && u <= 0x3FF)
+        return u != 0x387;
+    return u >= 0x400 && u <= 0x52F && (u < 0x482 || u > 0x489);
 }
 
 } // namespace platform

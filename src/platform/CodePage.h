@@ -32,6 +32,14 @@ public:
     // UTF-8 text as 8-bit text of `page`. False when the text is not UTF-8 or holds a
     // character the page lacks; `bad` then holds that character (or the bad bytes).
     static bool fromUtf8(const std::string& utf8, int page, std::string& out, std::string& bad);
+    // UTF-8 text as 8-bit text of the current page, for showing: a character the page
+    // lacks becomes its letter without accents where it has one, else '?', so that a
+    // name typed in one language still reads in another. False when the text is not
+    // UTF-8 (out is then left empty).
+    static bool fromUtf8Nearest(const std::string& utf8, std::string& out);
+    // Whether the byte is a letter of the current page beyond ASCII (é, ł, ж, ...): the
+    // characters a player's name may hold besides A-Z, a-z, digits and a few marks.
+    static bool isLetter(unsigned char c);
 };
 
 } // namespace platform

@@ -24,6 +24,9 @@ public:
     static constexpr int kF1 = 1112;
     static constexpr int kF2 = 1113;
     static constexpr int kF3 = 1114;
+    // A press whose character the code page of the game's texts lacks (a Cyrillic
+    // letter while playing in French): it is not to be taken for any other key.
+    static constexpr int kNotInPage = 1100;
     // The virtual-key number of F1, which every function key's release counts up from.
     static constexpr int kF1Release = 112;
 };

@@ -1,8 +1,10 @@
 #include "platform/SdlKeys.h"
 
+#include "platform/CodePage.h"
 #include "platform/KeyCode.h"
 
 #include <cstring>
+#include <string>
 
 namespace platform {
 
@@ -60,9 +62,16 @@ int SdlKeys::virtualKey(SDL_Keycode sym)
 
 bool SdlKeys::givesText(SDL_Keycode sym, Uint16 mod)
 {
-    if (mod & (KMOD_CTRL | KMOD_ALT))
+    // AltGr (the right Alt, or the mode switch) types the third letter of a key on most
+    // European layouts: Polish ł is AltGr+L.
+    const bool altGr = (mod & (KMOD_RALT | KMOD_MODE)) && !(mod & KMOD_LALT);
+    if ((mod & KMOD_CTRL) || ((mod & KMOD_ALT) && !altGr))
         return false;
-    return (sym >= SDLK_SPACE && sym < SDLK_DELETE) || (sym >= SDLK_KP_DIVIDE && sym <= SDLK_KP_PERIOD && sym != SDLK_KP_ENTER);
+    // A layout's own letters (é on a French key, ü on a German one) have their code point
+    // as the key's code, above ASCII; keys without a character are marked as scancodes.
+    const bool layoutLetter = sym > SDLK_DELETE && !(sym & SDLK_SCANCODE_MASK);
+    return (sym >= SDLK_SPACE && sym < SDLK_DELETE) || layoutLetter ||
+           (sym >= SDLK_KP_DIVIDE && sym <= SDLK_KP_PERIOD && sym != SDLK_KP_ENTER);
 }
 
 int SdlKeys::pressCode(SDL_Keycode sym, Uint16 mod, int textChar)
@@ -89,18 +98,21 @@ int SdlKeys::pressCode(SDL_Keycode sym, Uint16 mod, int textChar)
 
 namespace {
 
-// One Latin-1 character from UTF-8: its code and its length, or -1.
-int latin1(const unsigned char* b, int& length)
+// The code of one character of UTF-8 in the current code page, with its length in
+// bytes; -1 for none, kNotInPage for a character the page lacks.
+int pageChar(const unsigned char* b, int& length)
 {
-    length = 1;
-    if (b[0] != 0 && b[0] < 0x80)
-        return b[0];
-    // Two-byte sequences starting C2 or C3 are exactly the code points 0x80-0xFF.
-    if ((b[0] == 0xC2 || b[0] == 0xC3) && (b[1] & 0xC0) == 0x80) {
-        length = 2;
-        return ((b[0] & 0x1F) << 6) | (b[1] & 0x3F);
-    }
-    return -1;
+    length = b[0] < 0x80 ? 1 : b[0] >= 0xF0 ? 4 : b[0] >= 0xE0 ? 3 : 2;
+    for (int k = 1; k < length; ++k)
+        if ((b[k] & 0xC0) != 0x80)
+            return -1;
+    if (b[0] == 0)
+        return -1;
+    std::string out, bad;
+    if (!CodePage::fromUtf8(std::string(reinterpret_cast<const char*>(b), size_t(length)), CodePage::current(), out,
+                            bad))
+        return KeyCode::kNotInPage;
+    return static_cast<unsigned char>(out[0]);
 }
 
 } // namespace
@@ -109,11 +121,11 @@ int SdlKeys::textCode(const char* utf8)
 {
     auto b = reinterpret_cast<const unsigned char*>(utf8);
     int length = 0;
-    int first = latin1(b, length);
-    if (first < 0)
-        return -1;
-    int second = latin1(b + length, length);
-    return second < 0 ? first : first | second << 8;
+    int first = pageChar(b, length);
+    if (first < 0 || first == KeyCode::kNotInPage)
+        return first;
+    int second = pageChar(b + length, length);
+    return second < 0 || second == KeyCode::kNotInPage ? first : first | second << 8;
 }
 
 bool SdlKeys::keyForChar(int ch, SDL_Keycode& sym, Uint16& mod)

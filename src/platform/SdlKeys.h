@@ -22,9 +22,10 @@ public:
     // that followed the press, or -1 when none came.
     static int pressCode(SDL_Keycode sym, Uint16 mod, int textChar);
 
-    // The character of a text event as an 8-bit (Latin-1) code, or -1 when it
-    // has none in that range. When a key gives two characters (a dead key
-    // before one it does not combine with), the second goes in the high byte.
+    // The character of a text event as an 8-bit code of the current code page
+    // (CodePage), KeyCode::kNotInPage for a character the page lacks, or -1 when
+    // the event holds none. When a key gives two characters (a dead key before
+    // one it does not combine with), the second goes in the high byte.
     static int textCode(const char* utf8);
 
     // The key and modifiers that type a character on a US layout, for scripted

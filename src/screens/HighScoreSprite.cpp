@@ -9,6 +9,8 @@
 #include "graphics/Color.h"
 #include "graphics/Font.h"
 #include "graphics/FontMetrics.h"
+#include "platform/CodePage.h"
+#include "platform/KeyCode.h"
 #include "resources/PlayLayout.h"
 #include "runtime/StringArray.h"
 #include "runtime/Synchronized.h"
@@ -32,9 +34,18 @@ lang::Ref<Font> makeFont(int style, int size) {
     return lang::make<Font>(Font::defaultFace(), style, size, 0, 0, 0);
 }
 
+// Besides the plain letters, digits and marks, the letters of the player's own language:
+// those of the code page its texts are drawn in (Zoé, Jürgen, Łukasz).
 bool allowedInName(int key) {
     return (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z') || (key >= '0' && key <= '9') || key == ' ' ||
-           key == '-' || key == '.' || key == '_';
+           key == '-' || key == '.' || key == '_' ||
+           (key >= 0x80 && key <= 0xFF && platform::CodePage::isLetter(static_cast<unsigned char>(key)));
+}
+
+// A key that types a character (rather than moving or switching something); the name
+// refuses such a key out loud when it cannot take it.
+bool typesCharacter(int key) {
+    return (key >= ' ' && key <= 0xFF && key != 127) || key == platform::KeyCode::kNotInPage;
 }
 
 lang::String grouped(int n) {
@@ -189,7 +200,7 @@ void HighScoreSprite::newHighScore(int level, int score) {
     // As long as the widest name that may be typed: seven of the widest character allowed.
     lang::Ref<FontMetrics> metrics = nameFont->getFontMetrics();
     int widest = 0;
-    for (int key = ' '; key < 127; key++) {
+    for (int key = ' '; key <= 0xFF; key++) {
         const char one[2] = {static_cast<char>(key), 0};
         if (allowedInName(key)) widest = std::max(widest, metrics->stringWidth(one));
     }
@@ -215,22 +226,23 @@ bool HighScoreSprite::isEnteringName() {
     return isVisible() && nameEntry;
 }
 
-void HighScoreSprite::keyTyped(Event* e) {
+bool HighScoreSprite::keyTyped(Event* e) {
     lang::Synchronized guard(this, true);
-    if (!nameEntry || !nameField) return;
+    if (!nameEntry || !nameField) return true;
     lang::String name = nameField->getText();
     if (e->key == kBackspace) {
-        if (name.length() == 0) return;
+        if (name.length() == 0) return true;
         name = name.substring(0, name.length() - 1);
     } else if (e->key == kEnter) {
         saveEntry();
-        return;
+        return true;
     } else if (name.length() < kMaxNameLength && allowedInName(e->key)) {
         name += static_cast<char>(e->key);
     } else {
-        return;
+        return !typesCharacter(e->key);
     }
     nameField->setText(name);
+    return true;
 }
 
 lang::String HighScoreSprite::nameToSave() {
@@ -284,4 +296,9 @@ void HighScoreSprite::setVisible(bool visible) {
 lang::String HighScoreSprite::getName() {
     lang::Synchronized guard(this, true);
     return nameField ? nameField->getText() : lang::String();
+}
+
+lang::String HighScoreSprite::shownName(int row) {
+    lang::Synchronized guard(this, true);
+    return store->getScoreName(row);
 }

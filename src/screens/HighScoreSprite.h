@@ -47,8 +47,11 @@ public:
     // Starts name entry when the score enters the table, else shows the table.
     void newHighScore(int level, int score);
     bool isEnteringName();
-    // Backspace, Enter and the characters a name may hold; other keys are ignored.
-    void keyTyped(Event* e);
+    // Backspace, Enter and the characters a name may hold: the plain letters, digits,
+    // space, '-', '.', '_' and the letters of the language's code page. False when a
+    // character is refused (one the name may not hold, or one too many), so that the
+    // player hears it was not taken; other keys are ignored.
+    bool keyTyped(Event* e);
     // Positions are canvas coordinates.
     bool mouseMoved(Event* e);
     // True when the press is on the clear button: the table is to be cleared once the
@@ -61,6 +64,8 @@ public:
 
     // The name typed so far (kept from one entry to the next).
     lang::String getName();
+    // The name the table shows in a row ("" for an empty row).
+    lang::String shownName(int row);
 
 private:
     static lang::Ref<TextSprite> makeText(Font* font, const Color& color, const lang::String& text);

@@ -1,5 +1,6 @@
 #include "store/User.h"
 
+#include "platform/CodePage.h"
 #include "runtime/Synchronized.h"
 #include "store/ScoreEntry.h"
 #include "store/UserDatabase.h"
@@ -10,6 +11,18 @@ namespace {
 
 const char* const kKeyPrefix = "Software\\Orvantile\\";
 const lang::String kEmpty("");
+
+// Names are stored as UTF-8, so that a name reads the same in every language whatever
+// code page its letters were typed in. Stores written before hold 8-bit names, which
+// are never UTF-8 but for plain ASCII (the only letters a name could hold then), and
+// are read as they are.
+lang::String nameFromStore(const std::string& stored)
+{
+    std::string shown;
+    if (!platform::CodePage::fromUtf8Nearest(stored, shown))
+        return lang::String(stored.c_str());
+    return lang::String(shown.c_str());
+}
 
 }  // namespace
 
@@ -151,8 +164,8 @@ void User::loadTables()
         }
         // Entries past the tenth are never shown or saved.
         if (table->size() < kTableSize)
-            table->addElement(lang::make<ScoreEntry>(lang::String(entry.name.c_str()), entry.score, entry.level,
-                                                     entry.setting).get());
+            table->addElement(
+                lang::make<ScoreEntry>(nameFromStore(entry.name), entry.score, entry.level, entry.setting).get());
     }
 }
 
@@ -181,7 +194,7 @@ int User::addScore(const lang::String& name, const lang::String& mode, int level
             return -1;
         table->insertElementAt(lang::make<ScoreEntry>(name, score, level, setting).get(), position);
     }
-    const StoredScores::Entry entry{mode.c_str(), name.c_str(), score, level, setting};
+    const StoredScores::Entry entry{mode.c_str(), platform::CodePage::toUtf8(name.c_str()), score, level, setting};
     std::string what = "the high score " + std::to_string(score);
     if (!entry.name.empty())
         what += " of " + entry.name;

@@ -108,11 +108,11 @@ TEST_F(Installed, EveryFileLandsWhereTheDesktopLooksForIt) {
         kBinDir / "sprongle",
         kDataDir / "SprongleRes.zip",
         kDataDir / "difficulty.bin",
-        kShareDir / "applications/sprongle.desktop",
+        kShareDir / "applications/org.sprongle.sprongle.desktop",
         kShareDir / kMetainfo,
         kManDir / "man6/sprongle.6",
-        kShareDir / "icons/hicolor/scalable/apps/sprongle.svg",
-        kShareDir / "icons/hicolor/symbolic/apps/sprongle-symbolic.svg",
+        kShareDir / "icons/hicolor/scalable/apps/org.sprongle.sprongle.svg",
+        kShareDir / "icons/hicolor/symbolic/apps/org.sprongle.sprongle-symbolic.svg",
         kDocDir / "README.md",
         kDocDir / "LICENSE",
         kDocDir / "NEWS",
@@ -121,9 +121,9 @@ TEST_F(Installed, EveryFileLandsWhereTheDesktopLooksForIt) {
     fs::perms mode = fs::status(program()).permissions();
     EXPECT_NE(mode & fs::perms::others_exec, fs::perms::none);
 
-    for (int size : {16, 32, 48, 64, 128, 256}) {
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
         std::string name = std::to_string(size) + "x" + std::to_string(size);
-        fs::path icon = prefix / kShareDir / "icons/hicolor" / name / "apps/sprongle.png";
+        fs::path icon = prefix / kShareDir / "icons/hicolor" / name / "apps/org.sprongle.sprongle.png";
         int w = 0, h = 0;
         ASSERT_TRUE(pngSize(icon, w, h)) << icon;
         EXPECT_EQ(w, size) << icon;
@@ -132,7 +132,7 @@ TEST_F(Installed, EveryFileLandsWhereTheDesktopLooksForIt) {
 }
 
 TEST_F(Installed, TheDesktopEntryAndTheMetainfoPassTheirValidators) {
-    fs::path entry = prefix / kShareDir / "applications/sprongle.desktop";
+    fs::path entry = prefix / kShareDir / "applications/org.sprongle.sprongle.desktop";
     fs::path metainfo = prefix / kShareDir / kMetainfo;
     std::string out;
     if (!onPath("desktop-file-validate") || !onPath("appstreamcli"))
@@ -145,9 +145,10 @@ TEST_F(Installed, TheDesktopEntryAndTheMetainfoPassTheirValidators) {
     // What the entry names must be what was installed.
     std::string text = readText(entry);
     EXPECT_NE(text.find("\nExec=sprongle\n"), std::string::npos);
-    EXPECT_NE(text.find("\nIcon=sprongle\n"), std::string::npos);
+    EXPECT_NE(text.find("\nIcon=org.sprongle.sprongle\n"), std::string::npos);
+    EXPECT_NE(text.find("\nStartupNotify=true\n"), std::string::npos);
     EXPECT_NE(text.find("\nCategories=Game;LogicGame;\n"), std::string::npos);
-    EXPECT_NE(readText(metainfo).find("<launchable type=\"desktop-id\">sprongle.desktop</launchable>"),
+    EXPECT_NE(readText(metainfo).find("<launchable type=\"desktop-id\">org.sprongle.sprongle.desktop</launchable>"),
               std::string::npos);
 }
 
@@ -174,8 +175,48 @@ TEST_F(Installed, TheMetainfoCarriesThisReleaseScreenshotsWithCaptionsAndTheWebA
     EXPECT_GE(shots, 3);
     EXPECT_EQ(size_t(shots), opened) << "a screenshot without a caption or a full-size picture";
     EXPECT_NE(text.find("<screenshot type=\"default\">"), std::string::npos);
-    for (const char* url : {"<url type=\"homepage\">http", "<url type=\"bugtracker\">http"})
+    for (const char* url : {"<url type=\"homepage\">http", "<url type=\"bugtracker\">http", "<url type=\"help\">http",
+                            "<url type=\"translate\">http", "<update_contact>", "<color type=\"primary\"",
+                            "<display_length compare=\"ge\">480</display_length>"})
         EXPECT_NE(text.find(url), std::string::npos) << url;
+}
+
+// What a software centre's catalogue makes of the installed tree: every language the game
+// is translated into, with its share, and the release notes in each; not the test language.
+TEST_F(Installed, TheCatalogueListsEveryLanguageWithItsShareAndItsReleaseNotes) {
+    if (!onPath("appstreamcli") || !fs::exists("/usr/libexec/appstreamcli-compose"))
+        GTEST_SKIP() << "appstreamcli compose is not installed";
+    // compose reads a root with usr/share: the prefix's share folder is linked there.
+    const fs::path root = prefix / "root", result = prefix / "catalogue";
+    fs::create_directories(root / "usr");
+    fs::create_directory_symlink(prefix / kShareDir, root / "usr/share");
+    std::string out;
+    ASSERT_EQ(runCommand("appstreamcli compose --no-net --origin=sprongle --result-root=" + quoted(result) + " " +
+                             quoted(root),
+                         out),
+              0)
+        << out;
+    std::string catalogue;
+    ASSERT_EQ(runCommand("zcat " + quoted(result / "usr/share/swcatalog/xml/sprongle.xml.gz"), catalogue), 0);
+    std::ifstream linguas(fs::path(SPRONGLE_SOURCE_DIR) / "po/LINGUAS");
+    int languages = 0;
+    const std::string metainfo = readText(prefix / kShareDir / kMetainfo);
+    const auto count = [&](const std::string& what) {
+        int n = 0;
+        for (size_t at = metainfo.find(what); at != std::string::npos; at = metainfo.find(what, at + 1)) ++n;
+        return n;
+    };
+    const int notes = count("<li>");
+    for (std::string language; std::getline(linguas, language);) {
+        if (language.empty() || language[0] == '#') continue;
+        ++languages;
+        EXPECT_TRUE(std::regex_search(catalogue, std::regex("<lang percentage=\"([1-9][0-9]?|100)\">" + language +
+                                                            "</lang>")))
+            << language << " is not in the catalogue's languages";
+        EXPECT_EQ(count("<li xml:lang=\"" + language + "\">"), notes) << language << ": release notes untranslated";
+    }
+    EXPECT_GE(languages, 7);
+    EXPECT_EQ(catalogue.find(">qps<"), std::string::npos) << "the test language is no language to offer";
 }
 
 // Every option --help lists is in the manual page, and the manual names no option the

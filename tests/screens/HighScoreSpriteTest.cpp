@@ -3,6 +3,8 @@
 #include "engine/ButtonSprite.h"
 #include "engine/NumberSprite.h"
 #include "engine/TextSprite.h"
+#include "platform/CodePage.h"
+#include "platform/KeyCode.h"
 #include "runtime/StringArray.h"
 #include "screens/ScreenFixtures.h"
 
@@ -114,30 +116,46 @@ TEST_F(HighScoreSpriteTest, AScoreEntersOnlyWhenItBeatsARow) {
     EXPECT_EQ(store.get()->getScoreLevel(9), 7);
 }
 
+// A name takes the plain letters, digits and a few marks, and the letters of the code page
+// the language's texts are drawn in; every character it refuses is said to be refused (the
+// game then plays its refusal), other keys are passed over in silence.
 TEST_F(HighScoreSpriteTest, NameKeysFollowTheNameRules) {
+    constexpr int kWestern = platform::CodePage::kWestern, kCentral = platform::CodePage::kCentral;
+    constexpr int kShift = 16, kNotInPage = platform::KeyCode::kNotInPage, kF1 = platform::KeyCode::kF1;
     struct Case {
+        int page;
         std::vector<int> keys;
         const char* name;
+        int refused;
     } cases[] = {
-        {{'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H'}, "ABCDEFG"},  // the eighth is refused
-        {{kBackspace, 'x'}, "x"},
-        {{'a', '!', 'b', '*', 200, 'c'}, "abc"},
-        {{' ', '-', '.', '_', '9', 'z', 'Q'}, " -._9zQ"},
-        {{'a', 'b', kBackspace, kBackspace, kBackspace, 'c'}, "c"},
+        {kWestern, {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H'}, "ABCDEFG", 1},  // the eighth is refused
+        {kWestern, {kBackspace, 'x'}, "x", 0},
+        {kWestern, {'a', '!', 'b', '*', 0xD7, 0x80, 'c'}, "abc", 4},
+        {kWestern, {' ', '-', '.', '_', '9', 'z', 'Q'}, " -._9zQ", 0},
+        {kWestern, {'a', 'b', kBackspace, kBackspace, kBackspace, 'c'}, "c", 0},
+        {kWestern, {'Z', 'o', 0xE9, ' ', 'N', 'o', 0xEB}, "Zo\xE9 No\xEB", 0},
+        {kWestern, {kNotInPage, 'u', 'k', kShift, kF1, 'a'}, "uka", 1},
+        {kCentral, {0xA3, 'u', 'k', 'a', 's', 'z', 0xBF}, "\xA3ukasz\xBF", 0},
+        {kCentral, {0xAB, 0xB0, 'x'}, "x", 2},  // guillemet and degree sign: not letters
     };
+    const int before = platform::CodePage::current();
     int level = 1;
     for (const Case& c : cases) {
+        platform::CodePage::set(c.page);
         panel->newHighScore(level, 1000 * level);
         panel->setVisible(true);
         // The field keeps the last name: clear it first.
         for (int i = 0; i < HighScoreSprite::kMaxNameLength; i++) panel->keyTyped(keyOf(kBackspace).get());
-        for (int key : c.keys) panel->keyTyped(keyOf(key).get());
+        int refused = 0;
+        for (int key : c.keys) refused += panel->keyTyped(keyOf(key).get()) ? 0 : 1;
         EXPECT_STREQ(panel->getName().c_str(), c.name);
+        EXPECT_EQ(refused, c.refused) << c.name;
         panel->keyTyped(keyOf(kEnter).get());
         EXPECT_FALSE(panel->isEnteringName());
         EXPECT_STREQ(store.get()->getScoreName(0).c_str(), c.name);
         level++;
     }
+    platform::CodePage::set(before);
 }
 
 TEST_F(HighScoreSpriteTest, AnEntryWithoutANameGetsTheLastNameUsedOrADefault) {

@@ -1,5 +1,6 @@
 #include "resources/TempDir.h"
 
+#include "platform/CodePage.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/SqliteStatement.h"
 #include "runtime/BooleanArray.h"
@@ -255,6 +256,45 @@ TEST_F(UserStore, AddingScores)
     EXPECT_EQ(user->getScore(10), -1);
     EXPECT_STREQ(user->getScoreName("easy", 0).c_str(), "other mode");
     EXPECT_EQ(user->getScoreSetting("easy", 0), 2);
+}
+
+// A name in the player's own letters is stored as UTF-8 and reads the same in every
+// language whose code page has them, and as near as can be in the others; a name stored
+// by an earlier version (8-bit) reads as it did; and a copy playing in another language
+// leaves the names it cannot show untouched when it adds its own.
+TEST_F(UserStore, NamesInTheirOwnLettersReadInEveryLanguage)
+{
+    const int before = platform::CodePage::current();
+    {
+        const auto user = openUser();
+        user->setInt("SCORE0", 900);
+        user->setString("SCORENAME0", "Zo\xE9");
+    }
+    platform::CodePage::set(platform::CodePage::kCentral);
+    openUser()->addScore("\xA3ukasz", 1, 500, 0);
+    {
+        platform::SqliteDatabase raw(dbPath());
+        platform::SqliteStatement row(raw, "SELECT data FROM entries WHERE name = 'SCORENAME1'");
+        ASSERT_TRUE(row.step());
+        EXPECT_EQ(row.text(0), "\xC5\x81ukasz");
+    }
+    platform::CodePage::set(platform::CodePage::kWestern);
+    openUser()->addScore("J\xFCrgen", 1, 700, 0);
+
+    const struct {
+        int page;
+        const char* names[3];
+    } cases[] = {
+        {platform::CodePage::kWestern, {"Zo\xE9", "J\xFCrgen", "Lukasz"}},
+        {platform::CodePage::kCentral, {"Zo\xE9", "J\xFCrgen", "\xA3ukasz"}},
+    };
+    for (const auto& c : cases) {
+        platform::CodePage::set(c.page);
+        const auto user = openUser();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_STREQ(user->getScoreName(i).c_str(), c.names[i]) << c.page << " row " << i;
+    }
+    platform::CodePage::set(before);
 }
 
 // Two copies of the game open at once, each with the table it read at its start:

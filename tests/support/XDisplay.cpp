@@ -1,8 +1,11 @@
 #include "support/XDisplay.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+
+#include "support/Command.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -117,6 +120,30 @@ bool XDisplay::key(unsigned long window, unsigned long keysym)
         return false;
     return pressAndRelease(display, window, &XEvent::xkey, KeyPress, KeyRelease, KeyPressMask, KeyReleaseMask,
                            [&](XKeyEvent& e, int) { e.keycode = code; });
+}
+
+bool XDisplay::type(unsigned long window, unsigned long keysym)
+{
+    if (!display)
+        return false;
+    // The four levels of a key: plain, Shift, AltGr (level three, on Mod5) and both.
+    constexpr unsigned int kLevelState[] = {0, ShiftMask, Mod5Mask, ShiftMask | Mod5Mask};
+    int low = 0, high = 0;
+    XDisplayKeycodes(display, &low, &high);
+    for (int level = 0; level < 4; ++level)
+        for (int code = low; code <= high; ++code)
+            if (XkbKeycodeToKeysym(display, KeyCode(code), 0, level) == KeySym(keysym))
+                return pressAndRelease(display, window, &XEvent::xkey, KeyPress, KeyRelease, KeyPressMask,
+                                       KeyReleaseMask, [&](XKeyEvent& e, int) {
+                                           e.keycode = unsigned(code);
+                                           e.state = kLevelState[level];
+                                       });
+    return false;
+}
+
+bool XDisplay::setLayout(const char* layout)
+{
+    return Command::run(std::string("setxkbmap ") + layout).exitedWith(0);
 }
 
 bool XDisplay::focus(unsigned long window)

@@ -27,6 +27,12 @@ public:
     // Presses and lets go of a key (an X keysym, such as XK_Tab) in the window; false
     // when the keyboard has no such key.
     bool key(unsigned long window, unsigned long keysym);
+    // Types a character (an X keysym, such as XK_eacute) as the keyboard's layout gives
+    // it: its key, with Shift and AltGr held where the layout puts it there. False when
+    // the layout has no key for it.
+    bool type(unsigned long window, unsigned long keysym);
+    // Makes the server's keyboard one of the layouts setxkbmap knows ("us", "fr", "pl").
+    static bool setLayout(const char* layout);
     // Raises the window and gives it the keyboard focus, as a person clicking on it does
     // (a click sent by click() goes past the window manager, which acts on real ones only).
     bool focus(unsigned long window);

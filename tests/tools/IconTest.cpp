@@ -43,7 +43,7 @@ std::uint32_t alphaAt(const Image& image, int x, int y)
 // with a rim dark enough to stand out on a light panel even at 16 pixels.
 TEST(DesktopIcons, EverySizeIsARoundPictureOnAClearGround)
 {
-    for (int size : {16, 32, 48, 64, 128, 256}) {
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
         const auto path = std::filesystem::path(BuiltContent::packDir()) / "icons" /
                           ("sprongle-" + std::to_string(size) + ".png");
         lang::Ref<Image> icon = decode(readFile(path));

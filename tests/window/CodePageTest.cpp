@@ -59,6 +59,56 @@ TEST(CodePage, ALetterThePageLacksOrTextThatIsNotUtf8IsNamed)
     }
 }
 
+// A name typed in one language, shown in another: what the page lacks is shown as near as it
+// can be, never dropped, so the name keeps its length.
+TEST(CodePage, TextForShowingKeepsWhatThePageHoldsAndComesNearestForTheRest)
+{
+    const struct {
+        const char* utf8;
+        int page;
+        const char* shown;
+    } cases[] = {
+        {"Zoé Noël", CodePage::kWestern, "Zo\xE9 No\xEBl"},
+        {"Łukasz", CodePage::kWestern, "Lukasz"},
+        {"Łukasz", CodePage::kCentral, "\xA3ukasz"},
+        {"Jürgen Groß", CodePage::kCentral, "J\xFCrgen Gro\xDF"},
+        {"Ørsted", CodePage::kCentral, "Orsted"},
+        {"Иван", CodePage::kWestern, "????"},
+        {"Ann", CodePage::kCentral, "Ann"},
+    };
+    const int before = CodePage::current();
+    for (const auto& c : cases) {
+        CodePage::set(c.page);
+        std::string out;
+        EXPECT_TRUE(CodePage::fromUtf8Nearest(c.utf8, out)) << c.utf8;
+        EXPECT_EQ(out, c.shown) << c.utf8 << " in " << c.page;
+    }
+    std::string out = "left over";
+    EXPECT_FALSE(CodePage::fromUtf8Nearest("Zo\xE9", out)) << "8-bit text is not UTF-8";
+    EXPECT_EQ(out, "");
+    CodePage::set(before);
+}
+
+TEST(CodePage, TheLettersOfAPageAreItsAccentedLettersNotItsSigns)
+{
+    const struct {
+        int page;
+        unsigned char byte;
+        bool letter;
+    } cases[] = {
+        {CodePage::kWestern, 0xE9, true},  {CodePage::kWestern, 0xDF, true},  {CodePage::kWestern, 0x8A, true},
+        {CodePage::kWestern, 0x80, false}, {CodePage::kWestern, 0xD7, false}, {CodePage::kWestern, 0xAB, false},
+        {CodePage::kWestern, 0xA0, false}, {CodePage::kWestern, 'a', false},  {CodePage::kCentral, 0xB3, true},
+        {CodePage::kCentral, 0xA3, true},  {CodePage::kCentral, 0x9F, true},  {CodePage::kCentral, 0xB0, false},
+    };
+    const int before = CodePage::current();
+    for (const auto& c : cases) {
+        CodePage::set(c.page);
+        EXPECT_EQ(CodePage::isLetter(c.byte), c.letter) << c.page << ": " << int(c.byte);
+    }
+    CodePage::set(before);
+}
+
 TEST(CodePage, OnlyTheKnownPagesCanBeChosen)
 {
     const int before = CodePage::current();
