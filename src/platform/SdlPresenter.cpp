@@ -108,7 +108,10 @@ SdlPresenter::SdlPresenter(int x, int y, int clientWidth, int clientHeight, int 
     : clientWidth_(clientWidth), clientHeight_(clientHeight), scale_(scale), path_(path),
       placement_(clientWidth, clientHeight)
 {
-    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
+    // Where the desktop scales windows (Wayland at scale 2), the window's own
+    // pixels, so that the picture is scaled into them sharp or filled as on X,
+    // not a picture of half the size stretched soft by the compositor.
+    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (topmost)
         flags |= SDL_WINDOW_ALWAYS_ON_TOP;
     window_ = SDL_CreateWindow("", x, y, clientWidth * scale, clientHeight * scale, flags);
@@ -341,6 +344,12 @@ void SdlPresenter::keepChanged(const Surface& buffer)
 
 void SdlPresenter::presentRenderer(const Surface& buffer)
 {
+    // The window can gain or lose pixels without changing its size: moved to an
+    // output of another scale.
+    int outputWidth = 0, outputHeight = 0;
+    SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+    if (outputWidth != placedWidth_ || outputHeight != placedHeight_)
+        resized();
     for (const SurfaceRect& r : damage_.rectangles()) {
         SDL_Rect area{r.x, r.y, r.width, r.height};
         SDL_UpdateTexture(texture_, &area, buffer.row(r.y) + r.x, buffer.strideBytes());
@@ -581,8 +590,13 @@ void SdlPresenter::resized()
         SDL_GetWindowSizeInPixels(window_, &w, &h);
     if (w > 0 && h > 0)
         placeIn(w, h);
+    int pointsWidth = 0, pointsHeight = 0;
+    SDL_GetWindowSize(window_, &pointsWidth, &pointsHeight);
+    placement_.setWindowSize(pointsWidth, pointsHeight);
     // The window surface is made again at its new size: place the picture in it then.
-    placedWidth_ = placedHeight_ = 0;
+    // The renderer's output is placed in now.
+    placedWidth_ = renderer_ ? w : 0;
+    placedHeight_ = renderer_ ? h : 0;
 }
 
 void SdlPresenter::pointer(int& clientX, int& clientY) const

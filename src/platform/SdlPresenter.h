@@ -161,6 +161,7 @@ private:
     std::vector<std::uint32_t> upper_;
     std::vector<std::uint32_t> lower_;
     std::vector<std::uint32_t> converted_;
+    // The output the picture was last placed in: the window surface's, or the renderer's.
     int placedWidth_ = 0;
     int placedHeight_ = 0;
     std::string error_;

@@ -51,6 +51,14 @@ void WindowScale::place(int outputWidth, int outputHeight)
     }
     x_ = (outputWidth - width_) / 2;
     y_ = (outputHeight - height_) / 2;
+    outputWidth_ = outputWidth;
+    outputHeight_ = outputHeight;
+}
+
+void WindowScale::setWindowSize(int width, int height)
+{
+    windowWidth_ = width;
+    windowHeight_ = height;
 }
 
 int WindowScale::wholeFactor() const
@@ -74,16 +82,28 @@ bool WindowScale::smooth() const
 
 void WindowScale::toClient(int windowX, int windowY, int& clientX, int& clientY) const
 {
+    // The centre of the window's pixel or point, in output pixels.
+    double x = windowX + 0.5, y = windowY + 0.5;
+    if (windowWidth_ > 0 && windowHeight_ > 0 && outputWidth_ > 0 && outputHeight_ > 0) {
+        x = x * outputWidth_ / windowWidth_;
+        y = y * outputHeight_ / windowHeight_;
+    }
     // Floor, not truncation: a pointer just left of the picture must give -1, not 0.
-    clientX = int(std::floor((windowX - x_ + 0.5) * clientWidth_ / width_));
-    clientY = int(std::floor((windowY - y_ + 0.5) * clientHeight_ / height_));
+    clientX = int(std::floor((x - x_) * clientWidth_ / width_));
+    clientY = int(std::floor((y - y_) * clientHeight_ / height_));
 }
 
 void WindowScale::toWindow(int clientX, int clientY, int& windowX, int& windowY) const
 {
     // The centre of the client pixel, so that mapping back lands on the same pixel.
-    windowX = x_ + int(std::floor((clientX + 0.5) * width_ / clientWidth_));
-    windowY = y_ + int(std::floor((clientY + 0.5) * height_ / clientHeight_));
+    double x = x_ + (clientX + 0.5) * width_ / clientWidth_;
+    double y = y_ + (clientY + 0.5) * height_ / clientHeight_;
+    if (windowWidth_ > 0 && windowHeight_ > 0 && outputWidth_ > 0 && outputHeight_ > 0) {
+        x = x * windowWidth_ / outputWidth_;
+        y = y * windowHeight_ / outputHeight_;
+    }
+    windowX = int(std::floor(x));
+    windowY = int(std::floor(y));
 }
 
 } // namespace platform

@@ -42,8 +42,13 @@ public:
     void setMode(ScaleMode mode) { mode_ = mode; }
     ScaleMode mode() const { return mode_; }
 
-    // Where the picture goes in a window (or renderer output) of this size.
+    // Where the picture goes in a window (or renderer output) of this size, in pixels.
     void place(int outputWidth, int outputHeight);
+    // The window's size in the coordinates mouse positions come in. On a desktop
+    // that scales windows (Wayland at scale 2) they are points of several pixels
+    // each, and the output placed in is the window's own pixels; elsewhere the two
+    // are the same, as they are while this is unset (0).
+    void setWindowSize(int width, int height);
 
     int pictureX() const { return x_; }
     int pictureY() const { return y_; }
@@ -61,8 +66,9 @@ public:
     // 1.6 times, all of them).
     int prescale() const;
 
-    // Window position to client position and back, for the current placement.
-    // A window pixel belongs to the client pixel its centre lies on.
+    // Window position to client position and back, for the current placement, in
+    // the window's coordinates. A window pixel (or point) belongs to the client
+    // pixel its centre lies on.
     void toClient(int windowX, int windowY, int& clientX, int& clientY) const;
     void toWindow(int clientX, int clientY, int& windowX, int& windowY) const;
 
@@ -74,6 +80,10 @@ private:
     int y_ = 0;
     int width_;
     int height_;
+    int outputWidth_ = 0;
+    int outputHeight_ = 0;
+    int windowWidth_ = 0;
+    int windowHeight_ = 0;
 };
 
 } // namespace platform

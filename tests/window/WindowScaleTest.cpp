@@ -63,6 +63,41 @@ TEST(WindowScaleTest, PointerPositionsMapToClientPixelsAndBack)
     }
 }
 
+TEST(WindowScaleTest, OnADesktopThatScalesWindowsPointsMapThroughTheWindowsOwnPixels)
+{
+    // A window of 960 x 540 points at scale 2: 1920 x 1080 pixels, the picture
+    // twice the buffer at (320, 60) of them, each buffer pixel one point.
+    WindowScale s(640, 480);
+    s.place(1920, 1080);
+    s.setWindowSize(960, 540);
+    struct Case {
+        int wx, wy, cx, cy;
+    };
+    const Case cases[] = {
+        {160, 30, 0, 0}, {161, 31, 1, 1}, {799, 509, 639, 479}, {159, 29, -1, -1}, {800, 510, 640, 480},
+    };
+    for (const Case& c : cases) {
+        int cx, cy;
+        s.toClient(c.wx, c.wy, cx, cy);
+        EXPECT_EQ(cx, c.cx) << c.wx;
+        EXPECT_EQ(cy, c.cy) << c.wy;
+        int wx, wy;
+        s.toWindow(cx, cy, wx, wy);
+        EXPECT_EQ(wx, c.wx) << "back from " << cx;
+        EXPECT_EQ(wy, c.wy) << "back from " << cy;
+    }
+    // At scale 1.5, filled: every buffer pixel's point leads back to that pixel.
+    s.setMode(ScaleMode::Fill);
+    s.place(1440, 810);
+    for (int c = 0; c < 640; ++c) {
+        int wx, wy, bx, by;
+        s.toWindow(c, c * 3 / 4, wx, wy);
+        s.toClient(wx, wy, bx, by);
+        EXPECT_EQ(bx, c) << "round trip of " << c;
+        EXPECT_EQ(by, c * 3 / 4) << "round trip of " << c;
+    }
+}
+
 TEST(WindowScaleTest, FillIsTheDefaultWhereWholeFactorsWasteMoreThanAFifthOfTheHeight)
 {
     struct Case {
