@@ -16,6 +16,7 @@
 #include "runtime/Synchronized.h"
 #include "store/User.h"
 #include "window/Cursor.h"
+#include "window/DataCheck.h"
 #include "window/Event.h"
 
 #include <cstdint>
@@ -400,9 +401,17 @@ bool LoaderFrame::loadResources()
             e->release();
             images.push_back(lang::make<Image>(0, 0, true));
         }
-        for (size_t k = before; k < images.size(); ++k)
-            if (images[k])
-                budgetImage(images[k], plain, i, pixelsUsed);
+        for (size_t k = before; k < images.size(); ++k) {
+            if (!images[k])
+                continue;
+            // The player sees an invisible picture; whoever made the content needs to know which and why.
+            if (!images[k]->isLoaded() && !images[k]->whyEmpty().empty())
+                std::fprintf(stderr, "sprongle: %s: %s\n", dataFileName.c_str(),
+                             DataCheck::emptyPicture(i, plain.c_str(), plain.endsWith(".bin") ? int(k - before) + 1 : 0,
+                                                     images[k]->whyEmpty())
+                                 .c_str());
+            budgetImage(images[k], plain, i, pixelsUsed);
+        }
     }
 
     if (!canvas->acceptResources())

@@ -435,6 +435,54 @@ TEST_F(BadInput, DamagedPicturesBecomeEmptyOnesAndTheGamePlays)
     }
 }
 
+// A picture that is there but gives nothing is named, with its entry and why, by the
+// game (which plays on without it) and by --check-data (which fails on it): each of
+// these once gave invisible balls and nothing said.
+TEST_F(BadInput, PicturesThatGiveNothingAreNamedWithWhy)
+{
+    const Bytes& png = real("balls.png");
+    const struct {
+        const char* tag;
+        Bytes balls;
+        std::string why;
+    } cases[] = {
+        {"garbage", bytesOf("these are words, not the balls"), "it is no GIF, PNG or JPEG picture"},
+        {"truncated", cut(png, png.size() / 2), "it is damaged PNG data ("},
+        {"empty", Bytes(), "it is empty"},
+        {"36-million-pixels", blackPng(6000, 6000),
+         "it is 6000 x 6000 pixels; a picture may be at most 16384 on a side and hold at most 16777216 pixels"},
+        {"giant-declared-size", pngClaiming(png, 100000, 100000), "it is 100000 x 100000 pixels"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tag);
+        const fs::path data = damagedData({{"balls.png", c.balls}}, c.tag);
+        const std::string said = "+datfile: image 10 \"+balls.png\" is left empty: " + c.why;
+        GameRun game;
+        game.home = dir / (std::string(c.tag) + "-home");
+        game.options = {"--seed", "5", "--data", data.string()};
+        game.timeoutMs = 60000;
+        Outcome outcome = runGame(game);
+        EXPECT_TRUE(outcome.exitedWith(0)) << outcome;
+        EXPECT_TRUE(has(outcome.err, said)) << outcome.err;
+        Outcome check = runOn(data, std::string(c.tag) + "-check", {"--check-data", "+datfile"});
+        EXPECT_TRUE(check.exitedWith(1)) << check;
+        EXPECT_TRUE(has(check.err, said)) << check.err;
+    }
+}
+
+// The game plays a sound that gives nothing as silence; the check names it.
+TEST_F(BadInput, SoundsThatGiveNothingAreNamedByTheCheck)
+{
+    const fs::path data =
+        damagedData({{"line.wav", bytesOf("this is no sound at all")}, {"select.wav", Bytes()}}, "silent-sounds");
+    Outcome check = runOn(data, "silent-sounds-check", {"--check-data", "+datfile"});
+    EXPECT_TRUE(check.exitedWith(1)) << check;
+    for (const char* said : {"+datfile: sound 0 \"+line.wav\" is left silent: ",
+                             "+datfile: sound 6 \"+select.wav\" is left silent: "})
+        EXPECT_TRUE(has(check.err, said)) << said << "\n---\n" << check.err;
+    EXPECT_FALSE(has(check.err, "\"+swap1.wav\"")) << check.err;
+}
+
 TEST_F(BadInput, DamagedSoundsAndModulesArePlayedSilently)
 {
     const Bytes& wav = real("line.wav");
