@@ -39,13 +39,20 @@ void releaseAll(lang::StringArray& list)
             s->release();
 }
 
-// Whether an asset name the loader would read exists.
+bool loose(const std::string& name)
+{
+    return name.rfind('+', 0) != 0 && name.rfind('@', 0) != 0;
+}
+
+// Whether an asset name the loader would read exists, and may be read.
 bool present(const std::string& name, const std::string& directory, const ResourceLibrary& library)
 {
     if (name.rfind('+', 0) == 0)
         return library.contains(name);
     if (name.rfind('@', 0) == 0)
         return library.contains("+" + name.substr(1));
+    if (!LooseFiles::refusal(directory, name).empty())
+        return false;
     lang::String path = FileInputStream::joinPath(lang::String(name.c_str()), lang::String(directory.c_str()));
     // A name no file can have (too long, say) is reported as missing, not thrown.
     std::error_code unreadable;
@@ -53,7 +60,7 @@ bool present(const std::string& name, const std::string& directory, const Resour
 }
 
 int reportMissing(const lang::StringArray& list, const char* kind, const LooseFiles& folders,
-                  const ResourceLibrary& library, std::FILE* err)
+                  const ResourceLibrary& library, const std::string& path, std::FILE* err)
 {
     int missing = 0;
     for (int i = 0; i < list.length(); ++i) {
@@ -62,6 +69,19 @@ int reportMissing(const lang::StringArray& list, const char* kind, const LooseFi
             continue;
         std::string name = s->startsWith("*") ? s->c_str() + 1 : s->c_str();
         const std::string& directory = folders.folderFor(name);
+        // The game's own refusal, in its words: a name outside its folder, or no
+        // regular file of a size the game reads.
+        if (loose(name)) {
+            const std::string why = LooseFiles::refusal(directory, name);
+            if (!why.empty()) {
+                const bool pack = name.size() > 4 && name.compare(name.size() - 4, 4, ".bin") == 0;
+                std::fprintf(err, "%s: %s\n", path.c_str(),
+                             LooseFiles::notRead(pack && kind == std::string("image") ? "image pack" : kind, name, why)
+                                 .c_str());
+                ++missing;
+                continue;
+            }
+        }
         if (!present(name, directory, library)) {
             bool archived = name[0] == '+' || name[0] == '@';
             std::fprintf(err, "%s %d \"%s\": not in %s%s\n", kind, i, name.c_str(),
@@ -215,11 +235,11 @@ int DataCheck::run(const std::string& file, std::FILE* out, std::FILE* err)
     // Said once: the data file's own reading already told it when it needed the archive.
     if (!library.isLoaded() && status == 0)
         std::fprintf(err, "%s\n", library.error().c_str());
-    int missing = reportMissing(images, "image", folders, library, err) +
-                  reportMissing(sounds, "sound", folders, library, err);
+    const std::string path = DataFile::pathOf(folder, fileName);
+    int missing = reportMissing(images, "image", folders, library, path, err) +
+                  reportMissing(sounds, "sound", folders, library, path, err);
     // Only a file the game would start from is worth decoding: the rest was said above.
     if (status == 0 && library.isLoaded()) {
-        const std::string path = DataFile::pathOf(folder, fileName);
         missing += reportEmptyPictures(images, folders, library, path, err) +
                    reportSilentSounds(sounds, folders, library, path, err);
     }

@@ -475,13 +475,14 @@ lang::Ref<Image> LoaderFrame::loadNamedImage(const lang::String& name)
     return lang::make<Image>(FileInputStream::joinPath(name, looseFolder(name)));
 }
 
-bool LoaderFrame::looseFileUsable(const lang::String& name, const std::string& what) const
+bool LoaderFrame::looseFileUsable(const lang::String& name, const std::string& what)
 {
     const std::string why = LooseFiles::refusal(looseFolder(name).c_str(), name.c_str());
     if (why.empty())
         return true;
-    std::fprintf(stderr, "sprongle: %s: the %s \"%s\" is not read: %s\n", dataFileName.c_str(), what.c_str(),
-                 name.c_str(), why.c_str());
+    std::fprintf(stderr, "sprongle: %s: %s\n", dataFileName.c_str(), LooseFiles::notRead(what, name.c_str(), why).c_str());
+    // The game plays on without it, but it did not run as it was told to.
+    looseFileRefused = true;
     return false;
 }
 
