@@ -4,11 +4,14 @@
 #include <vector>
 
 bool GifDecoder::decode(const uint8_t* data, size_t length, std::shared_ptr<platform::Surface>& out,
-                        bool& hasTransparency) {
+                        bool& hasTransparency, std::string* why) {
     if (!data) return false;
     // The tables are 12 KB; they live on the heap, not on a worker's stack.
     auto decoder = std::unique_ptr<GifDecoder>(new GifDecoder(data, length));
-    if (!decoder->run(out)) return false;
+    if (!decoder->run(out)) {
+        if (why) *why = decoder->refusal.empty() ? std::string("it is damaged GIF data") : decoder->refusal;
+        return false;
+    }
     if (decoder->transparentIndex != -1) hasTransparency = true;
     return true;
 }
@@ -69,7 +72,10 @@ bool GifDecoder::run(std::shared_ptr<platform::Surface>& out) {
     uint8_t packed, unused;
     if (!readWord(width) || !readWord(height) || !readByte(packed) || !readByte(unused) || !readByte(unused))
         return false;
-    if (!platform::Surface::sizeAllowed(width, height)) return false;
+    if (!platform::Surface::sizeAllowed(width, height)) {
+        refusal = platform::Surface::sizeRefusal(width, height);
+        return false;
+    }
 
     uint32_t globalTable[256];
     int globalCount = 0;
@@ -99,7 +105,10 @@ bool GifDecoder::run(std::shared_ptr<platform::Surface>& out) {
     if (localCount == 0 && globalCount == 0) return false;
     // A frame is never larger than a picture may be; refusing one keeps a
     // hostile header from making the decoder walk billions of pixels.
-    if (static_cast<long long>(imageWidth) * imageHeight > platform::Surface::kMaxPixels) return false;
+    if (static_cast<long long>(imageWidth) * imageHeight > platform::Surface::kMaxPixels) {
+        refusal = "its frame " + platform::Surface::sizeRefusal(imageWidth, imageHeight).substr(3);
+        return false;
+    }
 
     std::vector<uint8_t> indices(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
     if (!decodeRaster(indices.data(), left, top, imageWidth, imageHeight, (imagePacked & 0x40) != 0)) return false;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/Surface.h"
 
@@ -13,10 +14,11 @@
 class GifDecoder {
 public:
     // Answers false (out untouched) for anything that is not such a GIF,
-    // a bad code in the image data, or a picture larger than Surface allows.
-    // hasTransparency is set when the file names a transparent index.
+    // a bad code in the image data, or a picture larger than Surface allows;
+    // why, when given, then says which. hasTransparency is set when the file
+    // names a transparent index.
     static bool decode(const uint8_t* data, size_t length, std::shared_ptr<platform::Surface>& out,
-                       bool& hasTransparency);
+                       bool& hasTransparency, std::string* why = nullptr);
 
 private:
     static constexpr int kTableSize = 4096;
@@ -40,6 +42,8 @@ private:
     int width = 0;
     int height = 0;
     int transparentIndex = -1;
+    // Set where a size is refused; any other failure is damage.
+    std::string refusal;
 
     // Bit reader over the image data's sub-blocks.
     uint32_t bits = 0;

@@ -100,11 +100,15 @@ void Image::load() {
             int n = read(block.data() + used, room);
             if (n < 1) break;
             used += static_cast<size_t>(n > room ? room : n);
-            if (block.size() >= static_cast<size_t>(kMaxInput)) return;
+            if (block.size() >= static_cast<size_t>(kMaxInput)) {
+                failure = "it holds more than " + std::to_string(kMaxInput >> 20) + " MB";
+                return;
+            }
             block.resize(block.size() * 2);
         }
         block.resize(used);
     } catch (lang::Exception* e) {
+        failure = std::string("it cannot be read: ") + e->getMessage().c_str();
         e->release();
         return;
     }
@@ -115,17 +119,25 @@ void Image::decode(const uint8_t* data, int length) {
     unload();
     height = 0;
     width = 0;
-    if (!data || length < 7) return;
+    failure.clear();
+    if (!data || length <= 0) {
+        failure = "it is empty";
+        return;
+    }
+    if (length < 7) {
+        failure = "it holds only " + std::to_string(length) + " bytes";
+        return;
+    }
     std::shared_ptr<platform::Surface> surface;
     bool transparency = false;
     size_t size = static_cast<size_t>(length);
     bool decoded;
     if (std::memcmp(data, "GIF89a", 6) == 0 || std::memcmp(data, "GIF87a", 6) == 0)
-        decoded = GifDecoder::decode(data, size, surface, transparency);
+        decoded = GifDecoder::decode(data, size, surface, transparency, &failure);
     else if (data[0] == 0x89 && data[1] == 'P' && data[2] == 'N' && data[3] == 'G')
-        decoded = platform::PngDecoder::decode(data, size, surface, transparency);
+        decoded = platform::PngDecoder::decode(data, size, surface, transparency, &failure);
     else
-        decoded = platform::JpegDecoder::decode(data, size, surface);
+        decoded = platform::JpegDecoder::decode(data, size, surface, &failure);
     if (!decoded || !surface) return;
     bitmap = std::move(surface);
     pixels = bitmap->pixels();

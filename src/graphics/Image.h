@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "graphics/CDC.h"
 #include "platform/Surface.h"
@@ -14,7 +15,8 @@ class GraphicsI;
 
 // A 32-bit top-down picture, pixels 0xAARRGGBB, stride width * 4: a loaded
 // GIF, PNG or JPEG, or a blank surface. Every failure leaves an empty image
-// (isLoaded() false); nothing is reported.
+// (isLoaded() false); nothing is reported, but whyEmpty() says what went wrong
+// for whoever reports it.
 class Image : public lang::Object {
 public:
     // Reads up to room bytes into buffer, answering how many (below 1 at the
@@ -46,6 +48,9 @@ public:
     // Ignored on an empty image.
     void setAlpha(bool on);
     const lang::String& getName() const { return name; }
+    // Why a picture that was there to read is empty ("it is damaged PNG data
+    // (...)"); empty when it loaded, or when there was nothing to read.
+    const std::string& whyEmpty() const { return failure; }
 
     lang::Ref<GraphicsI> getGraphics();
     // The image's own drawing context, made on first use; null when empty.
@@ -76,4 +81,5 @@ private:
     int width = 0;
     bool alpha = false;
     lang::String name;
+    std::string failure;
 };

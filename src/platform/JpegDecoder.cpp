@@ -7,6 +7,7 @@
 #include <jpeglib.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -37,6 +38,7 @@ struct JpegRead {
     MemorySource source;
     std::vector<JSAMPLE> row;
     std::shared_ptr<Surface> surface;
+    std::string why;
 };
 
 void initSource(j_decompress_ptr) {}
@@ -75,6 +77,13 @@ void errorExit(j_common_ptr info) {
     longjmp(reinterpret_cast<ErrorJump*>(info->err)->jump, 1);
 }
 
+// The library's own words for the error that ended the decode.
+std::string errorText(JpegRead& read) {
+    char text[JMSG_LENGTH_MAX] = {};
+    read.error.manager.format_message(reinterpret_cast<j_common_ptr>(&read.info), text);
+    return text;
+}
+
 // Warnings (a file cut short) and errors are answered by decode()'s result.
 void outputMessage(j_common_ptr) {}
 
@@ -84,6 +93,7 @@ bool decodeInto(JpegRead& read) {
     read.error.manager.error_exit = errorExit;
     read.error.manager.output_message = outputMessage;
     if (setjmp(read.error.jump)) {
+        if (read.why.empty()) read.why = "it is damaged JPEG data (" + errorText(read) + ")";
         jpeg_destroy_decompress(&info);
         read.surface.reset();
         return false;
@@ -100,8 +110,10 @@ bool decodeInto(JpegRead& read) {
 
     jpeg_read_header(&info, TRUE);
     if (!Surface::sizeAllowed(static_cast<int>(std::min<JDIMENSION>(info.image_width, Surface::kMaxSide + 1)),
-                              static_cast<int>(std::min<JDIMENSION>(info.image_height, Surface::kMaxSide + 1))))
+                              static_cast<int>(std::min<JDIMENSION>(info.image_height, Surface::kMaxSide + 1)))) {
+        read.why = Surface::sizeRefusal(info.image_width, info.image_height);
         ERREXIT(&info, JERR_IMAGE_TOO_BIG);
+    }
     jpeg_start_decompress(&info);
     int width = static_cast<int>(info.output_width);
     int height = static_cast<int>(info.output_height);
@@ -146,14 +158,19 @@ bool decodeInto(JpegRead& read) {
 
 }  // namespace
 
-bool JpegDecoder::decode(const uint8_t* data, size_t length, std::shared_ptr<Surface>& out) {
+bool JpegDecoder::decode(const uint8_t* data, size_t length, std::shared_ptr<Surface>& out, std::string* why) {
     if (!data) return false;
     auto read = std::make_unique<JpegRead>();
     read->source.data = data;
     read->source.length = length;
     read->source.position = 0;
     read->source.startOfFile = true;
-    if (!decodeInto(*read)) return false;
+    if (!decodeInto(*read)) {
+        // Whatever is neither GIF nor PNG is handed here: say so when it is no JPEG either.
+        const bool jpeg = length >= 2 && data[0] == 0xFF && data[1] == 0xD8;
+        if (why) *why = jpeg ? read->why : "it is no GIF, PNG or JPEG picture";
+        return false;
+    }
     out = std::move(read->surface);
     return true;
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/Surface.h"
 
@@ -14,8 +15,8 @@ namespace platform {
 class JpegDecoder {
 public:
     // Answers false (out untouched) for anything the library refuses or a
-    // picture larger than Surface allows.
-    static bool decode(const uint8_t* data, size_t length, std::shared_ptr<Surface>& out);
+    // picture larger than Surface allows; why, when given, then says which.
+    static bool decode(const uint8_t* data, size_t length, std::shared_ptr<Surface>& out, std::string* why = nullptr);
 };
 
 }  // namespace platform

@@ -19,6 +19,7 @@ struct PngRead {
     std::vector<png_bytep> rows;
     std::shared_ptr<Surface> surface;
     bool transparency = false;
+    std::string error;
 };
 
 void readBytes(png_structp png, png_bytep out, png_size_t count) {
@@ -29,7 +30,8 @@ void readBytes(png_structp png, png_bytep out, png_size_t count) {
 }
 
 // Failures are answered by decode()'s result; nothing is printed.
-void onError(png_structp png, png_const_charp) {
+void onError(png_structp png, png_const_charp message) {
+    if (auto* read = static_cast<PngRead*>(png_get_error_ptr(png)); read && message) read->error = message;
     png_longjmp(png, 1);
 }
 
@@ -59,7 +61,7 @@ void convertRows(PngRead& read, int width, int height, int channels) {
 }
 
 bool decodeInto(PngRead& read) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &read, onError, onWarning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
     if (!info) {
@@ -103,14 +105,30 @@ bool decodeInto(PngRead& read) {
     return true;
 }
 
+// The size the header declares, which libpng refuses to read past its limits.
+std::string whyRefused(const uint8_t* data, size_t length, const std::string& error) {
+    if (length >= 24 && std::memcmp(data + 12, "IHDR", 4) == 0) {
+        auto word = [&](size_t at) {
+            return static_cast<long long>(data[at]) << 24 | data[at + 1] << 16 | data[at + 2] << 8 | data[at + 3];
+        };
+        const std::string size = Surface::sizeRefusal(word(16), word(20));
+        if (!size.empty()) return size;
+    }
+    return "it is damaged PNG data (" + (error.empty() ? std::string("no reason given") : error) + ")";
+}
+
 }  // namespace
 
-bool PngDecoder::decode(const uint8_t* data, size_t length, std::shared_ptr<Surface>& out, bool& hasTransparency) {
+bool PngDecoder::decode(const uint8_t* data, size_t length, std::shared_ptr<Surface>& out, bool& hasTransparency,
+                        std::string* why) {
     if (!data) return false;
     PngRead read;
     read.data = data;
     read.length = length;
-    if (!decodeInto(read)) return false;
+    if (!decodeInto(read)) {
+        if (why) *why = whyRefused(data, length, read.error);
+        return false;
+    }
     out = std::move(read.surface);
     if (read.transparency) hasTransparency = true;
     return true;

@@ -9,6 +9,15 @@ bool Surface::sizeAllowed(int width, int height) {
            static_cast<long long>(width) * height <= kMaxPixels;
 }
 
+std::string Surface::sizeRefusal(long long width, long long height) {
+    if (width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels)
+        return std::string();
+    const std::string size = std::to_string(width) + " x " + std::to_string(height) + " pixels";
+    if (width <= 0 || height <= 0) return "it declares a size of " + size;
+    return "it is " + size + "; a picture may be at most " + std::to_string(kMaxSide) + " on a side and hold at most " +
+           std::to_string(kMaxPixels) + " pixels";
+}
+
 std::shared_ptr<Surface> Surface::create(int width, int height) {
     if (!sizeAllowed(width, height)) return nullptr;
     void* memory = std::calloc(static_cast<size_t>(width) * static_cast<size_t>(height), 4);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "platform/PixmanRegion.h"
 #include "platform/SurfaceRect.h"
@@ -26,6 +27,9 @@ public:
     static constexpr long long kMaxPixels = 1LL << 24;
 
     static bool sizeAllowed(int width, int height);
+    // Why a picture of that size is refused ("it is 6000 x 6000 pixels; ..."), or
+    // empty when it is allowed.
+    static std::string sizeRefusal(long long width, long long height);
 
     // A new surface with every byte 0 (transparent black), or null when the
     // size is not allowed or memory is short.

@@ -56,6 +56,11 @@ std::string LooseFiles::refusal(const std::string& folder, const std::string& na
     return std::string();
 }
 
+std::string LooseFiles::notRead(const std::string& what, const std::string& name, const std::string& why)
+{
+    return "the " + what + " \"" + name + "\" is not read: " + why;
+}
+
 std::string LooseFiles::localised(const std::string& name, const std::vector<std::string>& languages) const
 {
     for (const std::string& language : languages) {

@@ -28,6 +28,8 @@ public:
     // its folder (no absolute name, no ".."), and only regular files up to kMaxSize
     // are read: a device, a FIFO or a terminal would never end or never answer.
     static std::string refusal(const std::string& folder, const std::string& name);
+    // How the game and --check-data say it: 'the image "x.png" is not read: why'.
+    static std::string notRead(const std::string& what, const std::string& name, const std::string& why);
 
 private:
     std::string archiveFolder;

@@ -8,9 +8,10 @@ void AutomationHook::requestClose()
 {
     if (closing || !canvas)
         return;
-    closing = true;
     platform::Message m;
     m.id = platform::MessageId::CloseRequest;
     m.window = canvas->canvasComponent()->getWindowHandle();
-    platform::WindowSystem::post(m);
+    // A queue filled by a script's input takes nothing more for a while: the request
+    // is then made again at the next step, not forgotten with the run left going.
+    closing = platform::WindowSystem::post(m);
 }

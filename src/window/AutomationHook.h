@@ -17,7 +17,7 @@ public:
     bool failed() const { return failed_; }
 
 protected:
-    // Asks the main window to close; once.
+    // Asks the main window to close; once it has been taken.
     void requestClose();
 
     LoaderCanvas* canvas = nullptr;

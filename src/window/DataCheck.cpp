@@ -1,5 +1,8 @@
 #include "window/DataCheck.h"
 
+#include "audio/AudioClip.h"
+#include "audio/SoundSystem.h"
+#include "graphics/Image.h"
 #include "resources/DataFile.h"
 #include "resources/FileInputStream.h"
 #include "resources/LooseFiles.h"
@@ -8,8 +11,12 @@
 #include "runtime/IntArray.h"
 #include "runtime/String.h"
 #include "runtime/StringArray.h"
+#include "window/LoaderFrame.h"
 
+#include <atomic>
+#include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -32,13 +39,20 @@ void releaseAll(lang::StringArray& list)
             s->release();
 }
 
-// Whether an asset name the loader would read exists.
+bool loose(const std::string& name)
+{
+    return name.rfind('+', 0) != 0 && name.rfind('@', 0) != 0;
+}
+
+// Whether an asset name the loader would read exists, and may be read.
 bool present(const std::string& name, const std::string& directory, const ResourceLibrary& library)
 {
     if (name.rfind('+', 0) == 0)
         return library.contains(name);
     if (name.rfind('@', 0) == 0)
         return library.contains("+" + name.substr(1));
+    if (!LooseFiles::refusal(directory, name).empty())
+        return false;
     lang::String path = FileInputStream::joinPath(lang::String(name.c_str()), lang::String(directory.c_str()));
     // A name no file can have (too long, say) is reported as missing, not thrown.
     std::error_code unreadable;
@@ -46,7 +60,7 @@ bool present(const std::string& name, const std::string& directory, const Resour
 }
 
 int reportMissing(const lang::StringArray& list, const char* kind, const LooseFiles& folders,
-                  const ResourceLibrary& library, std::FILE* err)
+                  const ResourceLibrary& library, const std::string& path, std::FILE* err)
 {
     int missing = 0;
     for (int i = 0; i < list.length(); ++i) {
@@ -55,6 +69,19 @@ int reportMissing(const lang::StringArray& list, const char* kind, const LooseFi
             continue;
         std::string name = s->startsWith("*") ? s->c_str() + 1 : s->c_str();
         const std::string& directory = folders.folderFor(name);
+        // The game's own refusal, in its words: a name outside its folder, or no
+        // regular file of a size the game reads.
+        if (loose(name)) {
+            const std::string why = LooseFiles::refusal(directory, name);
+            if (!why.empty()) {
+                const bool pack = name.size() > 4 && name.compare(name.size() - 4, 4, ".bin") == 0;
+                std::fprintf(err, "%s: %s\n", path.c_str(),
+                             LooseFiles::notRead(pack && kind == std::string("image") ? "image pack" : kind, name, why)
+                                 .c_str());
+                ++missing;
+                continue;
+            }
+        }
         if (!present(name, directory, library)) {
             bool archived = name[0] == '+' || name[0] == '@';
             std::fprintf(err, "%s %d \"%s\": not in %s%s\n", kind, i, name.c_str(),
@@ -65,7 +92,88 @@ int reportMissing(const lang::StringArray& list, const char* kind, const LooseFi
     return missing;
 }
 
+// The name as the loader reads it: "@" names by their own picture, which the player
+// may replace.
+std::string loadedName(const std::string& name)
+{
+    return name.rfind('@', 0) == 0 ? "+" + name.substr(1) : name;
+}
+
+// Every picture that is there, decoded as the game decodes it; each that gives nothing
+// is named in the game's own words.
+int reportEmptyPictures(const lang::StringArray& list, const LooseFiles& folders, const ResourceLibrary& library,
+                        const std::string& path, std::FILE* err)
+{
+    int empty = 0;
+    const std::atomic<bool> never{false};
+    for (int i = 0; i < list.length(); ++i) {
+        lang::String* s = list.get(i);
+        if (!s || s->length() == 0)
+            continue;
+        const std::string name = s->startsWith("*") ? s->c_str() + 1 : s->c_str();
+        const std::string& directory = folders.folderFor(name);
+        if (!present(name, directory, library))
+            continue;
+        const lang::String read(loadedName(name).c_str());
+        const lang::String file = read.startsWith("+") ? read : FileInputStream::joinPath(read, lang::String(directory.c_str()));
+        std::vector<lang::Ref<Image>> images;
+        const bool pack = read.endsWith(".bin");
+        if (pack)
+            LoaderFrame::readPack(file, images, never);
+        else
+            images.push_back(lang::make<Image>(file));
+        for (std::size_t k = 0; k < images.size(); ++k) {
+            if (!images[k] || images[k]->isLoaded() || images[k]->whyEmpty().empty())
+                continue;
+            std::fprintf(err, "%s: %s\n", path.c_str(),
+                         DataCheck::emptyPicture(i, name, pack ? int(k) + 1 : 0, images[k]->whyEmpty()).c_str());
+            ++empty;
+        }
+    }
+    return empty;
+}
+
+// Every sound that is there, decoded as the game decodes it, on a silent output:
+// the check plays nothing.
+int reportSilentSounds(const lang::StringArray& list, const LooseFiles& folders, const ResourceLibrary& library,
+                       const std::string& path, std::FILE* err)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (!SoundSystem::startAudio(-1)) {
+        std::fprintf(err, "%s: the sounds cannot be checked: the sound system does not start\n", path.c_str());
+        return 1;
+    }
+    int silent = 0;
+    for (int i = 0; i < list.length(); ++i) {
+        lang::String* s = list.get(i);
+        if (!s || s->length() == 0)
+            continue;
+        const bool streamed = s->startsWith("*");
+        const std::string name = streamed ? s->c_str() + 1 : s->c_str();
+        const std::string& directory = folders.folderFor(name);
+        if (!present(name, directory, library))
+            continue;
+        lang::Ref<AudioClip> clip =
+            AudioClip::fromAssetName(lang::String(name.c_str()), !streamed, lang::String(directory.c_str()));
+        if (clip->hasSound())
+            continue;
+        std::fprintf(err, "%s: sound %d \"%s\" is left silent: it is no sound or music the game can play\n",
+                     path.c_str(), i, name.c_str());
+        ++silent;
+    }
+    SoundSystem::stopAudio();
+    return silent;
+}
+
 } // namespace
+
+std::string DataCheck::emptyPicture(int index, const std::string& name, int packEntry, const std::string& why)
+{
+    std::string said = "image " + std::to_string(index) + " \"" + name + "\"";
+    if (packEntry > 0)
+        said += ", entry " + std::to_string(packEntry) + " of the pack,";
+    return said + " is left empty: " + why;
+}
 
 std::string DataCheck::quote(const char* text)
 {
@@ -127,8 +235,14 @@ int DataCheck::run(const std::string& file, std::FILE* out, std::FILE* err)
     // Said once: the data file's own reading already told it when it needed the archive.
     if (!library.isLoaded() && status == 0)
         std::fprintf(err, "%s\n", library.error().c_str());
-    int missing = reportMissing(images, "image", folders, library, err) +
-                  reportMissing(sounds, "sound", folders, library, err);
+    const std::string path = DataFile::pathOf(folder, fileName);
+    int missing = reportMissing(images, "image", folders, library, path, err) +
+                  reportMissing(sounds, "sound", folders, library, path, err);
+    // Only a file the game would start from is worth decoding: the rest was said above.
+    if (status == 0 && library.isLoaded()) {
+        missing += reportEmptyPictures(images, folders, library, path, err) +
+                   reportSilentSounds(sounds, folders, library, path, err);
+    }
     for (lang::StringArray* list : {&images, &sounds, &texts})
         releaseAll(*list);
     return status || missing ? 1 : 0;

@@ -17,4 +17,9 @@ public:
 
     // Text as a JSON string; the game's 8-bit texts are taken as Latin-1.
     static std::string quote(const char* text);
+
+    // How the game and the check name a picture that was there but gave nothing:
+    // 'image 10 "+balls.png" is left empty: it is damaged PNG data (...)', with the
+    // entry (counted from 1) of an image pack. `why` is the image's own reason.
+    static std::string emptyPicture(int index, const std::string& name, int packEntry, const std::string& why);
 };

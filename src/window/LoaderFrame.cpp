@@ -16,6 +16,7 @@
 #include "runtime/Synchronized.h"
 #include "store/User.h"
 #include "window/Cursor.h"
+#include "window/DataCheck.h"
 #include "window/Event.h"
 
 #include <cstdint>
@@ -399,9 +400,17 @@ bool LoaderFrame::loadResources()
             e->release();
             images.push_back(lang::make<Image>(0, 0, true));
         }
-        for (size_t k = before; k < images.size(); ++k)
-            if (images[k])
-                budgetImage(images[k], plain, i, pixelsUsed);
+        for (size_t k = before; k < images.size(); ++k) {
+            if (!images[k])
+                continue;
+            // The player sees an invisible picture; whoever made the content needs to know which and why.
+            if (!images[k]->isLoaded() && !images[k]->whyEmpty().empty())
+                std::fprintf(stderr, "sprongle: %s: %s\n", dataFileName.c_str(),
+                             DataCheck::emptyPicture(i, plain.c_str(), plain.endsWith(".bin") ? int(k - before) + 1 : 0,
+                                                     images[k]->whyEmpty())
+                                 .c_str());
+            budgetImage(images[k], plain, i, pixelsUsed);
+        }
     }
 
     if (!canvas->acceptResources())
@@ -465,13 +474,14 @@ lang::Ref<Image> LoaderFrame::loadNamedImage(const lang::String& name)
     return lang::make<Image>(FileInputStream::joinPath(name, looseFolder(name)));
 }
 
-bool LoaderFrame::looseFileUsable(const lang::String& name, const std::string& what) const
+bool LoaderFrame::looseFileUsable(const lang::String& name, const std::string& what)
 {
     const std::string why = LooseFiles::refusal(looseFolder(name).c_str(), name.c_str());
     if (why.empty())
         return true;
-    std::fprintf(stderr, "sprongle: %s: the %s \"%s\" is not read: %s\n", dataFileName.c_str(), what.c_str(),
-                 name.c_str(), why.c_str());
+    std::fprintf(stderr, "sprongle: %s: %s\n", dataFileName.c_str(), LooseFiles::notRead(what, name.c_str(), why).c_str());
+    // The game plays on without it, but it did not run as it was told to.
+    looseFileRefused = true;
     return false;
 }
 

@@ -67,8 +67,10 @@ public:
     bool hasStarted() const { return gameStarted; }
     // The loader gave up (no archive, a data file the game cannot be built from, the
     // play screen refusing what was loaded) and closed the frame: the program ends
-    // with a failure. A close asked for while loading is no failure.
-    bool hasFailed() const { return loadFailed; }
+    // with a failure. A close asked for while loading is no failure. So is a loose
+    // file the data file names that was refused: the game plays on without it, then
+    // ends with a failure.
+    bool hasFailed() const { return loadFailed || looseFileRefused; }
     // Lets the loader load during the loading screen but keeps the game from starting
     // until releaseStart(); loaded() tells whether everything is in.
     void holdStart();
@@ -99,6 +101,8 @@ protected:
     std::atomic<bool> fills{false};
     std::atomic<bool> gameStarted{false};
     std::atomic<bool> loadFailed{false};
+    // A loose file the data file names was refused (said when it was).
+    std::atomic<bool> looseFileRefused{false};
     lang::String dataFileName;  // as given to startLoading, for messages
     // Guarded by the frame's monitor.
     bool startHeld = false;
@@ -123,7 +127,7 @@ private:
     lang::String looseFolder(const lang::String& name) const;
     // Whether the loose file `name` may be read; when not, says why on standard error
     // as the `what` of the data file (say, "image 3").
-    bool looseFileUsable(const lang::String& name, const std::string& what) const;
+    bool looseFileUsable(const lang::String& name, const std::string& what);
     // Counts a loaded picture against what all pictures may take together; the one
     // past that is emptied, with a message, and no later one is read.
     void budgetImage(lang::Ref<Image>& image, const lang::String& name, int index, long long& pixelsUsed) const;

@@ -5,8 +5,12 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -58,11 +62,48 @@ std::string stripComment(const std::string& line)
 
 bool Script::load(const std::string& path, std::string& error)
 {
-    std::ifstream in(path);
-    if (!in) {
-        error = "cannot open the script " + path;
+    // Only a regular file of a sensible size: a FIFO or a terminal may never end, a
+    // device such as /dev/zero never ends and would be read into memory, and a folder
+    // reads as an empty script that runs nothing. Opened without waiting, so that not
+    // even the opening of a FIFO blocks.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = "cannot open the script " + path + ": " + std::strerror(errno);
         return false;
     }
+    struct stat info;
+    std::string text;
+    bool whole = fstat(fd, &info) == 0;
+    if (!whole)
+        error = "cannot read the script " + path + ": " + std::strerror(errno);
+    else if (!S_ISREG(info.st_mode)) {
+        error = "the script " + path + " is not a regular file";
+        whole = false;
+    } else if (info.st_size > kMaxSize) {
+        error = "the script " + path + " holds " + std::to_string(info.st_size) + " bytes; a script may hold at most " +
+                std::to_string(kMaxSize);
+        whole = false;
+    } else {
+        // One byte more than the limit tells a file that grew since it was looked at.
+        char buffer[65536];
+        for (ssize_t got; whole && (got = ::read(fd, buffer, sizeof buffer)) != 0;) {
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0) {
+                error = "cannot read the script " + path + ": " + std::strerror(errno);
+                whole = false;
+            } else if (text.size() + static_cast<std::size_t>(got) > static_cast<std::size_t>(kMaxSize)) {
+                error = "the script " + path + " holds more than " + std::to_string(kMaxSize) +
+                        " bytes; a script may hold at most that";
+                whole = false;
+            } else
+                text.append(buffer, static_cast<std::size_t>(got));
+        }
+    }
+    ::close(fd);
+    if (!whole)
+        return false;
+    std::istringstream in(text);
     return parse(in, path, error);
 }
 

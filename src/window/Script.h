@@ -21,8 +21,14 @@ public:
         std::string text; // key name or character, typed text, or shot path
     };
 
+    // Far more than any script a test or a person writes (a line typing 40,000
+    // characters is 40 kB), and small enough to read whole at once.
+    static constexpr long long kMaxSize = 16LL << 20;
+
     // False with error naming the source and line ("name:line: what is wrong").
     bool parse(std::istream& in, const std::string& sourceName, std::string& error);
+    // False with error naming the file when it is not a regular file of at most
+    // kMaxSize bytes, cannot be read, or does not parse.
     bool load(const std::string& path, std::string& error);
 
     const std::vector<Command>& commands() const { return commands_; }

@@ -19,6 +19,9 @@ namespace {
 // A window that is neither shown nor painted by then never will be: the start went
 // wrong. The limit only ends such a run; it decides nothing about the game.
 constexpr int kShowTimeoutMs = 60000;
+// The window system's queue holds 65535 events and a typed character takes up to
+// three: a longer text goes in parts, each handed to the game before the next.
+constexpr std::size_t kTypePart = 1000;
 
 } // namespace
 
@@ -31,6 +34,12 @@ void ScriptRunner::beforeLogicStep(int frame, const std::atomic<bool>& stopping)
 {
     if (!canvas || closing)
         return;
+    // A command that could not be carried out has ended the script; the close it
+    // asked for may not have been taken yet.
+    if (failed_) {
+        requestClose();
+        return;
+    }
     waitForCanvas(stopping);
     if (closing || stopping)
         return;
@@ -50,16 +59,40 @@ void ScriptRunner::beforeLogicStep(int frame, const std::atomic<bool>& stopping)
         if (!ScriptInput::isInput(c.kind))
             continue;
         std::string error;
-        if (ScriptInput::post(window, *canvas, c, error))
-            fed = true;
-        else
+        if (!feed(window, c, fed, stopping, error)) {
+            if (stopping)
+                return;
+            // What comes after it was written for a game that had this input.
             fail(c, error);
+            next = commands.size();
+            requestClose();
+            return;
+        }
     }
     next = end;
     if (fed && !SdlInput::waitDelivered(stopping))
         return;
     if (quit || next == commands.size())
         requestClose();
+}
+
+bool ScriptRunner::feed(platform::WindowId window, const Script::Command& c, bool& fed,
+                        const std::atomic<bool>& stopping, std::string& error)
+{
+    Script::Command part = c;
+    for (std::size_t from = 0;; from += kTypePart) {
+        if (c.kind == Script::Kind::Type)
+            part.text = c.text.substr(from, kTypePart);
+        if (!ScriptInput::post(window, *canvas, part, error))
+            return false;
+        fed = true;
+        if (c.kind != Script::Kind::Type || from + kTypePart >= c.text.size())
+            return true;
+        if (!SdlInput::waitDelivered(stopping)) {
+            error = "the window system did not hand the typed text on to the game";
+            return false;
+        }
+    }
 }
 
 void ScriptRunner::waitForCanvas(const std::atomic<bool>& stopping)

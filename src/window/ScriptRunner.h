@@ -1,7 +1,8 @@
 #pragma once
 
-#include "window/Script.h"
+#include "platform/WindowMessage.h"
 #include "window/AutomationHook.h"
+#include "window/Script.h"
 
 #include <atomic>
 #include <cstdio>
@@ -27,6 +28,10 @@ public:
     void beforeLogicStep(int frame, const std::atomic<bool>& stopping) override;
 
 private:
+    // Posts one input command, a long typed text in parts; false with error when the
+    // window system does not take it.
+    bool feed(platform::WindowId window, const Script::Command& c, bool& fed, const std::atomic<bool>& stopping,
+              std::string& error);
     void output(const Script::Command& c, int frame);
     void fail(const Script::Command& c, const std::string& what);
     void waitForCanvas(const std::atomic<bool>& stopping);

@@ -31,6 +31,8 @@
 #include <thread>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -280,6 +282,58 @@ TEST_F(ScriptRunTest, ACommandThatCannotBeCarriedOutIsNamedAndFailsTheRun)
     std::string out, err;
     EXPECT_EQ(run("2 clickcell 4 4\n3 quit\n", out, err), 1);
     EXPECT_NE(err.find("run.txt:1: there is no ball at cell (4, 4)"), std::string::npos) << err;
+}
+
+// Nothing after a failed command is carried out, and the run ends there instead of
+// waiting for a quit far ahead.
+TEST_F(ScriptRunTest, AFailedCommandEndsTheRunAtOnce)
+{
+    std::string out, err;
+    EXPECT_EQ(run("1 dump\n2 clickcell 4 4\n3 dump\n100000000 quit\n", out, err), 1);
+    EXPECT_NE(err.find("run.txt:2: there is no ball at cell (4, 4)"), std::string::npos) << err;
+    EXPECT_NE(out.find("\"frame\":1"), std::string::npos) << out;
+    EXPECT_EQ(out.find("\"frame\":3"), std::string::npos) << out;
+}
+
+// More typed text than the window system's queue holds at once reaches the game whole.
+TEST_F(ScriptRunTest, ALongTypedTextArrivesWhole)
+{
+    prepareCanvas = [](ScriptCanvas& c) { c.dumpsCount = true; };
+    std::string out, err;
+    const std::string text(40000, 'a');
+    EXPECT_EQ(run("1 type " + text + "\n2 dump\n3 quit\n", out, err), 0) << err;
+    EXPECT_NE(out.find("\"keys\":40000}"), std::string::npos) << out;
+}
+
+// What cannot be read as a script is refused before anything starts, naming the file:
+// a FIFO and a device would never end (/dev/zero once grew the program to 16 GB), a
+// folder once ran as an empty script that did nothing and succeeded.
+TEST_F(ScriptRunTest, AScriptThatIsNoRegularFileOrTooLargeIsRefused)
+{
+    const fs::path fifo = dir / "fifo.txt";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path folder = dir / "folder";
+    fs::create_directories(folder);
+    const fs::path large = dir / "large.txt";
+    std::ofstream(large) << "0 dump\n";
+    fs::resize_file(large, (16 << 20) + 1);
+    const struct {
+        fs::path script;
+        std::string said;
+    } cases[] = {
+        {fifo, "the script " + fifo.string() + " is not a regular file"},
+        {"/dev/zero", "the script /dev/zero is not a regular file"},
+        {folder, "the script " + folder.string() + " is not a regular file"},
+        {large, "the script " + large.string() + " holds 16777217 bytes; a script may hold at most 16777216"},
+        {dir / "none.txt", "cannot open the script " + (dir / "none.txt").string() + ": No such file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        std::string out, err;
+        EXPECT_EQ(runWith({"--script", c.script.string()}, out, err), 2);
+        EXPECT_NE(err.find(c.said), std::string::npos) << err;
+        EXPECT_FALSE(canvas) << "no canvas was made";
+    }
 }
 
 TEST_F(ScriptRunTest, AMalformedScriptStopsBeforeAnythingStarts)

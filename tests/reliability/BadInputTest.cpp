@@ -435,6 +435,54 @@ TEST_F(BadInput, DamagedPicturesBecomeEmptyOnesAndTheGamePlays)
     }
 }
 
+// A picture that is there but gives nothing is named, with its entry and why, by the
+// game (which plays on without it) and by --check-data (which fails on it): each of
+// these once gave invisible balls and nothing said.
+TEST_F(BadInput, PicturesThatGiveNothingAreNamedWithWhy)
+{
+    const Bytes& png = real("balls.png");
+    const struct {
+        const char* tag;
+        Bytes balls;
+        std::string why;
+    } cases[] = {
+        {"garbage", bytesOf("these are words, not the balls"), "it is no GIF, PNG or JPEG picture"},
+        {"truncated", cut(png, png.size() / 2), "it is damaged PNG data ("},
+        {"empty", Bytes(), "it is empty"},
+        {"36-million-pixels", blackPng(6000, 6000),
+         "it is 6000 x 6000 pixels; a picture may be at most 16384 on a side and hold at most 16777216 pixels"},
+        {"giant-declared-size", pngClaiming(png, 100000, 100000), "it is 100000 x 100000 pixels"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tag);
+        const fs::path data = damagedData({{"balls.png", c.balls}}, c.tag);
+        const std::string said = "+datfile: image 10 \"+balls.png\" is left empty: " + c.why;
+        GameRun game;
+        game.home = dir / (std::string(c.tag) + "-home");
+        game.options = {"--seed", "5", "--data", data.string()};
+        game.timeoutMs = 60000;
+        Outcome outcome = runGame(game);
+        EXPECT_TRUE(outcome.exitedWith(0)) << outcome;
+        EXPECT_TRUE(has(outcome.err, said)) << outcome.err;
+        Outcome check = runOn(data, std::string(c.tag) + "-check", {"--check-data", "+datfile"});
+        EXPECT_TRUE(check.exitedWith(1)) << check;
+        EXPECT_TRUE(has(check.err, said)) << check.err;
+    }
+}
+
+// The game plays a sound that gives nothing as silence; the check names it.
+TEST_F(BadInput, SoundsThatGiveNothingAreNamedByTheCheck)
+{
+    const fs::path data =
+        damagedData({{"line.wav", bytesOf("this is no sound at all")}, {"select.wav", Bytes()}}, "silent-sounds");
+    Outcome check = runOn(data, "silent-sounds-check", {"--check-data", "+datfile"});
+    EXPECT_TRUE(check.exitedWith(1)) << check;
+    for (const char* said : {"+datfile: sound 0 \"+line.wav\" is left silent: ",
+                             "+datfile: sound 6 \"+select.wav\" is left silent: "})
+        EXPECT_TRUE(has(check.err, said)) << said << "\n---\n" << check.err;
+    EXPECT_FALSE(has(check.err, "\"+swap1.wav\"")) << check.err;
+}
+
 TEST_F(BadInput, DamagedSoundsAndModulesArePlayedSilently)
 {
     const Bytes& wav = real("line.wav");
@@ -476,15 +524,18 @@ TEST_F(BadInput, SoundsClaimingMoreThanTheyHoldTakeNoMoreMemory)
     expectSmall(outcome);
 }
 
-// Loose files (named without "+", read beside the archive) that are not regular files
-// or lie outside their folder would never end (a FIFO, a terminal, /dev/zero) or read
-// what the game has no business with: each is passed over with a message, and the
-// game plays without it.
+// Loose files (named without "+", read beside the archive) that are not regular files,
+// lie outside their folder or are larger than any picture or sound would never end (a
+// FIFO, a terminal, /dev/zero) or read what the game has no business with: each is
+// passed over with a message, the game plays without it and ends with 1, and
+// --check-data refuses each in the same words.
 TEST_F(BadInput, LooseFilesOutsideTheirFolderOrNotRegularAreNotRead)
 {
     std::string text = textOf(real("datfile"));
     for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
              {"\"+sidebar-logo.png\"", "\"/etc/passwd\""},
+             {"\"+digits-popup.png\"", "\"../outside.png\""},
+             {"\"+pause.png\"", "\"large.png\""},
              {"\"+fall1.wav\"", "\"fifo.wav\""},
              {"\"+fall2.wav\"", "\"stdin.wav\""},
              {"\"+calm.xm\"", "\"../../dev/zero\""}}) {
@@ -503,17 +554,28 @@ TEST_F(BadInput, LooseFilesOutsideTheirFolderOrNotRegularAreNotRead)
         fs::create_symlink("/dev/stdin", data / "stdin.bin");
         fs::copy_file(kBuildDir / "difficulty.bin", data.parent_path() / "outside.bin",
                       fs::copy_options::overwrite_existing);
+        std::ofstream(data.parent_path() / "outside.png", std::ios::binary) << textOf(real("pause.png"));
+        std::ofstream(data / "large.png", std::ios::binary) << textOf(real("pause.png"));
+        fs::resize_file(data / "large.png", 65 << 20);
         Outcome outcome = runOn(data, std::string("loose-") + (pack + 3));
-        EXPECT_TRUE(outcome.exitedWith(0)) << outcome;
+        EXPECT_TRUE(outcome.exitedWith(1)) << outcome;
         EXPECT_TRUE(has(outcome.out, "{\"frame\":400,")) << outcome.out.substr(0, 200);
+        Outcome check = runOn(data, std::string("loose-check-") + (pack + 3), {"--check-data", "+datfile"});
+        EXPECT_TRUE(check.exitedWith(1)) << check;
         for (const std::string& said :
              {std::string("the image \"/etc/passwd\" is not read: the name leaves its folder"),
+              std::string("the image \"../outside.png\" is not read: the name leaves its folder"),
+              std::string("the image \"large.png\" is not read: ") + (data / "large.png").string() +
+                  " holds 68157440 bytes; a loose file may hold at most 67108864",
               std::string("the sound \"fifo.wav\" is not read: ") + (data / "fifo.wav").string() +
                   " is not a regular file",
               std::string("the sound \"stdin.wav\" is not read: "),
               std::string("the sound \"../../dev/zero\" is not read: the name leaves its folder"),
-              std::string("the image pack \"") + pack + "\" is not read: "})
-            EXPECT_TRUE(has(outcome.err, said)) << said << "\n---\n" << outcome.err;
+              std::string("the image pack \"") + pack + "\" is not read: "}) {
+            EXPECT_TRUE(has(outcome.err, "+datfile: " + said)) << said << "\n---\n" << outcome.err;
+            EXPECT_TRUE(has(check.err, "+datfile: " + said)) << said << "\n---\n" << check.err;
+        }
+        EXPECT_FALSE(has(check.err, "not in the folder")) << check.err;
         EXPECT_FALSE(outcome.leftRunning);
         expectSmall(outcome);
     }

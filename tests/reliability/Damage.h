@@ -128,6 +128,47 @@ inline Bytes pngClaiming(Bytes png, std::uint32_t width, std::uint32_t height)
     return png;
 }
 
+// A whole, valid PNG of that size, black in one bit a pixel: the pixels are stored
+// uncompressed, so that the file is made without a compressor and without a picture
+// of that size in memory.
+inline Bytes blackPng(std::uint32_t width, std::uint32_t height)
+{
+    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    auto chunk = [&](const char* type, const Bytes& body) {
+        const std::size_t at = png.size();
+        png.resize(at + 8);
+        putBig32(png, at, static_cast<std::uint32_t>(body.size()));
+        std::copy(type, type + 4, png.begin() + static_cast<std::ptrdiff_t>(at + 4));
+        png.insert(png.end(), body.begin(), body.end());
+        png.resize(png.size() + 4);
+        putBig32(png, png.size() - 4, crc32(png.data() + at + 4, body.size() + 4));
+    };
+    Bytes header(13, 0);
+    putBig32(header, 0, width);
+    putBig32(header, 4, height);
+    header[8] = 1;  // one bit of grey a pixel
+    chunk("IHDR", header);
+    // Each row: filter 0, then its zero bytes; in stored deflate blocks of at most 65535.
+    const std::size_t rawSize = std::size_t(height) * (1 + (width + 7) / 8);
+    Bytes zlib = {0x78, 0x01};
+    for (std::size_t done = 0; done < rawSize;) {
+        const std::size_t n = std::min<std::size_t>(65535, rawSize - done);
+        done += n;
+        zlib.push_back(done == rawSize ? 1 : 0);
+        zlib.push_back(static_cast<unsigned char>(n));
+        zlib.push_back(static_cast<unsigned char>(n >> 8));
+        zlib.push_back(static_cast<unsigned char>(~n));
+        zlib.push_back(static_cast<unsigned char>(~n >> 8));
+        zlib.insert(zlib.end(), n, 0);
+    }
+    // The Adler-32 of all those zeros: 1, and the count of bytes.
+    zlib.resize(zlib.size() + 4);
+    putBig32(zlib, zlib.size() - 4, static_cast<std::uint32_t>((rawSize % 65521) << 16 | 1));
+    chunk("IDAT", zlib);
+    chunk("IEND", Bytes());
+    return png;
+}
+
 // The real JPEG with its frame header claiming another size.
 inline Bytes jpegClaiming(Bytes jpeg, std::uint16_t width, std::uint16_t height)
 {
