@@ -114,6 +114,11 @@ public:
     SpriteBase* getSprite(int index);
 
     bool isSoundEnabled() const { return soundEnabled; }
+    // Whether anyone can see the picture: a minimised window's is not painted, and its
+    // frame loop wakes once a second instead of every frame. Shown again, the next
+    // paint, at once, brings it up to date.
+    void setShown(bool shown) override;
+    bool isShown() const override { return shown; }
     bool isStarted() const { return started; }
     bool isStopped() const { return stopped; }
 
@@ -169,6 +174,7 @@ protected:
     lang::Ref<RenderThread> renderThread;
     std::atomic<bool> started{false};
     std::atomic<bool> stopped{false};
+    std::atomic<bool> shown{true};
     lang::ObjectArray sounds;
     lang::String directory;
     lang::String dataFileName;

@@ -1,5 +1,7 @@
 #include "engine/RenderThread.h"
 
+#include <algorithm>
+
 #include "engine/FrameClock.h"
 #include "engine/GameCanvas.h"
 #include "platform/SdlThread.h"
@@ -46,6 +48,18 @@ void RenderThread::runPaced()
             frameNumber++;
             int64_t now = clock->now();
             int64_t lateness = scheduleStart + interval * frameNumber - now;
+            if (!canvas->isShown()) {
+                // Nothing is painted, and the logic keeps the schedule in runs: the steps
+                // due are taken one after another, then the loop sleeps until more are
+                // due or the picture is shown again. No backlog is forgiven: the game's
+                // clock goes on as if every frame had been shown.
+                canvas->notePace(lateness, false);
+                if (lateness > 0) {
+                    clock->sleepUntil(now + std::max<int64_t>(lateness, kHiddenSleep));
+                    ticksTaken = (clock->now() - tickStart) / interval;
+                }
+                continue;
+            }
             bool paint = lateness >= kPaintLateness || !canvas->frameSkipping || skipped >= kMaxSkippedPaints;
             canvas->notePace(lateness, !paint);
             if (paint) {

@@ -25,6 +25,9 @@ public:
     static constexpr int kMaxSkippedPaints = 2;
     // Further behind than this (ms), the schedule is moved to now.
     static constexpr int kForgiveLateness = -100;
+    // While nobody sees the picture the loop sleeps this long (ms) between runs of the
+    // logic steps that came due meanwhile: one wake-up a second instead of one a frame.
+    static constexpr int kHiddenSleep = 1000;
 
 private:
     // What a failed pass reports as having failed: it goes on with the next pass either way.

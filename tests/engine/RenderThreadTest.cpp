@@ -116,6 +116,25 @@ TEST(RenderThread, QuickLogicIsPacedToTheFrameInterval)
     }
 }
 
+// Minimised: nothing is painted, and the loop wakes once a second to take the logic steps
+// that came due meanwhile, one after another, so that no step is lost or runs early.
+TEST(RenderThread, HiddenItPaintsNothingAndTakesTheDueStepsOnceASecond)
+{
+    auto canvas = lang::make<PacedCanvas>(0, true);
+    canvas->setShown(false);
+    std::vector<Pass> passes = canvas->run(51);
+    EXPECT_EQ(paintPattern(passes), std::string(51, '-'));
+    std::vector<int64_t> wakes;
+    for (size_t i = 0; i < passes.size(); i++) {
+        const int64_t due = 40 * static_cast<int64_t>(i);
+        EXPECT_GE(passes[i].startedAt, due) << "pass " << i << " ran before its time";
+        EXPECT_LT(passes[i].startedAt - due, RenderThread::kHiddenSleep) << "pass " << i << " waited too long";
+        if (wakes.empty() || wakes.back() != passes[i].startedAt)
+            wakes.push_back(passes[i].startedAt);
+    }
+    EXPECT_EQ(wakes, (std::vector<int64_t>{0, 1000, 2000}));
+}
+
 // The same fault in two passes in a row: both are skipped, the loop goes on, and the
 // fault is told once on standard error.
 TEST(RenderThread, AFailingPassDoesNotEndTheLoopAndIsToldOnce)
