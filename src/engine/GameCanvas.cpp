@@ -228,6 +228,22 @@ void GameCanvas::render()
     present();
 }
 
+bool GameCanvas::mayRunAhead()
+{
+    return false;
+}
+
+std::intptr_t GameCanvas::handleMessage(const platform::Message& m)
+{
+    using platform::MessageId;
+    if (runningAhead && (m.id == MessageId::KeyDown || m.id == MessageId::ButtonDown || m.id == MessageId::ButtonUp)) {
+        lang::Synchronized guard(this, true);
+        if (frameClock)
+            frameClock->wake();
+    }
+    return Component::handleMessage(m);
+}
+
 void GameCanvas::setShown(bool on)
 {
     if (shown.exchange(on) == on || !on)

@@ -119,6 +119,12 @@ public:
     // paint, at once, brings it up to date.
     void setShown(bool shown) override;
     bool isShown() const override { return shown; }
+    // Whether the frame loop may take logic steps ahead of time while nothing changes on
+    // screen (RenderThread::runAhead): a game says so where its picture is all there is
+    // and no clock of play runs, as in a pause. Not by default.
+    virtual bool mayRunAhead();
+    // A player's key or click wakes a frame loop that runs ahead.
+    std::intptr_t handleMessage(const platform::Message& message) override;
     bool isStarted() const { return started; }
     bool isStopped() const { return stopped; }
 
@@ -175,6 +181,8 @@ protected:
     std::atomic<bool> started{false};
     std::atomic<bool> stopped{false};
     std::atomic<bool> shown{true};
+    // Set by the frame loop while it runs ahead.
+    std::atomic<bool> runningAhead{false};
     lang::ObjectArray sounds;
     lang::String directory;
     lang::String dataFileName;

@@ -60,6 +60,17 @@ void RenderThread::runPaced()
                 }
                 continue;
             }
+            if (canvas->mayRunAhead()) {
+                runAhead(clock, lateness, frameNumber, tickStart, interval, scheduleStart, ticksTaken);
+                skipped = 0;
+                continue;
+            }
+            if (canvas->runningAhead.exchange(false) && lateness > interval) {
+                // Back from running ahead (the game goes on): the schedule starts again from
+                // now, rather than holding the game still until the time taken ahead is over.
+                scheduleStart = now + interval - interval * frameNumber;
+                lateness = interval;
+            }
             bool paint = lateness >= kPaintLateness || !canvas->frameSkipping || skipped >= kMaxSkippedPaints;
             canvas->notePace(lateness, !paint);
             if (paint) {
@@ -93,6 +104,32 @@ void RenderThread::runPaced()
             e->release();
         }
     }
+}
+
+// While the game allows it (its picture is all there is, as in a pause), a step that
+// changed nothing on screen is followed at once by the next, up to kMaxLead frames ahead
+// of the schedule; the loop sleeps only before a frame that changed something, until that
+// frame is due, and then paints it. The steps and their order are the same; only the
+// waits between them go. A player's key or click ends the sleep (GameCanvas wakes the
+// clock), and the frames taken ahead then count as shown now.
+void RenderThread::runAhead(FrameClock* clock, int64_t lateness, int64_t frameNumber, int64_t tickStart, int interval,
+                            int64_t& scheduleStart, int64_t& ticksTaken)
+{
+    canvas->runningAhead = true;
+    if (!canvas->dirty && lateness < int64_t(kMaxLead) * interval) {
+        canvas->notePace(lateness, false);
+        return;
+    }
+    if (lateness > 0) {
+        const int64_t due = clock->now() + lateness;
+        clock->sleepUntil(due);
+        const int64_t woke = clock->now();
+        if (woke < due)
+            scheduleStart = woke - interval * frameNumber;
+        ticksTaken = (woke - tickStart) / interval;
+    }
+    canvas->notePace(std::min<int64_t>(lateness, 0), false);
+    canvas->render();
 }
 
 void RenderThread::runStepped()

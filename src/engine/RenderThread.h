@@ -4,6 +4,7 @@
 
 #include "runtime/Thread.h"
 
+class FrameClock;
 class GameCanvas;
 
 // The frame loop: the canvas's logic step, then its paint, every frameInterval ms against
@@ -28,6 +29,9 @@ public:
     // While nobody sees the picture the loop sleeps this long (ms) between runs of the
     // logic steps that came due meanwhile: one wake-up a second instead of one a frame.
     static constexpr int kHiddenSleep = 1000;
+    // Frames the loop may take ahead of time while the game allows it and nothing
+    // changes on screen: a still pause screen wakes less than twice a second.
+    static constexpr int kMaxLead = 13;
 
 private:
     // What a failed pass reports as having failed: it goes on with the next pass either way.
@@ -36,6 +40,8 @@ private:
 
     void runPaced();
     void runStepped();
+    void runAhead(FrameClock* clock, int64_t lateness, int64_t frameNumber, int64_t tickStart, int interval,
+                  int64_t& scheduleStart, int64_t& ticksTaken);
 
     GameCanvas* canvas;
     std::atomic<bool> stopRequested{false};
