@@ -236,7 +236,8 @@ bool GameCanvas::mayRunAhead()
 std::intptr_t GameCanvas::handleMessage(const platform::Message& m)
 {
     using platform::MessageId;
-    if (runningAhead && (m.id == MessageId::KeyDown || m.id == MessageId::ButtonDown || m.id == MessageId::ButtonUp)) {
+    if (runningAhead && (m.id == MessageId::KeyDown || m.id == MessageId::ButtonDown || m.id == MessageId::ButtonUp ||
+                         m.id == MessageId::MouseMove)) {
         lang::Synchronized guard(this, true);
         if (frameClock)
             frameClock->wake();

@@ -123,7 +123,7 @@ public:
     // screen (RenderThread::runAhead): a game says so where its picture is all there is
     // and no clock of play runs, as in a pause. Not by default.
     virtual bool mayRunAhead();
-    // A player's key or click wakes a frame loop that runs ahead.
+    // A player's key, click or pointer move wakes a frame loop that runs ahead.
     std::intptr_t handleMessage(const platform::Message& message) override;
     bool isStarted() const { return started; }
     bool isStopped() const { return stopped; }

@@ -61,7 +61,7 @@ void RenderThread::runPaced()
                 continue;
             }
             if (canvas->mayRunAhead()) {
-                runAhead(clock, lateness, frameNumber, tickStart, interval, scheduleStart, ticksTaken);
+                runAhead(clock, lateness, tickStart, interval, ticksTaken);
                 skipped = 0;
                 continue;
             }
@@ -110,22 +110,26 @@ void RenderThread::runPaced()
 // changed nothing on screen is followed at once by the next, up to kMaxLead frames ahead
 // of the schedule; the loop sleeps only before a frame that changed something, until that
 // frame is due, and then paints it. The steps and their order are the same; only the
-// waits between them go. A player's key or click ends the sleep (GameCanvas wakes the
-// clock), and the frames taken ahead then count as shown now.
-void RenderThread::runAhead(FrameClock* clock, int64_t lateness, int64_t frameNumber, int64_t tickStart, int interval,
-                            int64_t& scheduleStart, int64_t& ticksTaken)
+// waits between them go. A player's key, click or pointer move ends the sleep (GameCanvas
+// wakes the clock), and the next frame that changes the picture, the one that shows what
+// the player did, is painted at once instead of when due. The schedule is not moved: the
+// loop never gets more than kMaxLead frames ahead of it, however often it is woken.
+void RenderThread::runAhead(FrameClock* clock, int64_t lateness, int64_t tickStart, int interval, int64_t& ticksTaken)
 {
     canvas->runningAhead = true;
     if (!canvas->dirty && lateness < int64_t(kMaxLead) * interval) {
         canvas->notePace(lateness, false);
         return;
     }
-    if (lateness > 0) {
+    if (canvas->dirty && answerAtOnce) {
+        answerAtOnce = false;
+    } else if (lateness > 0) {
+        // This frame was taken before anything the player does during the sleep: the
+        // answer is in a later one.
         const int64_t due = clock->now() + lateness;
         clock->sleepUntil(due);
         const int64_t woke = clock->now();
-        if (woke < due)
-            scheduleStart = woke - interval * frameNumber;
+        answerAtOnce = woke < due;
         ticksTaken = (woke - tickStart) / interval;
     }
     canvas->notePace(std::min<int64_t>(lateness, 0), false);

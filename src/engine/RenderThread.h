@@ -40,9 +40,10 @@ private:
 
     void runPaced();
     void runStepped();
-    void runAhead(FrameClock* clock, int64_t lateness, int64_t frameNumber, int64_t tickStart, int interval,
-                  int64_t& scheduleStart, int64_t& ticksTaken);
+    void runAhead(FrameClock* clock, int64_t lateness, int64_t tickStart, int interval, int64_t& ticksTaken);
 
     GameCanvas* canvas;
     std::atomic<bool> stopRequested{false};
+    // Running ahead, the player woke the loop: the next changed frame is painted at once.
+    bool answerAtOnce = false;
 };

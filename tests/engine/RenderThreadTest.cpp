@@ -173,6 +173,40 @@ TEST(RenderThread, RunningAheadWakesOnlyForFramesThatChangeThePicture)
     EXPECT_EQ(wakes, (std::vector<int64_t>{0, 200, 400, 600, 800}));
 }
 
+// A clock on which the player does something at 100 ms, during the loop's sleep.
+class PlayerClock : public FakeFrameClock {
+public:
+    void sleepUntil(int64_t until) override
+    {
+        if (!woken && now() < 100 && until > 100) {
+            woken = true;
+            FakeFrameClock::sleepUntil(100);
+            return;
+        }
+        FakeFrameClock::sleepUntil(until);
+    }
+
+private:
+    bool woken = false;
+};
+
+// Woken while it runs ahead, the loop paints the next changed frame at once, the answer to
+// what the player did, and stays within its lead of the schedule all the same.
+TEST(RenderThread, RunningAheadAnswersThePlayerAtOnceWithoutLeavingTheSchedule)
+{
+    auto canvas = lang::make<StillCanvas>();
+    auto clock = lang::make<PlayerClock>();
+    canvas->setFrameClock(clock.get());
+    canvas->clock = clock;
+    std::vector<Pass> passes = canvas->run(40);
+    EXPECT_EQ(paintPattern(passes).substr(0, 10), "----P----P");
+    EXPECT_EQ(passes[4].paintedAt, 100) << "the sleep for the fifth frame ended when the player acted";
+    EXPECT_EQ(passes[9].paintedAt, 100) << "the next changed frame answers at once";
+    EXPECT_EQ(passes[14].paintedAt, 600) << "and after it the frames are shown when due again";
+    for (size_t i = 0; i < passes.size(); i++)
+        EXPECT_LE(40 * static_cast<int64_t>(i) - passes[i].startedAt, 40 * RenderThread::kMaxLead) << "pass " << i;
+}
+
 // The same fault in two passes in a row: both are skipped, the loop goes on, and the
 // fault is told once on standard error.
 TEST(RenderThread, AFailingPassDoesNotEndTheLoopAndIsToldOnce)
