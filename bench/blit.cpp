@@ -3,12 +3,14 @@
 // 640 x 480 back buffer, once drawn here and once the game's own ball strip
 // from the built resource archive, each ball a different cell of it, drawn as
 // the game draws an animated sprite (the strip placed so that the cell lands on
-// the ball, clipped to the ball). Prints the time per pixel of each and the ratios.
+// the ball, clipped to the ball). Prints the time per pixel of each (its fastest run)
+// and the ratios, taken from rounds that run both sides in turn.
 
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -17,6 +19,7 @@
 
 #include "graphics/FancyHelper.h"
 #include "graphics/Image.h"
+#include "graphics/Rectangle.h"
 #include "resources/ImageOpener.h"
 #include "resources/ResourceLibrary.h"
 #include "runtime/Ref.h"
@@ -71,35 +74,6 @@ struct Scene {
 
 constexpr long long kPixelsPerFrame = static_cast<long long>(kColumns) * kRows * kBall * kBall;
 
-void ours(benchmark::State& state) {
-    Scene scene;
-    auto helper = lang::make<FancyHelper>();
-    helper->setSource(scene.ball.get());
-    Rectangle clip(0, 0, kWidth, kHeight);
-    for (auto _ : state) {
-        scene.everyBall([&](int x, int y) {
-            helper->blit(scene.back.data(), kWidth, kHeight, x, y, &clip, nullptr, false);
-        });
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * kPixelsPerFrame);
-}
-
-void pixmanOver(benchmark::State& state) {
-    Scene scene;
-    pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, kBall, kBall, scene.premultiplied.data(), kBall * 4);
-    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_x8r8g8b8, kWidth, kHeight, scene.back.data(), kWidth * 4);
-    for (auto _ : state) {
-        scene.everyBall([&](int x, int y) {
-            pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, 0, 0, 0, x, y, kBall, kBall);
-        });
-        benchmark::ClobberMemory();
-    }
-    pixman_image_unref(src);
-    pixman_image_unref(dst);
-    state.SetItemsProcessed(state.iterations() * kPixelsPerFrame);
-}
-
 // The game's ball strip: kinds across, the frames of each kind down.
 struct GameScene {
     lang::Ref<Image> strip;
@@ -134,41 +108,89 @@ struct GameScene {
     }
 };
 
-void oursOnGameBalls(benchmark::State& state) {
-    GameScene scene;
-    if (!scene.ok()) {
-        state.SkipWithError("no ball strip in the built SprongleRes.zip");
-        return;
+// One frame of balls each, with the game's blitter and with pixman's OVER, on the balls
+// drawn here and on the game's strip.
+class OursDrawn {
+public:
+    OursDrawn() { helper->setSource(scene.ball.get()); }
+    bool ok() const { return true; }
+    void frame() {
+        Rectangle clip(0, 0, kWidth, kHeight);
+        scene.everyBall([&](int x, int y) { helper->blit(scene.back.data(), kWidth, kHeight, x, y, &clip, nullptr, false); });
     }
-    auto helper = lang::make<FancyHelper>();
-    helper->setSource(scene.strip.get());
-    for (auto _ : state) {
+
+private:
+    Scene scene;
+    lang::Ref<FancyHelper> helper = lang::make<FancyHelper>();
+};
+
+// pixman's OVER of a premultiplied copy of one picture onto the back buffer.
+class PixmanOver {
+public:
+    PixmanOver(uint32_t* source, int width, int height, uint32_t* back) {
+        src = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, source, width * 4);
+        dst = pixman_image_create_bits(PIXMAN_x8r8g8b8, kWidth, kHeight, back, kWidth * 4);
+    }
+    ~PixmanOver() {
+        pixman_image_unref(src);
+        pixman_image_unref(dst);
+    }
+    PixmanOver(const PixmanOver&) = delete;
+    PixmanOver& operator=(const PixmanOver&) = delete;
+    void draw(int fx, int fy, int x, int y) { pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, fx, fy, 0, 0, x, y, kBall, kBall); }
+
+private:
+    pixman_image_t* src;
+    pixman_image_t* dst;
+};
+
+class PixmanDrawn {
+public:
+    bool ok() const { return true; }
+    void frame() { scene.everyBall([&](int x, int y) { over.draw(0, 0, x, y); }); }
+
+private:
+    Scene scene;
+    PixmanOver over{scene.premultiplied.data(), kBall, kBall, scene.back.data()};
+};
+
+class OursGame {
+public:
+    OursGame() { helper->setSource(scene.strip.get()); }
+    bool ok() const { return scene.ok(); }
+    void frame() {
         scene.everyBall([&](int x, int y, int fx, int fy) {
             Rectangle clip(x, y, kBall, kBall);
             helper->blit(scene.back.data(), kWidth, kHeight, x - fx, y - fy, &clip, nullptr, false);
         });
-        benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * kPixelsPerFrame);
-}
 
-void pixmanOnGameBalls(benchmark::State& state) {
+private:
     GameScene scene;
-    if (!scene.ok()) {
+    lang::Ref<FancyHelper> helper = lang::make<FancyHelper>();
+};
+
+class PixmanGame {
+public:
+    bool ok() const { return scene.ok(); }
+    void frame() { scene.everyBall([&](int x, int y, int fx, int fy) { over.draw(fx, fy, x, y); }); }
+
+private:
+    GameScene scene;
+    PixmanOver over{scene.premultiplied.data(), scene.strip->getWidth(), scene.strip->getHeight(), scene.back.data()};
+};
+
+template <class Drawer>
+void frames(benchmark::State& state) {
+    Drawer drawer;
+    if (!drawer.ok()) {
         state.SkipWithError("no ball strip in the built SprongleRes.zip");
         return;
     }
-    pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, scene.strip->getWidth(), scene.strip->getHeight(),
-                                                   scene.premultiplied.data(), scene.strip->getWidth() * 4);
-    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_x8r8g8b8, kWidth, kHeight, scene.back.data(), kWidth * 4);
     for (auto _ : state) {
-        scene.everyBall([&](int x, int y, int fx, int fy) {
-            pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, fx, fy, 0, 0, x, y, kBall, kBall);
-        });
+        drawer.frame();
         benchmark::ClobberMemory();
     }
-    pixman_image_unref(src);
-    pixman_image_unref(dst);
     state.SetItemsProcessed(state.iterations() * kPixelsPerFrame);
 }
 
@@ -178,10 +200,47 @@ double fastest(const std::vector<double>& v) {
     return *std::min_element(v.begin(), v.end());
 }
 
-BENCHMARK(ours)->Name("blit/ours")->Repetitions(9)->ReportAggregatesOnly(true)->ComputeStatistics("min", fastest);
-BENCHMARK(pixmanOver)->Name("blit/pixman_over")->Repetitions(9)->ReportAggregatesOnly(true)->ComputeStatistics("min", fastest);
-BENCHMARK(oursOnGameBalls)->Name("blit/ours_game")->Repetitions(9)->ReportAggregatesOnly(true)->ComputeStatistics("min", fastest);
-BENCHMARK(pixmanOnGameBalls)->Name("blit/pixman_game")->Repetitions(9)->ReportAggregatesOnly(true)->ComputeStatistics("min", fastest);
+BENCHMARK(frames<OursDrawn>)->Name("blit/ours")->Repetitions(9)->ReportAggregatesOnly(true)->ComputeStatistics("min", fastest);
+BENCHMARK(frames<PixmanDrawn>)->Name("blit/pixman_over")->Repetitions(9)->ReportAggregatesOnly(true)->ComputeStatistics("min", fastest);
+BENCHMARK(frames<OursGame>)->Name("blit/ours_game")->Repetitions(9)->ReportAggregatesOnly(true)->ComputeStatistics("min", fastest);
+BENCHMARK(frames<PixmanGame>)->Name("blit/pixman_game")->Repetitions(9)->ReportAggregatesOnly(true)->ComputeStatistics("min", fastest);
+
+// The ratio from rounds that each time both sides one right after the other, the order
+// changing from round to round, so that a change of the machine's load between two
+// runs falls on both alike; the median round's ratio is the figure. (The ratio of two
+// fastest runs taken apart flipped between meeting and missing the goal with the load.)
+template <class Ours, class Theirs>
+double interleavedRatio() {
+    Ours ours;
+    Theirs theirs;
+    if (!ours.ok() || !theirs.ok()) return -1;
+    constexpr int kRounds = 31, kFramesARound = 40;
+    auto timeOf = [](auto& drawer) {
+        auto begin = std::chrono::steady_clock::now();
+        for (int i = 0; i < kFramesARound; ++i) {
+            drawer.frame();
+            benchmark::ClobberMemory();
+        }
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    };
+    // Warm both first.
+    timeOf(ours);
+    timeOf(theirs);
+    std::vector<double> ratios;
+    for (int round = 0; round < kRounds; ++round) {
+        double o, t;
+        if (round % 2 == 0) {
+            o = timeOf(ours);
+            t = timeOf(theirs);
+        } else {
+            t = timeOf(theirs);
+            o = timeOf(ours);
+        }
+        ratios.push_back(o / t);
+    }
+    std::nth_element(ratios.begin(), ratios.begin() + kRounds / 2, ratios.end());
+    return ratios[kRounds / 2];
+}
 
 // Keeps the time of each run so that the ratio can be printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -202,16 +261,16 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ratio = [&](const char* oursName, const char* pixmanName, const char* what) {
+    auto ratio = [&](const char* oursName, const char* pixmanName, const char* what, double r) {
         auto o = reporter.nanosPerPixel.find(oursName), p = reporter.nanosPerPixel.find(pixmanName);
-        if (o == reporter.nanosPerPixel.end() || p == reporter.nanosPerPixel.end())
+        if (o == reporter.nanosPerPixel.end() || p == reporter.nanosPerPixel.end() || r < 0)
             return;
-        double r = o->second / p->second;
-        std::printf("%s: ours %.3f ns/pixel, pixman OVER %.3f ns/pixel, ratio ours/pixman %.2f (goal <= 1.0) %s\n", what,
-                    o->second, p->second, r, r <= 1.0 ? "met" : "missed");
+        std::printf("%s: ours %.3f ns/pixel, pixman OVER %.3f ns/pixel (fastest runs), ratio ours/pixman %.2f "
+                    "(median of interleaved rounds; goal <= 1.0) %s\n",
+                    what, o->second, p->second, r, r <= 1.0 ? "met" : "missed");
     };
-    ratio("blit/ours", "blit/pixman_over", "drawn balls");
-    ratio("blit/ours_game", "blit/pixman_game", "the game's ball strip");
+    ratio("blit/ours", "blit/pixman_over", "drawn balls", interleavedRatio<OursDrawn, PixmanDrawn>());
+    ratio("blit/ours_game", "blit/pixman_game", "the game's ball strip", interleavedRatio<OursGame, PixmanGame>());
     benchmark::Shutdown();
     return 0;
 }

@@ -32,11 +32,11 @@ cpu_ns() {
 }
 now_ns() { date +%s%N; }
 
-# The game has started when the loader has made way for the canvas's two threads:
-# main, SDL's timer and audio threads, the input thread and the render thread.
+# The game has started when the loader has started the canvas's two threads: three
+# of the program's own (the main thread, the input and render threads) are running.
 started=0
 for _ in $(seq 1 400); do
-    if [ "$(ls /proc/$pid/task 2>/dev/null | wc -l)" -ge 5 ]; then
+    if [ "$(cat /proc/$pid/task/*/comm 2>/dev/null | grep -cx sprongle)" -ge 3 ]; then
         started=1
         break
     fi

@@ -87,7 +87,7 @@ int main(int argc, char** argv)
     std::nth_element(ratios.begin(), ratios.begin() + std::ptrdiff_t(ratios.size() / 2), ratios.end());
     const double median = ratios.empty() ? 0 : ratios[ratios.size() / 2];
     std::printf("paint into the back buffer: %lld painted frames, %.0f dirty pixels and %.1f us a frame; "
-                "%.2f x memcpy of the same pixels in all, %.2f x in the median frame (goal <= 4)\n",
+                "%.2f x memcpy of the same pixels in all, %.2f x in the median frame\n",
                 static_cast<long long>(tally.paints), double(tally.pixels) / double(tally.paints),
                 tally.paintNanos / 1000.0 / double(tally.paints), ratio, median);
     std::printf("paint frames=%lld dirty_px_avg=%.0f paint_avg_us=%.2f memcpy_avg_us=%.3f paint_vs_memcpy=%.2f "

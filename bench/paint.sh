@@ -27,5 +27,5 @@ for i in $(seq 1 "$runs"); do
 done
 for figure in paint_vs_memcpy median_frame_ratio; do
     cat "$work"/run*.txt | grep '^paint frames=' | grep -o "$figure=[0-9.]*" | cut -d= -f2 | sort -g |
-        awk -v f="$figure" '{ v[NR] = $1 } END { printf "%s: median %.2f over %d runs (goal <= 4)\n", f, v[int((NR + 1) / 2)], NR }'
+        awk -v f="$figure" '{ v[NR] = $1 } END { printf "%s: median %.2f over %d runs\n", f, v[int((NR + 1) / 2)], NR }'
 done

@@ -8,7 +8,8 @@
 #
 # Environment: SPRONGLE_PRESENT (auto, gpu or surface) is passed on to the game;
 # MODES (default "1 2 3 full") picks the sizes; GAME_OPTIONS adds options to the
-# game's command line (for example "--scale-mode fill").
+# game's command line (for example "--scale-mode fill"). A size whose window does not fit
+# the screen is skipped.
 #
 # For each size one game runs as a player starts it, paced as always: its
 # loading screen (measured 1 s to 5 s after its window appears), the title
@@ -31,30 +32,9 @@ for f in "$game" "$reference" "$xsend"; do
 done
 command -v Xvfb >/dev/null || { echo "window.sh: Xvfb is not installed" >&2; exit 2; }
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# A display number nobody uses.
-display=170
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 "${screen}x24" -nolisten tcp >/dev/null 2>&1 &
-xserver=$!
-pids+=("$xserver")
-export DISPLAY=":$display"
-for _ in $(seq 1 100); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.05; done
-wm=none
-if command -v openbox >/dev/null; then
-    openbox >/dev/null 2>&1 &
-    pids+=("$!")
-    wm=openbox
-    sleep 0.5
-fi
+# shellcheck source=bench/xgame.sh
+. "$here/xgame.sh"
+xgame_server 170 "$screen"
 
 cpu_ns() {
     cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f\n", s }'
@@ -94,6 +74,12 @@ printf 'window figures: screen %s, window manager %s, %d cores, load %s\n' "$scr
     "$(cut -d' ' -f1 /proc/loadavg)"
 printf '%-5s %-8s %-8s %-8s %-8s %-11s %-7s %-8s %-24s %s\n' size loading title demo pause wholeframe ratio xserver reference output
 for mode in $modes; do
+    # A window larger than the screen is partly off it: what it costs would not be what a
+    # player's costs. (The title bar takes about 32 lines.)
+    if [ "$mode" != full ] && { [ $((640 * mode)) -gt "${screen%x*}" ] || [ $((480 * mode + 32)) -gt "${screen#*x}" ]; }; then
+        printf '%-5s skipped: a %d x %d window does not fit the %s screen\n' "$mode" $((640 * mode)) $((480 * mode)) "$screen"
+        continue
+    fi
     run="$work/$mode"
     mkdir -p "$run/home"
     if [ "$mode" = full ]; then size=(--fullscreen); else size=(--scale "$mode" --windowed); fi
@@ -107,20 +93,10 @@ for mode in $modes; do
         >/dev/null 2>"$run/err.txt" &
     g=$!
     pids+=("$g")
-    xid=""
-    for _ in $(seq 1 500); do
-        xid=$(xwininfo -name Sprongle 2>/dev/null | awk '/Map State: IsViewable/ { seen = 1 } /Window id:/ { id = $4 } END { if (seen) print id }' || true)
-        [ -n "$xid" ] && break
-        sleep 0.02
-    done
-    [ -n "$xid" ] || { echo "window.sh: the game's window did not appear" >&2; exit 1; }
+    xgame_window || { echo "window.sh: the game's window did not appear" >&2; exit 1; }
     sleep 1
     loading=$(measure 4.0 "$g" | awk '{print $1}')
-    # Started: the loader has made way for the canvas's input and render threads.
-    for _ in $(seq 1 1000); do
-        [ "$(ls /proc/$g/task 2>/dev/null | wc -l)" -ge 5 ] && break
-        sleep 0.02
-    done
+    xgame_started "$g" || true
     start=$(now_ns)
     sleep 0.3
     title=$(measure 3.0 "$g" | awk '{print $1}')
@@ -130,46 +106,11 @@ for mode in $modes; do
     else
         read -r demo xs <<<"$(measure 20 "$g" "$xserver")"
     fi
-    # A new game, then paused. The button at (508, 312) of the picture says "New game"
-    # on the title and in the demo, "Pause" (gold) while a game runs and "Resume" once
-    # it is paused. Whether a click on it during the demo only ends the demo or starts
-    # a game depends on where the demo stands, so the script reads the button's colour
-    # (at (415, 300), off its text) rather than counting clicks.
-    # Where the game put its picture in the window, as it says itself (--verbose), the
-    # latest placement being the one on the screen now.
-    read -r pw ph px py <<<"$(sed -n 's/^sprongle: picture: \([0-9]*\) x \([0-9]*\) at \([0-9]*\), \([0-9]*\) in .*/\1 \2 \3 \4/p' "$run/err.txt" | tail -1)"
-    [ -n "${py:-}" ] || { echo "window.sh: the game did not say where its picture is" >&2; exit 1; }
-    at() {
-        awk -v w="$pw" -v h="$ph" -v x="$px" -v y="$py" -v cx="$1" -v cy="$2" \
-            'BEGIN { printf "%d %d\n", x + (cx + 0.5) * w / 640, y + (cy + 0.5) * h / 480 }'
-    }
-    read -r bx by <<<"$(at 508 312)"
-    read -r cx cy <<<"$(at 415 300)"
-    # Gold (Pause) has red well above blue; teal (Resume) has blue near green, the
-    # green of New game far less blue; the board's dark blue around is neither.
-    button() {
-        local c r g b
-        c=$("$xsend" "$xid" pixel "$cx" "$cy") || { echo unreadable; return; }
-        r=$((16#${c:0:2})) g=$((16#${c:2:2})) b=$((16#${c:4:2}))
-        if [ "$r" -gt 128 ] && [ "$r" -gt $((b + 64)) ]; then echo running
-        elif [ "$g" -gt 128 ] && [ "$g" -gt "$r" ] && [ $((b + 32)) -ge "$g" ]; then echo paused
-        else echo "other ($c)"; fi
-    }
-    # Raised first: the reference's window may cover the game's, and what is covered
-    # cannot be read.
-    "$xsend" "$xid" focus
-    sleep 0.5
-    for _ in 1 2 3 4; do
-        [ "$(button)" = running ] && break
-        "$xsend" "$xid" click "$bx" "$by"
-        sleep 1
-    done
-    [ "$(button)" = running ] && "$xsend" "$xid" key p && sleep 1
-    state=$(button)
-    if [ "$state" = paused ]; then
+    xgame_pause "$run/err.txt"
+    if [ "$pause_state" = paused ]; then
         pause=$(measure 4.0 "$g" | awk '{print $1}')
     else
-        echo "window.sh: the game at $mode did not reach its pause screen (its button: $state); no pause figure" >&2
+        echo "window.sh: the game at $mode did not reach its pause screen (its button: $pause_state); no pause figure" >&2
         pause=none
     fi
     kill "$g" 2>/dev/null || true

@@ -11,6 +11,8 @@
 //   bench_xsend WINDOW focus         raise the window and give it the keyboard focus, as a
 //                                    player's click on it would (what another window covers
 //                                    cannot be read)
+//   bench_xsend WINDOW minimise      minimise the window, as its minimise box does
+//   bench_xsend WINDOW restore       show it again, as a click on its task-bar entry does
 
 #include "support/XDisplay.h"
 
@@ -26,9 +28,12 @@ int main(int argc, char** argv)
     const bool isKey = argc == 4 && std::strcmp(argv[2], "key") == 0;
     const bool isPixel = argc == 5 && std::strcmp(argv[2], "pixel") == 0;
     const bool isFocus = argc == 3 && std::strcmp(argv[2], "focus") == 0;
-    if (!isClick && !isKey && !isPixel && !isFocus) {
+    const bool isMinimise = argc == 3 && std::strcmp(argv[2], "minimise") == 0;
+    const bool isRestore = argc == 3 && std::strcmp(argv[2], "restore") == 0;
+    if (!isClick && !isKey && !isPixel && !isFocus && !isMinimise && !isRestore) {
         std::fprintf(stderr, "usage: bench_xsend WINDOW click X Y | bench_xsend WINDOW key KEYSYM | "
-                             "bench_xsend WINDOW pixel X Y | bench_xsend WINDOW focus\n");
+                             "bench_xsend WINDOW pixel X Y | bench_xsend WINDOW focus | "
+                             "bench_xsend WINDOW minimise | bench_xsend WINDOW restore\n");
         return 2;
     }
     support::XDisplay display;
@@ -45,6 +50,12 @@ int main(int argc, char** argv)
         }
         std::printf("%06lX\n", colour);
         return 0;
+    }
+    if (isMinimise || isRestore) {
+        const bool sent = isMinimise ? display.minimise(window) : display.restore(window);
+        if (!sent)
+            std::fprintf(stderr, "bench_xsend: not sent\n");
+        return sent ? 0 : 1;
     }
     bool sent = display.focus(window);
     if (isClick)

@@ -38,6 +38,11 @@ void SoundSystem::stopAudio() {
     audioReady = false;
 }
 
+void SoundSystem::quieten() {
+    lang::Synchronized guard(lang::audioLock());
+    if (audioReady) platform::Mixer::letGoIfSilent();
+}
+
 bool SoundSystem::isReady() {
     return audioReady;
 }

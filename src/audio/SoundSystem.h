@@ -19,6 +19,10 @@ public:
     static void stopAudio();
     static bool isReady();
 
+    // The sound was switched off and every clip stopped: the output device is let go at
+    // once, so that nothing mixes silence (the next sound opens it again).
+    static void quieten();
+
     // The effects master volume, 0..255; music modules are not affected.
     static void setEffectsVolume(int volume);
 

@@ -12,6 +12,10 @@ public:
 
     // Milliseconds since some fixed point; never goes back.
     virtual int64_t now() = 0;
-    // Returns when now() has reached the given time (at once when it already has).
+    // Returns when now() has reached the given time (at once when it already has), or
+    // sooner after wake().
     virtual void sleepUntil(int64_t time) = 0;
+    // Ends the sleep going on now, or else the next one, at once: the picture is to be
+    // shown again, or the loop is to stop.
+    virtual void wake() {}
 };

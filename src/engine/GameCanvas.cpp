@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "audio/AudioClip.h"
+#include "audio/SoundSystem.h"
 #include "engine/InputThread.h"
 #include "engine/RenderThread.h"
 #include "engine/Sprite.h"
@@ -227,6 +228,33 @@ void GameCanvas::render()
     present();
 }
 
+bool GameCanvas::mayRunAhead()
+{
+    return false;
+}
+
+std::intptr_t GameCanvas::handleMessage(const platform::Message& m)
+{
+    using platform::MessageId;
+    if (runningAhead && (m.id == MessageId::KeyDown || m.id == MessageId::ButtonDown || m.id == MessageId::ButtonUp ||
+                         m.id == MessageId::MouseMove)) {
+        lang::Synchronized guard(this, true);
+        if (frameClock)
+            frameClock->wake();
+    }
+    return Component::handleMessage(m);
+}
+
+void GameCanvas::setShown(bool on)
+{
+    if (shown.exchange(on) == on || !on)
+        return;
+    // The loop may sleep for up to a second while hidden: the picture is due now.
+    lang::Synchronized guard(this, true);
+    if (frameClock)
+        frameClock->wake();
+}
+
 bool GameCanvas::acceptResources()
 {
     return false;
@@ -248,6 +276,9 @@ void GameCanvas::stop()
         for (int i = 0; i < sounds.length(); i++)
             stopSound(i);
         stopped = true;
+        // A hidden canvas's loop may be in a long sleep.
+        if (frames && frameClock)
+            frameClock->wake();
     }
     if (input)
         input->join(0);
@@ -327,6 +358,7 @@ void GameCanvas::setSoundEnabled(bool on)
     if (!on) {
         for (int i = 0; i < sounds.length(); i++)
             stopSound(i);
+        SoundSystem::quieten();
     }
 }
 
@@ -380,6 +412,8 @@ void GameCanvas::resourcesLoaded(ImageArray*, lang::ObjectArray* clips)
     imageNames.setLength(0);
     releaseNames(soundNames);
     resourcesReady = true;
+    // Loading the sounds opened the output device; until one plays it has nothing to do.
+    SoundSystem::quieten();
 }
 
 void GameCanvas::updateSprites()
@@ -512,7 +546,8 @@ void GameCanvas::refuseData(const std::string& why)
 // runs outside the canvas monitor, on a reference of its own to the back buffer.
 void GameCanvas::present()
 {
-    if (!dirty)
+    // Hidden, the dirty area only grows: the first paint once shown covers all of it.
+    if (!dirty || !shown)
         return;
     auto begin = std::chrono::steady_clock::now();
     const int64_t cpuBegin = threadCpuMicros();

@@ -114,6 +114,17 @@ public:
     SpriteBase* getSprite(int index);
 
     bool isSoundEnabled() const { return soundEnabled; }
+    // Whether anyone can see the picture: a minimised window's is not painted, and its
+    // frame loop wakes once a second instead of every frame. Shown again, the next
+    // paint, at once, brings it up to date.
+    void setShown(bool shown) override;
+    bool isShown() const override { return shown; }
+    // Whether the frame loop may take logic steps ahead of time while nothing changes on
+    // screen (RenderThread::runAhead): a game says so where its picture is all there is
+    // and no clock of play runs, as in a pause. Not by default.
+    virtual bool mayRunAhead();
+    // A player's key, click or pointer move wakes a frame loop that runs ahead.
+    std::intptr_t handleMessage(const platform::Message& message) override;
     bool isStarted() const { return started; }
     bool isStopped() const { return stopped; }
 
@@ -169,6 +180,9 @@ protected:
     lang::Ref<RenderThread> renderThread;
     std::atomic<bool> started{false};
     std::atomic<bool> stopped{false};
+    std::atomic<bool> shown{true};
+    // Set by the frame loop while it runs ahead.
+    std::atomic<bool> runningAhead{false};
     lang::ObjectArray sounds;
     lang::String directory;
     lang::String dataFileName;

@@ -1,5 +1,7 @@
 #include "engine/RenderThread.h"
 
+#include <algorithm>
+
 #include "engine/FrameClock.h"
 #include "engine/GameCanvas.h"
 #include "platform/SdlThread.h"
@@ -46,6 +48,29 @@ void RenderThread::runPaced()
             frameNumber++;
             int64_t now = clock->now();
             int64_t lateness = scheduleStart + interval * frameNumber - now;
+            if (!canvas->isShown()) {
+                // Nothing is painted, and the logic keeps the schedule in runs: the steps
+                // due are taken one after another, then the loop sleeps until more are
+                // due or the picture is shown again. No backlog is forgiven: the game's
+                // clock goes on as if every frame had been shown.
+                canvas->notePace(lateness, false);
+                if (lateness > 0) {
+                    clock->sleepUntil(now + std::max<int64_t>(lateness, kHiddenSleep));
+                    ticksTaken = (clock->now() - tickStart) / interval;
+                }
+                continue;
+            }
+            if (canvas->mayRunAhead()) {
+                runAhead(clock, lateness, tickStart, interval, ticksTaken);
+                skipped = 0;
+                continue;
+            }
+            if (canvas->runningAhead.exchange(false) && lateness > interval) {
+                // Back from running ahead (the game goes on): the schedule starts again from
+                // now, rather than holding the game still until the time taken ahead is over.
+                scheduleStart = now + interval - interval * frameNumber;
+                lateness = interval;
+            }
             bool paint = lateness >= kPaintLateness || !canvas->frameSkipping || skipped >= kMaxSkippedPaints;
             canvas->notePace(lateness, !paint);
             if (paint) {
@@ -79,6 +104,36 @@ void RenderThread::runPaced()
             e->release();
         }
     }
+}
+
+// While the game allows it (its picture is all there is, as in a pause), a step that
+// changed nothing on screen is followed at once by the next, up to kMaxLead frames ahead
+// of the schedule; the loop sleeps only before a frame that changed something, until that
+// frame is due, and then paints it. The steps and their order are the same; only the
+// waits between them go. A player's key, click or pointer move ends the sleep (GameCanvas
+// wakes the clock), and the next frame that changes the picture, the one that shows what
+// the player did, is painted at once instead of when due. The schedule is not moved: the
+// loop never gets more than kMaxLead frames ahead of it, however often it is woken.
+void RenderThread::runAhead(FrameClock* clock, int64_t lateness, int64_t tickStart, int interval, int64_t& ticksTaken)
+{
+    canvas->runningAhead = true;
+    if (!canvas->dirty && lateness < int64_t(kMaxLead) * interval) {
+        canvas->notePace(lateness, false);
+        return;
+    }
+    if (canvas->dirty && answerAtOnce) {
+        answerAtOnce = false;
+    } else if (lateness > 0) {
+        // This frame was taken before anything the player does during the sleep: the
+        // answer is in a later one.
+        const int64_t due = clock->now() + lateness;
+        clock->sleepUntil(due);
+        const int64_t woke = clock->now();
+        answerAtOnce = woke < due;
+        ticksTaken = (woke - tickStart) / interval;
+    }
+    canvas->notePace(std::min<int64_t>(lateness, 0), false);
+    canvas->render();
 }
 
 void RenderThread::runStepped()

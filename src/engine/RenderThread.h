@@ -4,6 +4,7 @@
 
 #include "runtime/Thread.h"
 
+class FrameClock;
 class GameCanvas;
 
 // The frame loop: the canvas's logic step, then its paint, every frameInterval ms against
@@ -25,6 +26,12 @@ public:
     static constexpr int kMaxSkippedPaints = 2;
     // Further behind than this (ms), the schedule is moved to now.
     static constexpr int kForgiveLateness = -100;
+    // While nobody sees the picture the loop sleeps this long (ms) between runs of the
+    // logic steps that came due meanwhile: one wake-up a second instead of one a frame.
+    static constexpr int kHiddenSleep = 1000;
+    // Frames the loop may take ahead of time while the game allows it and nothing
+    // changes on screen: a still pause screen wakes less than twice a second.
+    static constexpr int kMaxLead = 13;
 
 private:
     // What a failed pass reports as having failed: it goes on with the next pass either way.
@@ -33,7 +40,10 @@ private:
 
     void runPaced();
     void runStepped();
+    void runAhead(FrameClock* clock, int64_t lateness, int64_t tickStart, int interval, int64_t& ticksTaken);
 
     GameCanvas* canvas;
     std::atomic<bool> stopRequested{false};
+    // Running ahead, the player woke the loop: the next changed frame is painted at once.
+    bool answerAtOnce = false;
 };

@@ -1,7 +1,6 @@
 #include "engine/SteadyFrameClock.h"
 
 #include <chrono>
-#include <thread>
 
 bool SteadyFrameClock::instanceOf(const char* className) const
 {
@@ -17,5 +16,16 @@ int64_t SteadyFrameClock::now()
 void SteadyFrameClock::sleepUntil(int64_t time)
 {
     using namespace std::chrono;
-    std::this_thread::sleep_until(steady_clock::time_point(milliseconds(time)));
+    std::unique_lock<std::mutex> hold(lock);
+    woken.wait_until(hold, steady_clock::time_point(milliseconds(time)), [this] { return wakeAsked; });
+    wakeAsked = false;
+}
+
+void SteadyFrameClock::wake()
+{
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        wakeAsked = true;
+    }
+    woken.notify_one();
 }

@@ -101,6 +101,11 @@ void SprongyCanvas::startGame(bool demoGame) { flow.startGame(demoGame); }
 
 void SprongyCanvas::endGame(bool record) { flow.endGame(record); }
 
+bool SprongyCanvas::mayRunAhead() {
+    lang::Synchronized guard(this, true);
+    return playReady && flow.state == kPaused;
+}
+
 void SprongyCanvas::pause() {
     lang::Synchronized guard(this, true);
     if (playReady && !flow.demo && GameFlow::isRunning(flow.state)) flow.togglePause();

@@ -11,6 +11,11 @@ class MixerChunk;
 // stale as soon as something else is started on its channel, so stopping or
 // changing an old playback can never touch another clip's sound.
 //
+// The device itself is let go after a while with nothing to hear (no channel playing
+// or paused, no module playing unpaused) and opened again, with everything as it was,
+// by the next sound: a device left open wakes its thread to mix silence, which is what
+// a laptop pays for while the game is paused or the sound is off.
+//
 // Not thread-safe: every caller holds the game's audio lock.
 class Mixer {
 public:
@@ -23,6 +28,13 @@ public:
     static bool open(int mixBufferMs);
     static void close();
     static bool isOpen();
+    // Whether the device is open now (it is let go while nothing is heard).
+    static bool deviceOpen();
+    // Opens the device again if it was let go; a module about to be heard calls it.
+    static void keepDeviceOpen();
+    // Lets the device go now, without waiting for the silence to last, when nothing is
+    // to be heard: the sound was switched off.
+    static void letGoIfSilent();
 
     // Volumes are the game's 0..255, applied to every effect channel.
     static void setEffectsVolume(int volume);
@@ -44,6 +56,10 @@ public:
 
 private:
     static int channelOf(int handle);
+    static bool openDevice();
+    static void closeDevice();
+    static bool nothingToHear();
+    static void watchSilence();
 };
 
 }  // namespace platform

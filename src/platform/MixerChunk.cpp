@@ -1,5 +1,7 @@
 #include "platform/MixerChunk.h"
 
+#include "platform/Mixer.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -66,6 +68,9 @@ std::unique_ptr<MixerChunk> MixerChunk::fromMemory(const void* bytes, std::size_
     if (cutOverlongChunks(static_cast<const unsigned char*>(bytes), size, cut)) bytes = cut.data();
     SDL_RWops* source = SDL_RWFromConstMem(bytes, static_cast<int>(size));
     if (source == nullptr) return nullptr;
+    // The mixer converts a sound to what its device takes, so it needs the device open;
+    // it is let go again once nothing has been heard for a while.
+    Mixer::keepDeviceOpen();
     Mix_Chunk* chunk = Mix_LoadWAV_RW(source, 1);
     if (chunk == nullptr) return nullptr;
     return std::unique_ptr<MixerChunk>(new MixerChunk(chunk));

@@ -46,6 +46,7 @@ Module::~Module() {
 }
 
 void Module::play(bool repeat) {
+    Mixer::keepDeviceOpen();
     std::lock_guard<std::mutex> guard(playingLock);
     openmpt_module_set_repeat_count(module_, repeat ? -1 : 0);
     openmpt_module_set_position_seconds(module_, 0.0);
@@ -62,6 +63,7 @@ void Module::stop() {
 }
 
 void Module::setPaused(bool paused) {
+    if (!paused) Mixer::keepDeviceOpen();
     std::lock_guard<std::mutex> guard(playingLock);
     paused_ = paused;
 }
@@ -89,6 +91,11 @@ void Module::mixPlaying(std::uint8_t* stream, int bytes, int rate) {
         if (!module->playing_) ended.push_back(module);
     }
     for (Module* module : ended) forget(module);
+}
+
+bool Module::anyHeard() {
+    std::lock_guard<std::mutex> guard(playingLock);
+    return std::any_of(playingModules.begin(), playingModules.end(), [](const Module* m) { return !m->paused_; });
 }
 
 void Module::stopAll() {

@@ -41,6 +41,8 @@ public:
     // float stereo buffer at the given rate.
     static void mixPlaying(std::uint8_t* stream, int bytes, int rate);
     static void stopAll();
+    // Whether any module plays unpaused, that is whether the music hook has anything to mix.
+    static bool anyHeard();
 
 private:
     explicit Module(openmpt_module* module) : module_(module) {}

@@ -1,5 +1,6 @@
 #include "platform/WindowSystem.h"
 
+#include "platform/ActivityCounts.h"
 #include "platform/MessageQueue.h"
 #include "platform/SdlEventTranslator.h"
 #include "platform/SdlVideo.h"
@@ -72,12 +73,14 @@ void presentAll()
             w->presenter->discard(*w->buffer);
             continue;
         }
-        if (!w->visible) {
-            // Showing the window again draws all of it.
+        if (!w->visible || w->presenter->minimised()) {
+            // Nobody sees it: showing the window again draws all of it.
             w->presenter->discard(*w->buffer);
+            w->needsPresent = w->visible;
             continue;
         }
-        w->presenter->present(*w->buffer, w->needsPresent);
+        if (w->presenter->present(*w->buffer, w->needsPresent))
+            ActivityCounts::countPresent();
         w->needsPresent = false;
     }
 }
@@ -403,6 +406,12 @@ void WindowSystem::minimise(WindowId id)
 {
     if (Window* w = onMainThread() ? find(id) : nullptr; w && w->presenter)
         w->presenter->minimise();
+}
+
+void WindowSystem::restore(WindowId id)
+{
+    if (Window* w = onMainThread() ? find(id) : nullptr; w && w->presenter)
+        w->presenter->restore();
 }
 
 bool WindowSystem::minimised(WindowId id)

@@ -93,6 +93,7 @@ public:
     static void setScaleMode(WindowId window, ScaleMode mode);
     static void setTopmost(WindowId window, bool on);
     static void minimise(WindowId window);
+    static void restore(WindowId window);
     static bool minimised(WindowId window);
     static void showCursor(const CursorHandle* cursor);
     // Gives a window the keyboard focus; answers the window that had it, or 0

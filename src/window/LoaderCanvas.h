@@ -43,6 +43,9 @@ public:
     virtual void destroy() = 0;
     virtual void quit() = 0;
     virtual void pause() = 0;
+    // The window was minimised (false) or shown again (true).
+    virtual void setShown(bool shown) = 0;
+    virtual bool isShown() const = 0;
 
     // Automation.
     virtual int getFrameCount() const = 0;

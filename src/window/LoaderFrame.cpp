@@ -79,7 +79,10 @@ bool LoaderFrame::keyDown(Event*, int key)
 
 void LoaderFrame::windowMoved()
 {
-    if (WindowSystem::minimised(window)) {
+    const bool minimised = WindowSystem::minimised(window);
+    if (canvas)
+        canvas->setShown(!minimised);
+    if (minimised) {
         if (canvas)
             canvas->pause();
     } else if (restoreFullScreen) {

@@ -1,6 +1,7 @@
 #include "window/Program.h"
 
 #include "graphics/Rectangle.h"
+#include "platform/ActivityCounts.h"
 #include "platform/MessageBox.h"
 #include "platform/WindowSystem.h"
 #include "resources/ErrorMessage.h"
@@ -103,8 +104,10 @@ int Program::main(int argc, const char* const* argv, const CanvasMaker& makeCanv
         std::fprintf(stderr, "sprongle: %s\n", error.c_str());
         return 1;
     }
-    if (options.verbose)
+    if (options.verbose) {
         std::fprintf(stderr, "sprongle: display output: %s\n", WindowSystem::presentDescription().c_str());
+        platform::ActivityCounts::startReporting();
+    }
     ErrorMessage::setHandler(&showError);
     Cursor::createShared();
 

@@ -28,6 +28,8 @@ constexpr Syntax kSyntax[] = {
     {"clickcell", Script::Kind::ClickCell, 2, false, false},
     {"key", Script::Kind::Key, 0, false, true},       {"type", Script::Kind::Type, 0, false, true},
     {"dump", Script::Kind::Dump, 0, false, false},    {"shot", Script::Kind::Shot, 0, false, true},
+    {"minimise", Script::Kind::Minimise, 0, false, false},
+    {"restore", Script::Kind::Restore, 0, false, false},
     {"quit", Script::Kind::Quit, 0, false, false},
 };
 

@@ -9,7 +9,7 @@
 // comment that runs to the end of the line.
 class Script {
 public:
-    enum class Kind { Press, Release, Click, Move, ClickCell, Key, Type, Dump, Shot, Quit };
+    enum class Kind { Press, Release, Click, Move, ClickCell, Key, Type, Dump, Shot, Minimise, Restore, Quit };
 
     struct Command {
         int line = 0;

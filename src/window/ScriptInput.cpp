@@ -10,7 +10,8 @@ using platform::SdlInput;
 
 bool ScriptInput::isInput(Script::Kind kind)
 {
-    return kind != Script::Kind::Dump && kind != Script::Kind::Shot && kind != Script::Kind::Quit;
+    return kind != Script::Kind::Dump && kind != Script::Kind::Shot && kind != Script::Kind::Minimise &&
+           kind != Script::Kind::Restore && kind != Script::Kind::Quit;
 }
 
 bool ScriptInput::post(platform::WindowId window, LoaderCanvas& canvas, const Script::Command& c, std::string& error)
@@ -45,6 +46,8 @@ bool ScriptInput::post(platform::WindowId window, LoaderCanvas& canvas, const Sc
         break;
     case Script::Kind::Dump:
     case Script::Kind::Shot:
+    case Script::Kind::Minimise:
+    case Script::Kind::Restore:
     case Script::Kind::Quit:
         break;
     }

@@ -1,6 +1,7 @@
 #include "window/ScriptRunner.h"
 
 #include "graphics/Image.h"
+#include "platform/ActivityCounts.h"
 #include "platform/SdlInput.h"
 #include "platform/WindowSystem.h"
 #include "window/Component.h"
@@ -95,6 +96,27 @@ bool ScriptRunner::feed(platform::WindowId window, const Script::Command& c, boo
     }
 }
 
+// The window manager minimises and shows a window in its own time: the frames after
+// the command are those of a window that is hidden, or shown again.
+void ScriptRunner::showWindow(const Script::Command& c, bool show)
+{
+    platform::WindowId top = canvas->canvasComponent()->getWindowHandle();
+    WindowSystem::call([top, show] {
+        if (show)
+            WindowSystem::restore(top);
+        else
+            WindowSystem::minimise(top);
+    });
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kShowTimeoutMs);
+    while (canvas->isShown() != show && !closing) {
+        if (std::chrono::steady_clock::now() >= until) {
+            fail(c, show ? "the window was not shown again" : "the window was not minimised (a window in view and a window manager are needed)");
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
 void ScriptRunner::waitForCanvas(const std::atomic<bool>& stopping)
 {
     // The canvas is shown by a posted request just after it starts; input that
@@ -133,8 +155,15 @@ void ScriptRunner::output(const Script::Command& c, int frame)
         json += "}\n";
         std::fputs(json.c_str(), out);
         std::fflush(out);
+        // Beside the dump, not in it: how often the sound device called depends on the
+        // wall time the run took, and a dump is the same on every run.
+        platform::ActivityCounts::report();
         break;
     }
+    case Script::Kind::Minimise:
+    case Script::Kind::Restore:
+        showWindow(c, c.kind == Script::Kind::Restore);
+        break;
     case Script::Kind::Shot: {
         lang::Ref<Image> picture = canvas->getBackBuffer();
         std::string error;

@@ -35,6 +35,7 @@ private:
     void output(const Script::Command& c, int frame);
     void fail(const Script::Command& c, const std::string& what);
     void waitForCanvas(const std::atomic<bool>& stopping);
+    void showWindow(const Script::Command& c, bool show);
 
     Script script;
     std::string sourceName;

@@ -201,14 +201,13 @@ std::string TimeDemo::report(const Figures& f)
         "%s"
         "logic per frame: %.1f us on average, %lld us worst\n"
         "paint and copy to the window per frame: %.1f us on average, %lld us worst; %.0f dirty pixels per frame\n"
-        "paint per dirty pixel: %.2f x memcpy of the same pixels (goal <= %.0f) %s\n"
+        "paint per dirty pixel: %.2f x memcpy of the same pixels\n"
         "a whole frame: %.3f %% of the %lld ms budget on average (goal < %.0f %%) %s, %.2f %% worst (goal < %.0f %%) %s, "
         "%.2f %% at the 99th percentile, %.2f %% worst in processor time\n"
         "timedemo frames=%lld logic_avg_us=%.1f logic_max_us=%lld paint_avg_us=%.1f paint_max_us=%lld "
         "dirty_px_avg=%.0f paint_vs_memcpy=%.2f budget_avg_pct=%.3f budget_max_pct=%.2f\n",
         head, f.logicAvgMicros, static_cast<long long>(f.logicMaxMicros), f.paintAvgMicros,
-        static_cast<long long>(f.paintMaxMicros), f.dirtyPixelsAvg, f.paintVsMemcpy, kPaintGoal,
-        verdict(f.paintVsMemcpy <= kPaintGoal), f.budgetAvgPercent, static_cast<long long>(kFrameBudgetMicros / 1000),
+        static_cast<long long>(f.paintMaxMicros), f.dirtyPixelsAvg, f.paintVsMemcpy, f.budgetAvgPercent, static_cast<long long>(kFrameBudgetMicros / 1000),
         kAverageGoalPercent, verdict(f.budgetAvgPercent < kAverageGoalPercent), f.budgetMaxPercent, kWorstGoalPercent,
         verdict(f.budgetMaxPercent < kWorstGoalPercent), f.budgetP99Percent, f.cpuMaxPercent,
         static_cast<long long>(f.frames), f.logicAvgMicros,

@@ -6,6 +6,8 @@
 #include "audio/AudioTestSupport.h"
 #include "audio/SoundBytes.h"
 #include "audio/SoundSystem.h"
+#include "platform/ActivityCounts.h"
+#include "platform/Mixer.h"
 #include "resources/ResourceLibrary.h"
 
 #include <gtest/gtest.h>
@@ -247,6 +249,56 @@ TEST_F(AudioClipTest, LoopingAPausedSoundResumesIt) {
     ASSERT_TRUE(waitFor([&] { return !blip->isPlaying(); }, 2000));
     blip->loop();
     EXPECT_TRUE(blip->isPlaying());
+}
+
+// An open device wakes its thread to mix, silence or not: it is open only while
+// something is to be heard, and what was playing or paused survives its going.
+TEST_F(AudioClipTest, TheDeviceIsOpenOnlyWhileSomethingIsToBeHeard) {
+    using platform::Mixer;
+    ASSERT_TRUE(SoundSystem::startAudio(-1));
+    EXPECT_FALSE(Mixer::deviceOpen()) << "open with nothing played yet";
+
+    lang::Ref<AudioClip> blip = effect(1000);
+    const auto mixedBefore = platform::ActivityCounts::audioCallbacks();
+    blip->play();
+    EXPECT_TRUE(Mixer::deviceOpen());
+    EXPECT_TRUE(waitFor([&] { return platform::ActivityCounts::audioCallbacks() > mixedBefore; }, 5000))
+        << "the device opened for a sound never asked for a buffer";
+    // Paused, the sound is kept: the device with it.
+    blip->pause();
+    SoundSystem::quieten();
+    EXPECT_TRUE(Mixer::deviceOpen());
+    blip->loop();
+    EXPECT_TRUE(blip->isPlaying());
+    blip->stop();
+    SoundSystem::quieten();
+    EXPECT_FALSE(Mixer::deviceOpen());
+    const auto mixedAtClose = platform::ActivityCounts::audioCallbacks();
+    pauseFor(200);
+    EXPECT_EQ(platform::ActivityCounts::audioCallbacks(), mixedAtClose) << "a closed device was asked to mix";
+
+    // A paused module is not heard and keeps its place; resumed, it opens the device again.
+    const std::vector<unsigned char> tune = soundbytes::squareModule(4);
+    lang::Ref<AudioClip> music = lang::make<AudioClip>();
+    ASSERT_TRUE(music->loadFromMemory(tune.data(), static_cast<int>(tune.size()), AudioClip::kModule));
+    music->loop();
+    EXPECT_TRUE(Mixer::deviceOpen());
+    music->pause();
+    SoundSystem::quieten();
+    EXPECT_FALSE(Mixer::deviceOpen());
+    EXPECT_TRUE(music->isPlaying());
+    music->loop();
+    EXPECT_TRUE(Mixer::deviceOpen());
+    music->stop();
+
+    // A sound that ends by itself lets the device go a little later.
+    lang::Ref<AudioClip> tick = effect(20);
+    tick->play();
+    EXPECT_TRUE(Mixer::deviceOpen());
+    EXPECT_TRUE(waitFor([] { return !Mixer::deviceOpen(); }, 15000)) << "the device stayed open after the sound";
+    // And the next sound plays at once.
+    tick->play();
+    EXPECT_TRUE(tick->isPlaying());
 }
 
 TEST_F(AudioClipTest, ClipsMayBeUsedFromSeveralThreadsAtOnce) {

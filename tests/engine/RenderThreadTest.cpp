@@ -9,6 +9,7 @@
 #include "FakeFrameClock.h"
 #include "engine/GameCanvas.h"
 #include "engine/RenderThread.h"
+#include "graphics/Rectangle.h"
 #include "runtime/Exception.h"
 #include "window/Event.h"
 #include "window/StepHook.h"
@@ -19,6 +20,7 @@ struct Pass {
     int64_t startedAt;
     int64_t lastLateness;  // of the pass before
     bool painted;
+    int64_t paintedAt = -1;
 };
 
 // A canvas whose logic step takes a given time on a fake clock and that records each pass
@@ -49,6 +51,8 @@ public:
     {
         std::lock_guard<std::mutex> hold(lock);
         passes.back().painted = true;
+        passes.back().paintedAt = clock->now();
+        dirty = false;
     }
 
     // Runs the frame loop until it has made `count` passes; answers the first `count`.
@@ -114,6 +118,93 @@ TEST(RenderThread, QuickLogicIsPacedToTheFrameInterval)
         EXPECT_EQ(passes[i].startedAt, 40 * static_cast<int64_t>(i));
         EXPECT_TRUE(passes[i].painted);
     }
+}
+
+// Minimised: nothing is painted, and the loop wakes once a second to take the logic steps
+// that came due meanwhile, one after another, so that no step is lost or runs early.
+TEST(RenderThread, HiddenItPaintsNothingAndTakesTheDueStepsOnceASecond)
+{
+    auto canvas = lang::make<PacedCanvas>(0, true);
+    canvas->setShown(false);
+    std::vector<Pass> passes = canvas->run(51);
+    EXPECT_EQ(paintPattern(passes), std::string(51, '-'));
+    std::vector<int64_t> wakes;
+    for (size_t i = 0; i < passes.size(); i++) {
+        const int64_t due = 40 * static_cast<int64_t>(i);
+        EXPECT_GE(passes[i].startedAt, due) << "pass " << i << " ran before its time";
+        EXPECT_LT(passes[i].startedAt - due, RenderThread::kHiddenSleep) << "pass " << i << " waited too long";
+        if (wakes.empty() || wakes.back() != passes[i].startedAt)
+            wakes.push_back(passes[i].startedAt);
+    }
+    EXPECT_EQ(wakes, (std::vector<int64_t>{0, 1000, 2000}));
+}
+
+// A canvas that allows running ahead and changes its picture every fifth step.
+class StillCanvas : public PacedCanvas {
+public:
+    StillCanvas() : PacedCanvas(0, true) {}
+    bool mayRunAhead() override { return true; }
+    void updateSprites() override
+    {
+        PacedCanvas::updateSprites();
+        if (getFrameCount() % 5 == 0) {
+            Rectangle star(10, 10, 20, 20);
+            markDirty(&star);
+        }
+    }
+};
+
+// Running ahead, the steps that change nothing follow each other at once and the loop
+// sleeps only until a changed frame is due: one wake-up for each picture, none between,
+// and no picture shown before its time.
+TEST(RenderThread, RunningAheadWakesOnlyForFramesThatChangeThePicture)
+{
+    auto canvas = lang::make<StillCanvas>();
+    std::vector<Pass> passes = canvas->run(25);
+    EXPECT_EQ(paintPattern(passes), "----P----P----P----P----P");
+    std::vector<int64_t> wakes;
+    for (size_t i = 0; i < passes.size(); i++) {
+        if (wakes.empty() || wakes.back() != passes[i].startedAt)
+            wakes.push_back(passes[i].startedAt);
+        if (passes[i].painted) {
+            EXPECT_EQ(passes[i].paintedAt, 40 * static_cast<int64_t>(i + 1)) << "pass " << i << " shown off its time";
+        }
+    }
+    EXPECT_EQ(wakes, (std::vector<int64_t>{0, 200, 400, 600, 800}));
+}
+
+// A clock on which the player does something at 100 ms, during the loop's sleep.
+class PlayerClock : public FakeFrameClock {
+public:
+    void sleepUntil(int64_t until) override
+    {
+        if (!woken && now() < 100 && until > 100) {
+            woken = true;
+            FakeFrameClock::sleepUntil(100);
+            return;
+        }
+        FakeFrameClock::sleepUntil(until);
+    }
+
+private:
+    bool woken = false;
+};
+
+// Woken while it runs ahead, the loop paints the next changed frame at once, the answer to
+// what the player did, and stays within its lead of the schedule all the same.
+TEST(RenderThread, RunningAheadAnswersThePlayerAtOnceWithoutLeavingTheSchedule)
+{
+    auto canvas = lang::make<StillCanvas>();
+    auto clock = lang::make<PlayerClock>();
+    canvas->setFrameClock(clock.get());
+    canvas->clock = clock;
+    std::vector<Pass> passes = canvas->run(40);
+    EXPECT_EQ(paintPattern(passes).substr(0, 10), "----P----P");
+    EXPECT_EQ(passes[4].paintedAt, 100) << "the sleep for the fifth frame ended when the player acted";
+    EXPECT_EQ(passes[9].paintedAt, 100) << "the next changed frame answers at once";
+    EXPECT_EQ(passes[14].paintedAt, 600) << "and after it the frames are shown when due again";
+    for (size_t i = 0; i < passes.size(); i++)
+        EXPECT_LE(40 * static_cast<int64_t>(i) - passes[i].startedAt, 40 * RenderThread::kMaxLead) << "pass " << i;
 }
 
 // The same fault in two passes in a row: both are skipped, the loop goes on, and the

@@ -165,6 +165,24 @@ bool XDisplay::resize(unsigned long window, int width, int height)
     return true;
 }
 
+bool XDisplay::minimise(unsigned long window)
+{
+    if (!display)
+        return false;
+    const bool asked = XIconifyWindow(display, window, DefaultScreen(display)) != 0;
+    XSync(display, False);
+    return asked;
+}
+
+bool XDisplay::restore(unsigned long window)
+{
+    if (!display)
+        return false;
+    XMapRaised(display, window);
+    XSync(display, False);
+    return true;
+}
+
 bool XDisplay::close(unsigned long window)
 {
     if (!display)

@@ -40,6 +40,10 @@ public:
     bool resize(unsigned long window, int width, int height);
     // Asks the window to close, as its close box does.
     bool close(unsigned long window);
+    // Minimises the window as its minimise box does, and shows it again as a click on
+    // its task-bar entry does.
+    bool minimise(unsigned long window);
+    bool restore(unsigned long window);
 
     // The window's icon as the desktop reads it (the first one it offers): false when it has none.
     bool icon(unsigned long window, int& width, int& height, std::vector<std::uint32_t>& argb);

@@ -133,6 +133,8 @@ public:
     void destroy() override {}
     void quit() override {}
     void pause() override {}
+    void setShown(bool) override {}
+    bool isShown() const override { return true; }
     int getFrameCount() const override { return 0; }
     lang::Ref<Image> getBackBuffer() override { return nullptr; }
     void appendDumpFields(std::string&) override {}

@@ -102,7 +102,7 @@ TEST(TimeDemoTest, ReportEndsWithOneLineOfEveryFigureAndSaysWhichGoalsWereMet)
     EXPECT_EQ(lastLine(report),
               "timedemo frames=5000 logic_avg_us=20.5 logic_max_us=2013 paint_avg_us=63.2 paint_max_us=4557 "
               "dirty_px_avg=8684 paint_vs_memcpy=3.50 budget_avg_pct=0.209 budget_max_pct=30.50\n");
-    EXPECT_NE(report.find("x memcpy of the same pixels (goal <= 4) met"), std::string::npos) << report;
+    EXPECT_NE(report.find("paint per dirty pixel: 3.50 x memcpy of the same pixels\n"), std::string::npos) << report;
     EXPECT_NE(report.find("on average (goal < 2 %) met"), std::string::npos) << report;
     EXPECT_NE(report.find("worst (goal < 25 %) missed"), std::string::npos) << report;
 }
