@@ -10,10 +10,10 @@
 #include "Catalog.h"
 #include "ContentBuilder.h"
 #include "Localiser.h"
+#include "TextLayout.h"
 
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
-#include <pango/pangocairo.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -31,7 +31,7 @@ namespace {
 struct FontCaches {
     ~FontCaches()
     {
-        pango_cairo_font_map_set_default(nullptr);
+        TextLayout::releaseFonts();
         cairo_debug_reset_static_data();
         FcFini();
     }
