@@ -1,6 +1,7 @@
 #include "ContentBuilder.h"
 
 #include "Archive.h"
+#include "Art.h"
 #include "AssetCatalog.h"
 #include "ContentCheck.h"
 #include "FontCheck.h"
@@ -10,6 +11,7 @@
 #include "PackWriter.h"
 #include "Texts.h"
 #include "platform/CodePage.h"
+#include "resources/StringTable.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -40,6 +42,16 @@ void writeFile(const std::string& path, const Bytes& bytes)
             throw BuildError("cannot write " + temporary);
     }
     std::filesystem::rename(temporary, path);
+}
+
+// The question before the high-score table is cleared, with its title, from a string
+// table, measured in the question's panel as the game lays it out.
+std::vector<std::string> question(const Bytes& table, int codePage, const std::string& language)
+{
+    std::vector<std::string> problems;
+    const StringTable texts = StringTable::parse(table, problems);
+    return GameTextFit::question(Art::Size::confirmW, Art::Size::confirmH, Art::Size::confirmButtonH, texts.get(102), texts.get(101),
+                                 codePage, language);
 }
 
 bool endsWith(const std::string& s, const std::string& tail)
@@ -157,6 +169,7 @@ void ContentBuilder::build(const std::string& outDir, const std::vector<Catalog>
     entries["datfile"] = dataFile;
     entries["strings.txt"] = strings;
     maker.note(english, GameTextFit::check(layout, lists.texts, platform::CodePage::kWestern, "en"));
+    maker.note(english, question(strings, platform::CodePage::kWestern, "en"));
     auto add = [&](const std::string& entry) {
         if (entries.count(entry))
             return;
@@ -205,6 +218,8 @@ void ContentBuilder::build(const std::string& outDir, const std::vector<Catalog>
         entries[folder + "datfile"] = Localiser::dataFile(dataFile, lists.texts, catalog);
         maker.note(catalog, GameTextFit::check(layout, DataFileReader::read(entries[folder + "datfile"]).texts,
                                                Localiser::codePage(catalog.language()), catalog.language()));
+        maker.note(catalog, question(entries[folder + "strings.txt"], Localiser::codePage(catalog.language()),
+                                     catalog.language()));
         for (const std::string& entry : textPictures)
             if (Made made = maker.make(entry, catalog); made.bytes != entries[entry])
                 entries[folder + entry] = std::move(made.bytes);

@@ -3,6 +3,7 @@
 #include "graphics/Font.h"
 #include "graphics/FontMetrics.h"
 #include "platform/CodePage.h"
+#include "screens/ConfirmPanel.h"
 
 #include <algorithm>
 
@@ -16,16 +17,37 @@ lang::Ref<Font> gameFont(int style, int size) { return lang::make<Font>(Font::de
 
 } // namespace
 
+// A report of texts that do not fit, made while the game's fonts read 8-bit text in
+// the language's code page, which is put back afterwards.
+class Overflows {
+public:
+    Overflows(int codePage, std::string language) : before_(platform::CodePage::current()), language_(std::move(language))
+    {
+        platform::CodePage::set(codePage);
+    }
+    ~Overflows() { platform::CodePage::set(before_); }
+    Overflows(const Overflows&) = delete;
+    Overflows& operator=(const Overflows&) = delete;
+
+    void report(const std::string& text, int pixels, const std::string& where)
+    {
+        found_.push_back(language_ + ": \"" + platform::CodePage::toUtf8(text) + "\" is " + std::to_string(pixels) +
+                         " px too large for " + where);
+    }
+    const std::vector<std::string>& found() const { return found_; }
+
+private:
+    int before_;
+    std::string language_;
+    std::vector<std::string> found_;
+};
+
 std::vector<std::string> GameTextFit::check(const Layout& layout, const std::vector<std::string>& texts, int codePage,
                                             const std::string& language)
 {
-    // The game's fonts read 8-bit text in the process's code page.
-    const int before = platform::CodePage::current();
-    platform::CodePage::set(codePage);
-    std::vector<std::string> overflows;
+    Overflows overflows(codePage, language);
     auto report = [&](const std::string& text, int pixels, const std::string& where) {
-        overflows.push_back(language + ": \"" + platform::CodePage::toUtf8(text) + "\" is " + std::to_string(pixels) +
-                            " px too large for " + where);
+        overflows.report(text, pixels, where);
     };
     const int panelWidth = layout.size(layout.highScoresSize()).width;
     const lang::Ref<Font> heading = gameFont(Font::BOLD | Font::UNDERLINE, 14);
@@ -69,6 +91,29 @@ std::vector<std::string> GameTextFit::check(const Layout& layout, const std::vec
             if (const int w = boxWidth(*prompt, texts[static_cast<std::size_t>(slot)]); w > panelWidth - 2 * kGap)
                 report(texts[static_cast<std::size_t>(slot)], w - (panelWidth - 2 * kGap),
                        "the high-score panel's name prompt");
-    platform::CodePage::set(before);
-    return overflows;
+    return overflows.found();
+}
+
+std::vector<std::string> GameTextFit::question(int panelWidth, int panelHeight, int buttonHeight,
+                                               const std::string& title, const std::string& question, int codePage,
+                                               const std::string& language)
+{
+    Overflows overflows(codePage, language);
+    const int room = panelWidth - 2 * ConfirmPanel::kTextMargin;
+    const lang::Ref<Font> titleFont = gameFont(Font::BOLD, ConfirmPanel::kTitleSize);
+    if (const int w = boxWidth(*titleFont, title); w > room)
+        overflows.report(title, w - room, "the title of the question's panel");
+    const lang::Ref<Font> questionFont = gameFont(Font::BOLD, ConfirmPanel::kQuestionSize);
+    const lang::Ref<FontMetrics> metrics = questionFont->getFontMetrics();
+    const std::vector<lang::String> lines = metrics->wrap(question.c_str(), room);
+    for (const lang::String& line : lines)
+        if (const int w = metrics->stringWidth(line); w > room)
+            overflows.report(line.c_str(), w - room, "a line of the question's panel");
+    // Each line's box reaches two pixels below its y, and stays clear of the buttons.
+    const int lastBottom = ConfirmPanel::kFirstLineBottom +
+                           (static_cast<int>(lines.size()) - 1) * (metrics->getHeight() + ConfirmPanel::kLineGap) + 2;
+    const int buttonsTop = panelHeight - ConfirmPanel::kButtonBottomMargin - buttonHeight;
+    if (!lines.empty() && lastBottom > buttonsTop)
+        overflows.report(question, lastBottom - buttonsTop, "the question's panel (too many lines above its buttons)");
+    return overflows.found();
 }

@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
-// The texts the game lays out itself at run time, in its own fonts, from a language's
-// data file: the high-score panel's three column headings, side by side, and the two
-// lines that ask for a name. They are measured as the game will measure them (its
+// The texts the game lays out itself at run time, in its own fonts: from a language's
+// data file the high-score panel's three column headings, side by side, and the two
+// lines that ask for a name; from its string table the question before the table is
+// cleared, with its title, in the question's panel. They are measured as the game will measure them (its
 // fonts, the language's code page), so a translation too long for the panel shows at
 // build time rather than on the player's screen.
 class GameTextFit {
@@ -17,4 +18,10 @@ public:
     // `codePage`.
     static std::vector<std::string> check(const Layout& layout, const std::vector<std::string>& texts, int codePage,
                                           const std::string& language);
+    // The question's panel is `panelWidth` x `panelHeight` with buttons `buttonHeight`
+    // high at its foot; the title must fit within the text's margins, and the question,
+    // broken into lines as the game breaks it, must end above the buttons.
+    static std::vector<std::string> question(int panelWidth, int panelHeight, int buttonHeight,
+                                             const std::string& title, const std::string& question, int codePage,
+                                             const std::string& language);
 };

@@ -36,7 +36,7 @@ Bytes ImageEncoders::png(const Raster& raster)
         throw BuildError("libpng failed to write a picture");
     }
     png_set_write_fn(png, &out, appendToBytes, noFlush);
-    png_set_compression_level(png, 9);
+    png_set_compression_level(png, 6);
     png_set_IHDR(png, info, w, h, 8, withAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);

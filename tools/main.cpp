@@ -13,10 +13,10 @@
 #include "ContentBuilder.h"
 #include "Localiser.h"
 #include "Draw.h"
+#include "TextLayout.h"
 
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
-#include <pango/pangocairo.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,7 +34,7 @@ namespace {
 struct FontCaches {
     ~FontCaches()
     {
-        pango_cairo_font_map_set_default(nullptr);
+        TextLayout::releaseFonts();
         cairo_debug_reset_static_data();
         FcFini();
     }

@@ -88,15 +88,15 @@ const char* fontFamily(const Font& font)
 
 double textWidth(cairo_t* cr, const std::string& s, const Font& font) { return TextLayout(cr, s, font).width(); }
 
-Font fitted(cairo_t* cr, const std::string& s, Font font, double maxWidth, const std::string& where)
+Font fitted(cairo_t* cr, const std::string& s, Font font, double maxWidth, const std::string& where,
+           double smallest)
 {
     const double width = textWidth(cr, s, font);
     if (width <= maxWidth)
         return font;
     // Shrinking by half a point at a time keeps the text as large as the box allows.
-    const double smallest = font.size * 0.75;
     Font smaller = font;
-    while (smaller.size - 0.5 >= smallest) {
+    while (smaller.size - 0.5 >= font.size * smallest) {
         smaller.size -= 0.5;
         if (textWidth(cr, s, smaller) <= maxWidth)
             return smaller;

@@ -70,9 +70,10 @@ double textWidth(cairo_t* cr, const std::string& text, const Font& font);
 void text(cairo_t* cr, const std::string& text, const Font& font, double x, double baseline, Align align,
           std::uint32_t colour, double alpha = 1.0);
 // The font for a text that must stay within `maxWidth`: the same font when the text
-// fits, else a smaller size (down to three quarters); when even that is too wide the
-// text is reported (Texts::overflow) as too large for `where`.
-Font fitted(cairo_t* cr, const std::string& text, Font font, double maxWidth, const std::string& where);
+// fits, else a smaller size (down to three quarters, or `smallest`); when even that is
+// too wide the text is reported (Texts::overflow) as too large for `where`.
+Font fitted(cairo_t* cr, const std::string& text, Font font, double maxWidth, const std::string& where,
+            double smallest = 0.75);
 // Text with a dark outline and a soft drop shadow, for titles over busy pictures.
 void titleText(cairo_t* cr, const std::string& text, const Font& font, double x, double baseline, Align align,
                std::uint32_t top, std::uint32_t bottom, std::uint32_t outline, double outlineWidth);

@@ -67,9 +67,11 @@ Raster optionsPicture(const Layout& L)
     titleText(cr, title, fitted(cr, title, Font{28, true, false}, 2 * (L[o + Layout::kOptionsClose] - Size::optionsW / 2.0) - 12, "the options' title"),
               Size::optionsW / 2.0, 44, Align::Centre, 0xFFF8E0, 0xF5C445, 0x2A1600, 2);
     const Font plainLabel{16, true, true};
-    // A label on the left runs up to the control beside it.
+    // A label on the left runs up to the control beside it. The column is narrow (the
+    // full-screen box stands close to the edge), so a label may go down to two thirds
+    // of its size.
     auto label = [&](const std::string& s, double controlX) {
-        return fitted(cr, s, plainLabel, controlX - 8 - 28, "the options' labels");
+        return fitted(cr, s, plainLabel, controlX - 8 - 28, "the options' labels", 2.0 / 3);
     };
 
     // Full screen: a box for the check mark.

@@ -23,17 +23,29 @@ const cairo_font_options_t* fontOptions()
 
 double points(int pangoUnits) { return static_cast<double>(pangoUnits) / PANGO_SCALE; }
 
+// One context for every layout, made once (the builder draws on one thread): making
+// one per text was a good part of the builder's time. Each layout brings it up to date
+// with the drawing context it is made for (its transform) and the language drawn.
+PangoContext* context = nullptr;
+
+PangoContext* sharedContext(cairo_t* cr)
+{
+    if (context == nullptr) {
+        context = pango_font_map_create_context(pango_cairo_font_map_get_default());
+        pango_cairo_context_set_font_options(context, fontOptions());
+        pango_context_set_round_glyph_positions(context, FALSE);
+    }
+    pango_cairo_update_context(cr, context);
+    // The language chooses the line breaks and the letter forms where they differ.
+    pango_context_set_language(context, pango_language_from_string(Texts::languageTag().c_str()));
+    return context;
+}
+
 } // namespace
 
 TextLayout::TextLayout(cairo_t* cr, const std::string& text, const Draw::Font& font, double wrapWidth)
-    : cr_(cr), layout_(pango_cairo_create_layout(cr)), text_(text)
+    : cr_(cr), layout_(pango_layout_new(sharedContext(cr))), text_(text)
 {
-    PangoContext* context = pango_layout_get_context(layout_);
-    pango_cairo_context_set_font_options(context, fontOptions());
-    pango_context_set_round_glyph_positions(context, FALSE);
-    // The language chooses the line breaks and the letter forms where they differ.
-    pango_context_set_language(context, pango_language_from_string(Texts::languageTag().c_str()));
-    pango_layout_context_changed(layout_);
     PangoFontDescription* face = pango_font_description_new();
     pango_font_description_set_family(face, Draw::fontFamily(font));
     pango_font_description_set_weight(face, font.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
@@ -50,6 +62,14 @@ TextLayout::TextLayout(cairo_t* cr, const std::string& text, const Draw::Font& f
 }
 
 TextLayout::~TextLayout() { g_object_unref(layout_); }
+
+void TextLayout::releaseFonts()
+{
+    if (context != nullptr)
+        g_object_unref(context);
+    context = nullptr;
+    pango_cairo_font_map_set_default(nullptr);
+}
 
 double TextLayout::width() const
 {

@@ -31,6 +31,10 @@ public:
     // Adds the text's outline to the context's path instead.
     void path(double x, double baseline) const;
 
+    // Hands back the layouts' shared context and Pango's fonts, which hold cairo's: for
+    // the program's end, before cairo's own caches go.
+    static void releaseFonts();
+
 private:
     cairo_t* cr_;
     PangoLayout* layout_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/FontFace.h"
 #include "runtime/Object.h"
@@ -18,6 +19,9 @@ public:
     int getDescent() const { return descent; }
     int stringWidth(const lang::String& s) const;
     int stringWidth(const char* s) const;
+    // The text broken at spaces into lines no wider than `width`; a word wider than
+    // that stands on a line of its own.
+    std::vector<lang::String> wrap(const lang::String& text, int width) const;
 
     // The font measured; not counted, since the font owns its metrics.
     Font* getFont() const { return font; }

@@ -11,14 +11,6 @@
 
 namespace {
 
-// The panel's own places: the title's baseline, the first line of the question, the
-// gap between lines, and the buttons' distance from the panel's bottom and sides.
-constexpr int kTitleBottom = 44;
-constexpr int kFirstLineBottom = 92;
-constexpr int kLineGap = 6;
-constexpr int kButtonBottomMargin = 26;
-constexpr int kButtonSideMargin = 56;
-constexpr int kTextMargin = 28;
 // The house colours: gold headings, cream text.
 const Color kTitleColour(0xFFF2B940u);
 const Color kTextColour(0xFFF6F0DEu);
@@ -27,8 +19,8 @@ const Color kTextColour(0xFFF6F0DEu);
 
 ConfirmPanel::ConfirmPanel(int width, int height, Image* veilImage, Image* pictureImage, Image* yes, Image* no)
     : FancyContainer(width, height),
-      titleFont(lang::make<Font>(Font::defaultFace(), Font::BOLD, 20, 0, 0, 0)),
-      questionFont(lang::make<Font>(Font::defaultFace(), Font::BOLD, 15, 0, 0, 0)) {
+      titleFont(lang::make<Font>(Font::defaultFace(), Font::BOLD, kTitleSize, 0, 0, 0)),
+      questionFont(lang::make<Font>(Font::defaultFace(), Font::BOLD, kQuestionSize, 0, 0, 0)) {
     veil = lang::make<Sprite>();
     veil->setImage(veilImage);
     add(veil.get());
@@ -55,28 +47,6 @@ bool ConfirmPanel::instanceOf(const char* className) const {
     return isClassName(className, "ConfirmPanel") || FancyContainer::instanceOf(className);
 }
 
-std::vector<lang::String> ConfirmPanel::wrap(const lang::String& text, int width) {
-    lang::Ref<FontMetrics> metrics = questionFont->getFontMetrics();
-    std::vector<lang::String> result;
-    std::string rest = text.c_str(), line;
-    size_t start = 0;
-    while (start <= rest.size()) {
-        size_t space = rest.find(' ', start);
-        std::string word = rest.substr(start, space == std::string::npos ? std::string::npos : space - start);
-        std::string longer = line.empty() ? word : line + " " + word;
-        if (!line.empty() && metrics->stringWidth(longer.c_str()) > width) {
-            result.emplace_back(line.c_str());
-            line = word;
-        } else {
-            line = longer;
-        }
-        if (space == std::string::npos) break;
-        start = space + 1;
-    }
-    if (!line.empty()) result.emplace_back(line.c_str());
-    return result;
-}
-
 void ConfirmPanel::ask(const lang::String& title, const lang::String& question) {
     lang::Synchronized guard(this, true);
     // Built again each time: the texts may differ from one question to the next.
@@ -94,7 +64,7 @@ void ConfirmPanel::ask(const lang::String& title, const lang::String& question) 
     put(titleFont.get(), kTitleColour, title, picture->getY() + kTitleBottom);
     const int lineHeight = questionFont->getFontMetrics()->getHeight() + kLineGap;
     int bottom = picture->getY() + kFirstLineBottom;
-    for (const lang::String& line : wrap(question, picture->getWidth() - 2 * kTextMargin)) {
+    for (const lang::String& line : questionFont->getFontMetrics()->wrap(question, picture->getWidth() - 2 * kTextMargin)) {
         put(questionFont.get(), kTextColour, line, bottom);
         bottom += lineHeight;
     }

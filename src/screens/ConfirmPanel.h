@@ -4,7 +4,6 @@
 #include "runtime/Ref.h"
 #include "runtime/String.h"
 
-#include <vector>
 
 class ButtonSprite;
 class Event;
@@ -18,6 +17,20 @@ class Image;
 class ConfirmPanel : public FancyContainer {
 public:
     enum Answer { kNoAnswer, kYes, kNo };
+
+    // The panel's own places, from the panel picture's top left: the title's baseline,
+    // the first line of the question, the gap between lines, the text's margin either
+    // side, and the buttons' distance from the panel's bottom and sides; and the sizes
+    // of the title's and the question's bold type. The content builder measures the
+    // languages' questions by them.
+    static constexpr int kTitleBottom = 44;
+    static constexpr int kFirstLineBottom = 92;
+    static constexpr int kLineGap = 6;
+    static constexpr int kTextMargin = 28;
+    static constexpr int kButtonBottomMargin = 26;
+    static constexpr int kButtonSideMargin = 56;
+    static constexpr int kTitleSize = 20;
+    static constexpr int kQuestionSize = 15;
 
     // A panel as large as the screen; veil covers it, picture is the panel centred on it,
     // yes and no are button strips of two frames (normal, highlighted).
@@ -40,8 +53,6 @@ public:
     ButtonSprite* getNoButton() { return noButton.get(); }
 
 private:
-    std::vector<lang::String> wrap(const lang::String& text, int width);
-
     lang::Ref<Sprite> veil;
     lang::Ref<Sprite> picture;
     lang::Ref<ButtonSprite> yesButton;

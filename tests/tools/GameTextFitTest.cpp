@@ -1,5 +1,7 @@
 // The texts the game lays out itself, measured at build time with the game's fonts:
-// the high-score panel's headings and the name prompt, in each language's code page.
+// the high-score panel's headings and the name prompt, in each language's code page,
+// and the question before the table is cleared, in its panel.
+#include "Art.h"
 #include "DataFileReader.h"
 #include "GameTextFit.h"
 
@@ -65,6 +67,32 @@ TEST(GameTextFit, ATextIsReportedInUtf8FromItsCodePage)
         GameTextFit::check(Layout(lists.params), texts, platform::CodePage::kCyrillic, "ru");
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].substr(0, 9), "ru: \"\xD1\x8F\xD1\x8F") << found[0];
+}
+
+TEST(GameTextFit, TheQuestionMustEndAboveItsButtonsAndItsTitleStayInItsMargins)
+{
+    const std::string words = "Do you really want to clear the high-score table? ";
+    const struct {
+        const char* what;
+        std::string title, question;
+        const char* where; // empty: it fits
+    } cases[] = {
+        {"the shipped English", "Sprongle", "Do you really want to clear the high-score table?", ""},
+        {"a title wider than the panel", std::string(40, 'W'), "Clear?", "the title of the question's panel"},
+        {"a word wider than a line", "Sprongle", std::string(60, 'W'), "a line of the question's panel"},
+        {"a question of too many lines", "Sprongle", words + words + words, "too many lines above its buttons"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> found =
+            GameTextFit::question(Art::Size::confirmW, Art::Size::confirmH, Art::Size::confirmButtonH, c.title, c.question, platform::CodePage::kWestern, "xx");
+        if (*c.where == 0) {
+            EXPECT_TRUE(found.empty()) << found.front();
+            continue;
+        }
+        ASSERT_FALSE(found.empty());
+        EXPECT_NE(found.back().find(c.where), std::string::npos) << found.back();
+    }
 }
 
 } // namespace
