@@ -6,8 +6,12 @@
 //   Writes the translators' template entries for the string table and the data file.
 // sprongle-content --pseudo
 //   A filter for msgfilter: the text on standard input in the test language.
+// sprongle-content --without-language LANGUAGE ARCHIVE OUT_FILE
+//   Writes the archive again without the language's entries: the one installed, without
+//   the test language.
 // sprongle-content --branding OUT_FILE
 //   Writes the AppStream file's branding colours, the art's own, as its <branding>.
+#include "Archive.h"
 #include "Bytes.h"
 #include "Catalog.h"
 #include "ContentBuilder.h"
@@ -22,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -73,6 +78,17 @@ int branding(const char* path)
     return 0;
 }
 
+int withoutLanguage(const std::string& language, const std::string& in, const std::string& out)
+{
+    std::map<std::string, Bytes> entries = Archive::read(in);
+    const std::string folder = "lang/" + language + "/";
+    std::erase_if(entries, [&](const auto& entry) { return entry.first.compare(0, folder.size(), folder) == 0; });
+    // Under its own name only once whole, as the build's own archive.
+    Archive::write(out + ".part", entries);
+    std::filesystem::rename(out + ".part", out);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -81,14 +97,23 @@ int main(int argc, char** argv)
         return pseudo();
     if (argc == 3 && std::strcmp(argv[1], "--branding") == 0)
         return branding(argv[2]);
+    if (argc == 5 && std::strcmp(argv[1], "--without-language") == 0) {
+        try {
+            return withoutLanguage(argv[2], argv[3], argv[4]);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "sprongle-content: %s\n", e.what());
+            return 1;
+        }
+    }
     const bool templateMode = argc == 4 && std::strcmp(argv[1], "--texts-template") == 0;
     if (!templateMode && argc < 3) {
         std::fprintf(stderr,
                      "usage: %s CONTENT_DIR OUT_DIR [LANGUAGE.mo...]\n"
                      "       %s --texts-template CONTENT_DIR OUT_FILE\n"
                      "       %s --pseudo\n"
+                     "       %s --without-language LANGUAGE ARCHIVE OUT_FILE\n"
                      "       %s --branding OUT_FILE\n",
-                     argv[0], argv[0], argv[0], argv[0]);
+                     argv[0], argv[0], argv[0], argv[0], argv[0]);
         return 2;
     }
     const FontCaches caches;

@@ -118,6 +118,12 @@ TEST_F(Installed, EveryFileLandsWhereTheDesktopLooksForIt) {
         kDocDir / "NEWS",
     };
     for (const fs::path& file : files) EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
+    // The test language is the tests' own: neither its pictures nor its texts go out.
+    EXPECT_FALSE(fs::exists(prefix / kDataDir / "lang/qps"));
+    // A zip file's names stand in it as they are.
+    const std::string entries = readText(prefix / kDataDir / "SprongleRes.zip");
+    EXPECT_NE(entries.find("lang/de/"), std::string::npos) << "the languages are gone too";
+    EXPECT_EQ(entries.find("lang/qps/"), std::string::npos);
     fs::perms mode = fs::status(program()).permissions();
     EXPECT_NE(mode & fs::perms::others_exec, fs::perms::none);
 
