@@ -7,7 +7,9 @@
 #   ./sprongle.sh deps                       only install the missing Debian packages
 #
 # Environment: BUILD_DIR (default: build), BUILD_TYPE (default: RelWithDebInfo),
-# SPRONGLE_SANITIZE (address or thread), SPRONGLE_WERROR (ON to fail on warnings).
+# SPRONGLE_SANITIZE (address or thread), SPRONGLE_WERROR (ON to fail on warnings),
+# SPRONGLE_CONTENT_FROM (a built folder whose content this build takes, see README),
+# SPRONGLE_LINKER (default: lld where it is installed).
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -46,10 +48,14 @@ install_packages() {
 }
 
 build() {
+  local linker=
+  command -v ld.lld >/dev/null 2>&1 && linker=lld
   cmake -S "$here" -B "$build_dir" -G Ninja \
     -DCMAKE_BUILD_TYPE="$build_type" \
     -DSPRONGLE_SANITIZE="${SPRONGLE_SANITIZE:-}" \
-    -DSPRONGLE_WERROR="${SPRONGLE_WERROR:-OFF}" >/dev/null
+    -DSPRONGLE_WERROR="${SPRONGLE_WERROR:-OFF}" \
+    -DSPRONGLE_CONTENT_FROM="${SPRONGLE_CONTENT_FROM:-}" \
+    -DSPRONGLE_LINKER="${SPRONGLE_LINKER-$linker}" >/dev/null
   cmake --build "$build_dir" --parallel "$(nproc)"
 }
 
@@ -67,6 +73,6 @@ case "$cmd" in
     [ -x "$build_dir/sprongle" ] || die "the game program is not built yet (no $build_dir/sprongle)"
     exec "$build_dir/sprongle" "$@"
     ;;
-  -h|--help|help) sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//' ;;
+  -h|--help|help) sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//' ;;
   *) die "unknown command '$cmd' (play, test, build or deps; --help for more)" ;;
 esac

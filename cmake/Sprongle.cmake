@@ -5,6 +5,18 @@ if(SPRONGLE_WERROR)
   add_compile_options(-Werror)
 endif()
 
+# The tests are many programs linking the same libraries; ld.lld links them in about a
+# third of the processor time GNU ld takes.
+if(SPRONGLE_LINKER)
+  add_link_options(-fuse-ld=${SPRONGLE_LINKER})
+endif()
+
+# A sanitizer's report needs the functions, files and lines of the code, not its local
+# variables: the sanitizer and fuzz builds keep only those (-g1), and so compile faster.
+if(NOT SPRONGLE_SANITIZE STREQUAL "" OR SPRONGLE_BUILD_FUZZ)
+  add_compile_options(-g1)
+endif()
+
 if(SPRONGLE_SANITIZE STREQUAL "address")
   # g++ 12 reports uninitialised values inside the standard library's own code
   # (std::regex, std::function) once the sanitizer's instrumentation is inlined

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -179,10 +181,17 @@ TEST(Home, DiskFillingUpWhileWritingNeverDamagesTheStore)
     Launch writer;
     writer.args = {SPRONGLE_STORE_WRITER};
     writer.set["SPRONGLE_HOME"] = home.string();
-    writer.timeoutMs = 400;
+    // Killed once this many rounds of writes have returned on the full disk, however long
+    // a loaded machine takes for them (a fixed time may not see a single one).
+    constexpr long kRounds = 50;
+    long rounds = 0;
+    writer.watch = [&rounds](pid_t, const std::string& piece) {
+        rounds += std::count(piece.begin(), piece.end(), '\n');
+        return rounds >= kRounds;
+    };
     Outcome outcome = ChildProcess::run(writer);
-    EXPECT_TRUE(outcome.timedOut) << "the writer goes on writing, and is killed at the time limit: " << outcome;
-    EXPECT_FALSE(outcome.out.empty()) << "its calls return";
+    EXPECT_FALSE(outcome.timedOut) << "its calls return, round after round: " << outcome;
+    EXPECT_EQ(outcome.signal, SIGKILL) << "the writer goes on writing until it is killed: " << outcome;
     EXPECT_EQ(storeComplaints(outcome.err), 1) << outcome.err;
     fs::remove(home / "filler");
     expectPlayersStore(home);
