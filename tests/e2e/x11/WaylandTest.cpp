@@ -145,9 +145,10 @@ TEST_F(WaylandTest, OnAnOutputOfScaleTwoThePictureIsDrawnInTheOutputsOwnPixels)
     }
     // Twice the buffer, whole, in a window of 640 x 480 points.
     const std::string said = gameSaid(ended.err);
-    const std::string placed = said.substr(said.rfind("sprongle: picture: ") == std::string::npos
-                                               ? said.size()
-                                               : said.rfind("sprongle: picture: "));
+    // The last placement said, that line alone: other --verbose lines may follow it.
+    const std::size_t last = said.rfind("sprongle: picture: ");
+    const std::string placed =
+        last == std::string::npos ? std::string() : said.substr(last, said.find('\n', last) + 1 - last);
     EXPECT_EQ(placed, "sprongle: picture: 1280 x 960 at 0, 0 in 1280 x 960, sharp\n") << said;
     std::cerr << "the window was given " << shown.pictures << " pictures, the last " << shown.lastWidth << " x "
               << shown.lastHeight << " at scale " << shown.bufferScale << "\n";
