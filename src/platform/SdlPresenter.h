@@ -49,7 +49,6 @@ public:
     SdlPresenter& operator=(const SdlPresenter&) = delete;
 
     bool ok() const { return window_ != nullptr && error_.empty(); }
-    PresentPath path() const { return path_; }
     const std::string& error() const { return error_; }
     std::uint32_t sdlId() const { return sdlId_; }
     int scale() const { return scale_; }
