@@ -27,7 +27,7 @@ int retryWhileBusy(int timeoutMs, Attempt attempt)
 
 }  // namespace
 
-SqliteDatabase::SqliteDatabase(const std::string& path) : path_(path)
+SqliteDatabase::SqliteDatabase(const std::string& path, int busyTimeoutMs) : path_(path), busyTimeoutMs_(busyTimeoutMs)
 {
     const int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
@@ -37,9 +37,14 @@ SqliteDatabase::SqliteDatabase(const std::string& path) : path_(path)
         throw SqliteError(rc & 0xff, "cannot open " + path + ": " + message);
     }
     try {
-        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        sqlite3_busy_timeout(db_, busyTimeoutMs_);
         if (path != ":memory:") {
-            execute("PRAGMA journal_mode=WAL");
+            try {
+                execute("PRAGMA journal_mode=WAL");
+            } catch (const SqliteError& e) {
+                if (!e.isBusy())
+                    throw;
+            }
             execute("PRAGMA synchronous=NORMAL");
         }
     } catch (...) {

@@ -15,8 +15,11 @@ public:
 
     // Opens (creating) the file; ":memory:" gives a private database in memory.
     // File databases are put in write-ahead-log mode with synchronous=NORMAL, so
-    // each commit survives a crash or kill of the program.
-    explicit SqliteDatabase(const std::string& path);
+    // each commit survives a crash or kill of the program; while another program's
+    // lock keeps the mode from changing, the file keeps its own mode for this
+    // connection (its commits are as safe, only readers wait for writers). The
+    // busy timeout applies from the first statement on.
+    explicit SqliteDatabase(const std::string& path, int busyTimeoutMs = kBusyTimeoutMs);
     ~SqliteDatabase();
     SqliteDatabase(const SqliteDatabase&) = delete;
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;

@@ -123,27 +123,50 @@ void UserDatabase::openFile(const std::string& directory)
     if (!makeDirectories(directory, error))
         return openInMemory(error);
     const std::string path = directory + "/" + kFileName;
+    if (openOrWait(path))
+        return;
+    // Held by another program: the game starts at once, on what the kept writes
+    // leave, and the store's thread opens the file once it is free.
+    path_ = path;
+    std::lock_guard lock(mutex_);
+    retrier_ = std::thread([this] { keepTrying(); });
+}
+
+bool UserDatabase::openOrWait(const std::string& path)
+{
     try {
-        return openChecked(path);
+        openChecked(path);
+        return true;
     } catch (const platform::SqliteError& e) {
-        if (!e.isDamage())
-            return openInMemory(e.what());
+        if (e.isBusy())
+            return false;
+        if (!e.isDamage()) {
+            openInMemory(e.what());
+            return true;
+        }
         const std::string kept = moveAside(path);
-        if (kept.empty())
-            return openInMemory(std::string(e.what()) + ", and it cannot be moved aside: " + std::strerror(errno));
+        if (kept.empty()) {
+            openInMemory(std::string(e.what()) + ", and it cannot be moved aside: " + std::strerror(errno));
+            return true;
+        }
         std::fprintf(stderr, "sprongle: %s; the damaged store is kept as %s and a fresh one started\n", e.what(),
                      kept.c_str());
     }
     try {
         openChecked(path);
     } catch (const platform::SqliteError& e) {
+        if (e.isBusy())
+            return false;
         openInMemory(e.what());
     }
+    return true;
 }
 
 void UserDatabase::openChecked(const std::string& path)
 {
-    auto db = std::make_unique<platform::SqliteDatabase>(path);
+    // Nothing waits, not even the opening: a file another program holds is opened
+    // later by the store's own thread (see the class comment).
+    auto db = std::make_unique<platform::SqliteDatabase>(path, 0);
     db->checkIntegrity();
     db->execute(kSchema);
     try {
@@ -152,9 +175,6 @@ void UserDatabase::openChecked(const std::string& path)
     } catch (const platform::SqliteError& e) {
         throw platform::SqliteError::damaged(path + " is not a settings store of this game: " + e.what());
     }
-    // Opening may wait for another copy creating the file at the same moment; from
-    // now on nothing waits (see the class comment).
-    db->setBusyTimeout(0);
     db_ = std::move(db);
     path_ = path;
 }
@@ -196,6 +216,9 @@ std::optional<UserDatabase::Stored> UserDatabase::find(const std::string& key, c
     if (batchDepth_ == 0)
         if (const auto kept = findKept(key, name))
             return *kept;
+    // Not open yet: what it holds is read again once it is (whenOpened).
+    if (!db_)
+        return std::nullopt;
     try {
         if (!read_)
             read_ = std::make_unique<platform::SqliteStatement>(
@@ -329,6 +352,8 @@ std::vector<std::string> UserDatabase::subKeys(const std::string& key)
     std::lock_guard lock(mutex_);
     const std::string below = key + "\\";
     std::vector<std::string> names;
+    if (!db_)
+        return names;
     try {
         platform::SqliteStatement keys(*db_, "SELECT DISTINCT key FROM entries ORDER BY key");
         while (keys.step()) {
@@ -377,6 +402,8 @@ void UserDatabase::submit(Write write)
 bool UserDatabase::tryToStore(const Write& write)
 {
     std::lock_guard lock(mutex_);
+    if (!db_)
+        return false;
     try {
         platform::SqliteTransaction transaction(*db_);
         ++batchDepth_;
@@ -400,16 +427,37 @@ void UserDatabase::keepTrying()
 {
     std::unique_lock lock(mutex_);
     for (;;) {
+        if (!db_ && openOrWait(path_))
+            openedLate_ = true;
         while (!kept_.empty() && tryToStore(kept_.front()))
             kept_.pop_front();
         if (finishing_ && (kept_.empty() || std::chrono::steady_clock::now() >= giveUpAt_))
             return;
+        if (openedLate_ && kept_.empty() && reread_) {
+            openedLate_ = false;
+            // Outside the lock: the reads take it, and whoever they fill in may hold
+            // locks of its own that the game's threads take before calling the store.
+            const std::function<void()> reread = reread_;
+            lock.unlock();
+            reread();
+            lock.lock();
+            continue;
+        }
         // Never waiting inside SQLite, the lock is free for the game's reads between tries.
-        if (kept_.empty())
+        if (kept_.empty() && db_)
             wake_.wait(lock);
         else
             wake_.wait_for(lock, std::chrono::milliseconds(kRetryMs));
     }
+}
+
+void UserDatabase::whenOpened(std::function<void()> reread)
+{
+    {
+        std::lock_guard lock(mutex_);
+        reread_ = std::move(reread);
+    }
+    wake_.notify_all();
 }
 
 void UserDatabase::finish()
@@ -441,6 +489,10 @@ int UserDatabase::keptWrites()
 void UserDatabase::readTogether(const std::function<void()>& reads)
 {
     std::lock_guard lock(mutex_);
+    if (!db_) {
+        reads();
+        return;
+    }
     // A read-only transaction: it takes no lock another program's writer could hold.
     bool inTransaction = false;
     if (batchDepth_ == 0) {
