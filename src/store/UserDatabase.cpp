@@ -136,10 +136,32 @@ bool UserDatabase::openOrWait(const std::string& path)
 {
     try {
         openChecked(path);
+        snapshot_.reset();
         return true;
     } catch (const platform::SqliteError& e) {
         if (e.isBusy())
             return false;
+        if (e.isDiskFailure() && exists(path)) {
+            // The scores and settings the player has are still there to be read. A
+            // file the failed opening has only just made holds none: that store is
+            // one in memory, as on a full disk without a store.
+            if (!snapshot_) {
+                try {
+                    auto snapshot = platform::SqliteDatabase::snapshot(path);
+                    platform::SqliteStatement probe(*snapshot, "SELECT key, name, kind, data FROM entries LIMIT 0");
+                    snapshot_ = std::move(snapshot);
+                    std::fprintf(stderr,
+                                 "sprongle: %s; the settings store is read but not written for now, and what the "
+                                 "game saves is kept until it can be\n",
+                                 e.what());
+                    waitingFor_ = e.what();
+                } catch (const platform::SqliteError&) {
+                    openInMemory(e.what());
+                    return true;
+                }
+            }
+            return false;
+        }
         if (!e.isDamage()) {
             openInMemory(e.what());
             return true;
@@ -217,25 +239,29 @@ std::optional<UserDatabase::Stored> UserDatabase::find(const std::string& key, c
         if (const auto kept = findKept(key, name))
             return *kept;
     // Not open yet: what it holds is read again once it is (whenOpened).
-    if (!db_)
+    if (!db_ && !snapshot_)
         return std::nullopt;
     try {
-        if (!read_)
-            read_ = std::make_unique<platform::SqliteStatement>(
-                *db_, "SELECT kind, data FROM entries WHERE key = ?1 AND name = ?2");
-        read_->reset();
-        read_->bind(1, key).bind(2, name);
-        if (!read_->step())
+        static const char* const kRead = "SELECT kind, data FROM entries WHERE key = ?1 AND name = ?2";
+        std::unique_ptr<platform::SqliteStatement> once;
+        if (!db_)
+            once = std::make_unique<platform::SqliteStatement>(*snapshot_, kRead);
+        else if (!read_)
+            read_ = std::make_unique<platform::SqliteStatement>(*db_, kRead);
+        platform::SqliteStatement* read = db_ ? read_.get() : once.get();
+        read->reset();
+        read->bind(1, key).bind(2, name);
+        if (!read->step())
             return std::nullopt;
-        const std::int64_t kind = read_->integer(0);
+        const std::int64_t kind = read->integer(0);
         std::optional<Stored> found;
-        if (kind == Integer && read_->isInteger(1))
-            found = Stored{Integer, read_->integer(1)};
-        else if (kind == Text && read_->isText(1))
-            found = Stored{Text, read_->text(1)};
-        else if (kind == Binary && read_->isBlob(1))
-            found = Stored{Binary, read_->blob(1)};
-        read_->reset();
+        if (kind == Integer && read->isInteger(1))
+            found = Stored{Integer, read->integer(1)};
+        else if (kind == Text && read->isText(1))
+            found = Stored{Text, read->text(1)};
+        else if (kind == Binary && read->isBlob(1))
+            found = Stored{Binary, read->blob(1)};
+        read->reset();
         return found;
     } catch (const platform::SqliteError& e) {
         warnOnce(e);
@@ -352,10 +378,11 @@ std::vector<std::string> UserDatabase::subKeys(const std::string& key)
     std::lock_guard lock(mutex_);
     const std::string below = key + "\\";
     std::vector<std::string> names;
-    if (!db_)
+    platform::SqliteDatabase* from = db_ ? db_.get() : snapshot_.get();
+    if (!from)
         return names;
     try {
-        platform::SqliteStatement keys(*db_, "SELECT DISTINCT key FROM entries ORDER BY key");
+        platform::SqliteStatement keys(*from, "SELECT DISTINCT key FROM entries ORDER BY key");
         while (keys.step()) {
             const std::string found = keys.text(0);
             if (found.size() <= below.size() || !startsWithFolded(found, below))
@@ -475,8 +502,9 @@ void UserDatabase::finish()
     std::string lost;
     for (const Write& write : kept_)
         lost += "\n- " + write.what;
-    platform::MessageBox::show("Sprongle", "Another program kept the settings store " + path_ +
-                                               " locked, so these were not saved:" + lost);
+    const std::string why = waitingFor_.empty() ? "Another program kept the settings store " + path_ + " locked"
+                                                : "The settings store could not be written (" + waitingFor_ + ")";
+    platform::MessageBox::show("Sprongle", why + ", so these were not saved:" + lost);
     kept_.clear();
 }
 

@@ -34,7 +34,8 @@ class SqliteStatement;
 // being created by another program) is opened by that thread as soon as it can be:
 // until then reads answer only what the kept writes leave, and once it is open and
 // they are in, whenOpened()'s callback is told so that what was read can be read
-// again. At the end the kept writes are given kFinalWaitMs more; only what still
+// again. A store a full disk keeps from being opened is treated the same, but read
+// meanwhile from the file as it stands. At the end the kept writes are given kFinalWaitMs more; only what still
 // cannot be stored then is lost, and the player is told exactly what.
 //
 // It never fails outward: a damaged file is moved aside and a fresh one started; a
@@ -134,6 +135,10 @@ private:
 
     std::recursive_mutex mutex_;
     std::unique_ptr<platform::SqliteDatabase> db_;
+    // What reads use while a full disk keeps db_ from being opened.
+    std::unique_ptr<platform::SqliteDatabase> snapshot_;
+    // Why the kept writes wait, for the player if they are lost.
+    std::string waitingFor_;
     // Statements run for every value, prepared once.
     std::unique_ptr<platform::SqliteStatement> read_;
     std::unique_ptr<platform::SqliteStatement> upsert_;
