@@ -27,24 +27,56 @@ int retryWhileBusy(int timeoutMs, Attempt attempt)
 
 }  // namespace
 
-SqliteDatabase::SqliteDatabase(const std::string& path) : path_(path)
+SqliteDatabase::SqliteDatabase(const std::string& path, int busyTimeoutMs) : path_(path), busyTimeoutMs_(busyTimeoutMs)
 {
-    const int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) {
-        const std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-        sqlite3_close(db_);
-        db_ = nullptr;
-        throw SqliteError(rc & 0xff, "cannot open " + path + ": " + message);
-    }
+    open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, "cannot open ");
     try {
-        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        sqlite3_busy_timeout(db_, busyTimeoutMs_);
         if (path != ":memory:") {
-            execute("PRAGMA journal_mode=WAL");
+            try {
+                execute("PRAGMA journal_mode=WAL");
+            } catch (const SqliteError& e) {
+                if (!e.isBusy())
+                    throw;
+            }
             execute("PRAGMA synchronous=NORMAL");
         }
     } catch (...) {
         sqlite3_close(db_);
         throw;
+    }
+}
+
+std::unique_ptr<SqliteDatabase> SqliteDatabase::snapshot(const std::string& path)
+{
+    return std::unique_ptr<SqliteDatabase>(new SqliteDatabase(path, Snapshot{}));
+}
+
+SqliteDatabase::SqliteDatabase(const std::string& path, Snapshot) : path_(path), busyTimeoutMs_(0)
+{
+    // In a URI the path's own '%', '?' and '#' would be read as syntax.
+    std::string uri = "file:";
+    for (const char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            static const char* hex = "0123456789ABCDEF";
+            uri += '%';
+            uri += hex[static_cast<unsigned char>(c) >> 4];
+            uri += hex[c & 15];
+        } else
+            uri += c;
+    }
+    uri += "?mode=ro&immutable=1";
+    open(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, "cannot read ");
+}
+
+void SqliteDatabase::open(const std::string& name, int flags, const char* failure)
+{
+    const int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw SqliteError(rc & 0xff, failure + path_ + ": " + message);
     }
 }
 

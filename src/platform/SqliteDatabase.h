@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 struct sqlite3;
@@ -15,8 +16,15 @@ public:
 
     // Opens (creating) the file; ":memory:" gives a private database in memory.
     // File databases are put in write-ahead-log mode with synchronous=NORMAL, so
-    // each commit survives a crash or kill of the program.
-    explicit SqliteDatabase(const std::string& path);
+    // each commit survives a crash or kill of the program; while another program's
+    // lock keeps the mode from changing, the file keeps its own mode for this
+    // connection (its commits are as safe, only readers wait for writers). The
+    // busy timeout applies from the first statement on.
+    explicit SqliteDatabase(const std::string& path, int busyTimeoutMs = kBusyTimeoutMs);
+    // The file as it stands, read-only, taking no lock and not looking at a
+    // write-ahead log: what a full disk keeps from being opened for writing can still
+    // be read, as far as it was written back into the file (a closed store is whole).
+    static std::unique_ptr<SqliteDatabase> snapshot(const std::string& path);
     ~SqliteDatabase();
     SqliteDatabase(const SqliteDatabase&) = delete;
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
@@ -41,6 +49,11 @@ public:
     const std::string& path() const { return path_; }
 
 private:
+    struct Snapshot {};
+    SqliteDatabase(const std::string& path, Snapshot);
+    // sqlite3_open_v2 of `name` (the path, or a URI of it); throws "failure path: why".
+    void open(const std::string& name, int flags, const char* failure);
+
     sqlite3* db_ = nullptr;
     std::string path_;
     int busyTimeoutMs_ = kBusyTimeoutMs;

@@ -19,4 +19,9 @@ bool SqliteError::isBusy() const
     return code_ == SQLITE_BUSY || code_ == SQLITE_LOCKED;
 }
 
+bool SqliteError::isDiskFailure() const
+{
+    return code_ == SQLITE_FULL || code_ == SQLITE_IOERR;
+}
+
 }  // namespace platform

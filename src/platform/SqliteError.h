@@ -19,6 +19,9 @@ public:
     bool isDamage() const;
     // Another connection holds the lock that was needed; trying again later may work.
     bool isBusy() const;
+    // The disk would not take or give what was needed (full, or failing); trying again
+    // later may work.
+    bool isDiskFailure() const;
 
 private:
     int code_;

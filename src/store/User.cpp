@@ -40,8 +40,12 @@ User::~User()
 void User::open(const lang::String& productKey)
 {
     rootKey = std::string(kKeyPrefix) + productKey.c_str();
-    if (!db)
+    if (!db) {
         db = std::make_unique<UserDatabase>(UserDatabase::defaultDirectory());
+        // A store another program held at the start is read once it opens: the
+        // tables shown until then held only this run's own scores.
+        db->whenOpened([this] { loadTables(); });
+    }
     loadTables();
     credits = get(settings::kCredits);
 }
@@ -150,11 +154,13 @@ lang::Ref<ScoreEntry> User::findEntry(const lang::String& mode, int i)
 
 void User::loadTables()
 {
-    scoreTables.clear();
-    if (!isOpen())
-        return;
     std::vector<StoredScores::Entry> stored;
-    db->readTogether([&] { stored = StoredScores(*db, rootKey).read(); });
+    if (isOpen())
+        db->readTogether([&] { stored = StoredScores(*db, rootKey).read(); });
+    // All at once for the game's threads, which may be reading the tables: the
+    // store's own thread loads them again when the store opens late.
+    lang::Synchronized guard(&scoreTables, true);
+    scoreTables.clear();
     for (const StoredScores::Entry& entry : stored) {
         const lang::String mode(entry.mode.c_str());
         lang::Ref<lang::Vector> table = findTable(mode);

@@ -23,7 +23,8 @@ class UserDatabase;
 // Values are read and written at once, each write stored for good before the call
 // returns, unless another program holds the store: then it is kept and stored as
 // soon as it can be, at the latest when the store is destroyed (UserDatabase). Only
-// the score tables are kept in memory, loaded by open(); a score added or a table
+// the score tables are kept in memory, loaded by open() (and again once a store that
+// could not be opened at the start has opened); a score added or a table
 // cleared changes the tables as they are stored at that moment, so that a second
 // copy of the game running in the same home loses nothing. A value name "Key\Name"
 // is the value Name under the sub-key Key. Names compare without regard to case.

@@ -123,27 +123,72 @@ void UserDatabase::openFile(const std::string& directory)
     if (!makeDirectories(directory, error))
         return openInMemory(error);
     const std::string path = directory + "/" + kFileName;
+    if (openOrWait(path))
+        return;
+    // Held by another program: the game starts at once, on what the kept writes
+    // leave, and the store's thread opens the file once it is free.
+    path_ = path;
+    std::lock_guard lock(mutex_);
+    retrier_ = std::thread([this] { keepTrying(); });
+}
+
+bool UserDatabase::openOrWait(const std::string& path)
+{
     try {
-        return openChecked(path);
+        openChecked(path);
+        snapshot_.reset();
+        return true;
     } catch (const platform::SqliteError& e) {
-        if (!e.isDamage())
-            return openInMemory(e.what());
+        if (e.isBusy())
+            return false;
+        if (e.isDiskFailure() && exists(path)) {
+            // The scores and settings the player has are still there to be read. A
+            // file the failed opening has only just made holds none: that store is
+            // one in memory, as on a full disk without a store.
+            if (!snapshot_) {
+                try {
+                    auto snapshot = platform::SqliteDatabase::snapshot(path);
+                    platform::SqliteStatement probe(*snapshot, "SELECT key, name, kind, data FROM entries LIMIT 0");
+                    snapshot_ = std::move(snapshot);
+                    std::fprintf(stderr,
+                                 "sprongle: %s; the settings store is read but not written for now, and what the "
+                                 "game saves is kept until it can be\n",
+                                 e.what());
+                    waitingFor_ = e.what();
+                } catch (const platform::SqliteError&) {
+                    openInMemory(e.what());
+                    return true;
+                }
+            }
+            return false;
+        }
+        if (!e.isDamage()) {
+            openInMemory(e.what());
+            return true;
+        }
         const std::string kept = moveAside(path);
-        if (kept.empty())
-            return openInMemory(std::string(e.what()) + ", and it cannot be moved aside: " + std::strerror(errno));
+        if (kept.empty()) {
+            openInMemory(std::string(e.what()) + ", and it cannot be moved aside: " + std::strerror(errno));
+            return true;
+        }
         std::fprintf(stderr, "sprongle: %s; the damaged store is kept as %s and a fresh one started\n", e.what(),
                      kept.c_str());
     }
     try {
         openChecked(path);
     } catch (const platform::SqliteError& e) {
+        if (e.isBusy())
+            return false;
         openInMemory(e.what());
     }
+    return true;
 }
 
 void UserDatabase::openChecked(const std::string& path)
 {
-    auto db = std::make_unique<platform::SqliteDatabase>(path);
+    // Nothing waits, not even the opening: a file another program holds is opened
+    // later by the store's own thread (see the class comment).
+    auto db = std::make_unique<platform::SqliteDatabase>(path, 0);
     db->checkIntegrity();
     db->execute(kSchema);
     try {
@@ -152,9 +197,6 @@ void UserDatabase::openChecked(const std::string& path)
     } catch (const platform::SqliteError& e) {
         throw platform::SqliteError::damaged(path + " is not a settings store of this game: " + e.what());
     }
-    // Opening may wait for another copy creating the file at the same moment; from
-    // now on nothing waits (see the class comment).
-    db->setBusyTimeout(0);
     db_ = std::move(db);
     path_ = path;
 }
@@ -196,23 +238,30 @@ std::optional<UserDatabase::Stored> UserDatabase::find(const std::string& key, c
     if (batchDepth_ == 0)
         if (const auto kept = findKept(key, name))
             return *kept;
+    // Not open yet: what it holds is read again once it is (whenOpened).
+    if (!db_ && !snapshot_)
+        return std::nullopt;
     try {
-        if (!read_)
-            read_ = std::make_unique<platform::SqliteStatement>(
-                *db_, "SELECT kind, data FROM entries WHERE key = ?1 AND name = ?2");
-        read_->reset();
-        read_->bind(1, key).bind(2, name);
-        if (!read_->step())
+        static const char* const kRead = "SELECT kind, data FROM entries WHERE key = ?1 AND name = ?2";
+        std::unique_ptr<platform::SqliteStatement> once;
+        if (!db_)
+            once = std::make_unique<platform::SqliteStatement>(*snapshot_, kRead);
+        else if (!read_)
+            read_ = std::make_unique<platform::SqliteStatement>(*db_, kRead);
+        platform::SqliteStatement* read = db_ ? read_.get() : once.get();
+        read->reset();
+        read->bind(1, key).bind(2, name);
+        if (!read->step())
             return std::nullopt;
-        const std::int64_t kind = read_->integer(0);
+        const std::int64_t kind = read->integer(0);
         std::optional<Stored> found;
-        if (kind == Integer && read_->isInteger(1))
-            found = Stored{Integer, read_->integer(1)};
-        else if (kind == Text && read_->isText(1))
-            found = Stored{Text, read_->text(1)};
-        else if (kind == Binary && read_->isBlob(1))
-            found = Stored{Binary, read_->blob(1)};
-        read_->reset();
+        if (kind == Integer && read->isInteger(1))
+            found = Stored{Integer, read->integer(1)};
+        else if (kind == Text && read->isText(1))
+            found = Stored{Text, read->text(1)};
+        else if (kind == Binary && read->isBlob(1))
+            found = Stored{Binary, read->blob(1)};
+        read->reset();
         return found;
     } catch (const platform::SqliteError& e) {
         warnOnce(e);
@@ -329,8 +378,11 @@ std::vector<std::string> UserDatabase::subKeys(const std::string& key)
     std::lock_guard lock(mutex_);
     const std::string below = key + "\\";
     std::vector<std::string> names;
+    platform::SqliteDatabase* from = db_ ? db_.get() : snapshot_.get();
+    if (!from)
+        return names;
     try {
-        platform::SqliteStatement keys(*db_, "SELECT DISTINCT key FROM entries ORDER BY key");
+        platform::SqliteStatement keys(*from, "SELECT DISTINCT key FROM entries ORDER BY key");
         while (keys.step()) {
             const std::string found = keys.text(0);
             if (found.size() <= below.size() || !startsWithFolded(found, below))
@@ -377,6 +429,8 @@ void UserDatabase::submit(Write write)
 bool UserDatabase::tryToStore(const Write& write)
 {
     std::lock_guard lock(mutex_);
+    if (!db_)
+        return false;
     try {
         platform::SqliteTransaction transaction(*db_);
         ++batchDepth_;
@@ -400,16 +454,37 @@ void UserDatabase::keepTrying()
 {
     std::unique_lock lock(mutex_);
     for (;;) {
+        if (!db_ && openOrWait(path_))
+            openedLate_ = true;
         while (!kept_.empty() && tryToStore(kept_.front()))
             kept_.pop_front();
         if (finishing_ && (kept_.empty() || std::chrono::steady_clock::now() >= giveUpAt_))
             return;
+        if (openedLate_ && kept_.empty() && reread_) {
+            openedLate_ = false;
+            // Outside the lock: the reads take it, and whoever they fill in may hold
+            // locks of its own that the game's threads take before calling the store.
+            const std::function<void()> reread = reread_;
+            lock.unlock();
+            reread();
+            lock.lock();
+            continue;
+        }
         // Never waiting inside SQLite, the lock is free for the game's reads between tries.
-        if (kept_.empty())
+        if (kept_.empty() && db_)
             wake_.wait(lock);
         else
             wake_.wait_for(lock, std::chrono::milliseconds(kRetryMs));
     }
+}
+
+void UserDatabase::whenOpened(std::function<void()> reread)
+{
+    {
+        std::lock_guard lock(mutex_);
+        reread_ = std::move(reread);
+    }
+    wake_.notify_all();
 }
 
 void UserDatabase::finish()
@@ -427,8 +502,9 @@ void UserDatabase::finish()
     std::string lost;
     for (const Write& write : kept_)
         lost += "\n- " + write.what;
-    platform::MessageBox::show("Sprongle", "Another program kept the settings store " + path_ +
-                                               " locked, so these were not saved:" + lost);
+    const std::string why = waitingFor_.empty() ? "Another program kept the settings store " + path_ + " locked"
+                                                : "The settings store could not be written (" + waitingFor_ + ")";
+    platform::MessageBox::show("Sprongle", why + ", so these were not saved:" + lost);
     kept_.clear();
 }
 
@@ -441,6 +517,10 @@ int UserDatabase::keptWrites()
 void UserDatabase::readTogether(const std::function<void()>& reads)
 {
     std::lock_guard lock(mutex_);
+    if (!db_) {
+        reads();
+        return;
+    }
     // A read-only transaction: it takes no lock another program's writer could hold.
     bool inTransaction = false;
     if (batchDepth_ == 0) {

@@ -30,8 +30,13 @@ class SqliteStatement;
 // when another program (a second copy of the game, a backup, someone's sqlite3)
 // holds it, the write is kept, in order, and a thread of the store's own tries it
 // again until it goes in. Reads meanwhile answer what the kept writes will leave.
-// At the end the kept writes are given kFinalWaitMs more; only what still cannot be
-// stored then is lost, and the player is told exactly what.
+// A store that cannot even be opened at the start (held under an exclusive lock, or
+// being created by another program) is opened by that thread as soon as it can be:
+// until then reads answer only what the kept writes leave, and once it is open and
+// they are in, whenOpened()'s callback is told so that what was read can be read
+// again. A store a full disk keeps from being opened is treated the same, but read
+// meanwhile from the file as it stands. At the end the kept writes are given kFinalWaitMs more; only what still
+// cannot be stored then is lost, and the player is told exactly what.
 //
 // It never fails outward: a damaged file is moved aside and a fresh one started; a
 // folder that cannot be written gives a store in memory for this run; a failed read
@@ -57,6 +62,11 @@ public:
 
     // The database file, or empty for a store in memory.
     const std::string& path() const { return path_; }
+
+    // Called on the store's own thread when a store that could not be opened at the
+    // start has opened and every write kept until then is in it. It may call the
+    // getters (not the setters).
+    void whenOpened(std::function<void()> reread);
 
     // Each read answers only for a value of its own kind.
     std::optional<std::int64_t> getInteger(const std::string& key, const std::string& name);
@@ -105,6 +115,9 @@ private:
     };
 
     void openFile(const std::string& directory);
+    // False while another program's lock keeps the file from being opened; any
+    // other failure ends in a fresh file or a store in memory, said.
+    bool openOrWait(const std::string& path);
     void openChecked(const std::string& path);
     // Says why on standard error.
     void openInMemory(const std::string& why);
@@ -122,6 +135,10 @@ private:
 
     std::recursive_mutex mutex_;
     std::unique_ptr<platform::SqliteDatabase> db_;
+    // What reads use while a full disk keeps db_ from being opened.
+    std::unique_ptr<platform::SqliteDatabase> snapshot_;
+    // Why the kept writes wait, for the player if they are lost.
+    std::string waitingFor_;
     // Statements run for every value, prepared once.
     std::unique_ptr<platform::SqliteStatement> read_;
     std::unique_ptr<platform::SqliteStatement> upsert_;
@@ -135,4 +152,7 @@ private:
     std::thread retrier_;
     bool finishing_ = false;
     std::chrono::steady_clock::time_point giveUpAt_;
+    // The file was opened late, and whoever read it before has not been told yet.
+    bool openedLate_ = false;
+    std::function<void()> reread_;
 };

@@ -97,6 +97,18 @@ void savePlayersStore(const fs::path& home)
     store->addScore("Kept", 2, 999, 1);
 }
 
+// A small disk mounted on `home`, with the player's store on it, then filled up;
+// false when it cannot be mounted.
+bool fullDiskUnderASavedStore(const fs::path& home, Mount& mount)
+{
+    fs::create_directories(home);
+    if (!mount.tmpfs(home, "size=256k"))
+        return false;
+    savePlayersStore(home);
+    fillUp(home);
+    return true;
+}
+
 void expectPlayersStore(const fs::path& home)
 {
     expectIntact(home);
@@ -166,18 +178,44 @@ TEST(Home, FullDiskFromTheStartGivesDefaults)
     expectGameRunsWithDefaults(home);
 }
 
+// A full disk under a store the player has: what it holds is read and shown, and what
+// the run writes is kept and stored once there is room again, within the run.
+TEST(Home, FullDiskUnderASavedStoreReadsItAndKeepsTheWrites)
+{
+    const FreshFolder folder("full-under-store");
+    const fs::path home = folder / "home";
+    Mount mount;
+    if (!fullDiskUnderASavedStore(home, mount))
+        GTEST_SKIP() << mount.why;
+    {
+        testing::internal::CaptureStderr();
+        auto store = lang::make<User>();
+        store->open("Sprongle");
+        EXPECT_EQ(store->getInt("EASY", 0), 1);
+        EXPECT_STREQ(store->getScoreName(0).c_str(), "Kept");
+        EXPECT_EQ(store->addScore("Full", 3, 2000, 0), 0);
+        fs::remove(home / "filler");
+        store = nullptr;
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said.find("for this run only"), std::string::npos) << said;
+    }
+    expectIntact(home);
+    auto store = lang::make<User>();
+    store->open("Sprongle");
+    EXPECT_STREQ(store->getScoreName(0).c_str(), "Full");
+    EXPECT_STREQ(store->getScoreName(1).c_str(), "Kept");
+    unsetenv("SPRONGLE_HOME");
+}
+
 // The disk fills up under a store in use: writes are lost (said once), the program
 // goes on, and once there is room again the store opens with what it held.
 TEST(Home, DiskFillingUpWhileWritingNeverDamagesTheStore)
 {
     const FreshFolder folder("filling-disk");
     const fs::path home = folder / "home";
-    fs::create_directories(home);
     Mount mount;
-    if (!mount.tmpfs(home, "size=256k"))
+    if (!fullDiskUnderASavedStore(home, mount))
         GTEST_SKIP() << mount.why;
-    savePlayersStore(home);
-    fillUp(home);
     Launch writer;
     writer.args = {SPRONGLE_STORE_WRITER};
     writer.set["SPRONGLE_HOME"] = home.string();

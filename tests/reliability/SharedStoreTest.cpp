@@ -45,10 +45,25 @@ void savePlayersStore(const fs::path& home)
     unsetenv("SPRONGLE_HOME");
 }
 
-// Another program's write lock on the store, as sqlite3 holds it after BEGIN IMMEDIATE.
+// Another program's lock on the store: as sqlite3 holds it after BEGIN IMMEDIATE on
+// the game's own write-ahead-log file, or after BEGIN EXCLUSIVE on a file in the
+// older rollback-journal mode (which keeps readers out too); and while it creates a
+// file that is not there yet.
+enum class Lock { Wal, Journal, Creating };
+
 class LockHolder {
 public:
-    explicit LockHolder(const fs::path& home) : db((home / "user.db").string()) { db.execute("BEGIN IMMEDIATE"); }
+    explicit LockHolder(const fs::path& home, Lock kind = Lock::Wal) : db((home / "user.db").string())
+    {
+        if (kind == Lock::Wal) {
+            db.execute("BEGIN IMMEDIATE");
+            return;
+        }
+        db.execute("PRAGMA journal_mode=DELETE");
+        db.execute("BEGIN EXCLUSIVE");
+        if (kind == Lock::Creating)
+            db.execute("CREATE TABLE other(x)");
+    }
     ~LockHolder() { release(); }
     void release()
     {
@@ -129,36 +144,52 @@ TEST_F(SharedStore, TwoCopiesAtOnceBothKeepTheirScore)
 
 // Another program holds the store from before the start until the game has played
 // on well past the name: frames go on all the while, and once the lock is gone the
-// score and the settings written meanwhile are stored.
+// score and the settings written meanwhile are stored. The rollback-journal lock and
+// the file being created keep even the reading out: the game once waited five
+// seconds at the start, then played on a store in memory and lost the score.
 TEST_F(SharedStore, ALockedStoreStopsNothingAndLosesNothing)
 {
-    savePlayersStore(game.home);
-    LockHolder lock(game.home);
-    constexpr int kLastDump = kNameFrame + 2 + 400;
-    game.script = nameEntryScript(play, "LOCKED", kLastDump + 1, 100);
-    game.timeoutMs = 120000;
-    game.watch = [&, seen = std::string()](pid_t, const std::string& piece) mutable {
-        seen += piece;
-        if (seen.find(Dump::frameMarker(kLastDump)) != std::string::npos)
-            lock.release();
-        return false;
-    };
-    const Outcome outcome = runGame(game);
-    lock.release();
-    EXPECT_TRUE(outcome.exitedWith(0)) << outcome;
-    for (int frame = kNameFrame + 2; frame <= kLastDump; frame += 100)
-        EXPECT_NE(Dump::ofFrame(outcome.out, frame).json, "") << "frame " << frame << " came while the store was locked";
-    EXPECT_EQ(storeComplaints(outcome.err), 0) << outcome.err;
-    const auto rows = storedTable(game.home);
-    ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0], std::make_pair(std::string("LOCKED"), score));
-    EXPECT_EQ(rows[1], std::make_pair(std::string("Kept"), 1));
-    // The volumes the options panel writes while the game loads.
-    setenv("SPRONGLE_HOME", game.home.c_str(), 1);
-    auto store = lang::make<User>();
-    store->open("Sprongle");
-    EXPECT_EQ(store->getInt("VOLUMEFX", -1), 255);
-    unsetenv("SPRONGLE_HOME");
+    const struct {
+        const char* tag;
+        Lock lock;
+    } cases[] = {{"write-ahead log", Lock::Wal}, {"rollback journal", Lock::Journal}, {"not yet created", Lock::Creating}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tag);
+        GameRun run = game;
+        run.home = dir / (std::string("locked-") + std::to_string(int(c.lock)));
+        fs::create_directories(run.home);
+        if (c.lock != Lock::Creating)
+            savePlayersStore(run.home);
+        LockHolder lock(run.home, c.lock);
+        constexpr int kLastDump = kNameFrame + 2 + 400;
+        run.script = nameEntryScript(play, "LOCKED", kLastDump + 1, 100);
+        run.timeoutMs = 120000;
+        run.watch = [&, seen = std::string()](pid_t, const std::string& piece) mutable {
+            seen += piece;
+            if (seen.find(Dump::frameMarker(kLastDump)) != std::string::npos)
+                lock.release();
+            return false;
+        };
+        const Outcome outcome = runGame(run);
+        lock.release();
+        EXPECT_TRUE(outcome.exitedWith(0)) << outcome;
+        for (int frame = kNameFrame + 2; frame <= kLastDump; frame += 100)
+            EXPECT_NE(Dump::ofFrame(outcome.out, frame).json, "")
+                << "frame " << frame << " came while the store was locked";
+        EXPECT_EQ(storeComplaints(outcome.err), 0) << outcome.err;
+        const auto rows = storedTable(run.home);
+        ASSERT_EQ(rows.size(), c.lock == Lock::Creating ? 1u : 2u);
+        EXPECT_EQ(rows[0], std::make_pair(std::string("LOCKED"), score));
+        if (c.lock != Lock::Creating) {
+            EXPECT_EQ(rows[1], std::make_pair(std::string("Kept"), 1));
+        }
+        // The volumes the options panel writes while the game loads.
+        setenv("SPRONGLE_HOME", run.home.c_str(), 1);
+        auto store = lang::make<User>();
+        store->open("Sprongle");
+        EXPECT_EQ(store->getInt("VOLUMEFX", -1), 255);
+        unsetenv("SPRONGLE_HOME");
+    }
 }
 
 // A lock that outlasts the game: it ends as usual after a last wait for the store,

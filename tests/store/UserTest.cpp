@@ -441,6 +441,31 @@ TEST_F(UserStore, WritesToALockedStoreAreKeptAndStoredOnceItIsFree)
     expectTable(*again, "", {{"lock", 700}});
 }
 
+// A store in the older rollback-journal mode under another program's exclusive lock
+// cannot even be read: the store starts at once all the same, shows this run's own
+// score, and once the lock is gone stores it and reads what the file held.
+TEST_F(UserStore, AStoreHeldFromTheStartIsReadOnceItOpens)
+{
+    openUser()->addScore("Kept", 1, 500, 0);
+    platform::SqliteDatabase other(dbPath());
+    other.execute("PRAGMA journal_mode=DELETE");
+    other.execute("BEGIN EXCLUSIVE");
+    const auto started = std::chrono::steady_clock::now();
+    const auto user = openUser();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1)) << "the start waited for the lock";
+    EXPECT_EQ(user->getScore(0), -1);
+    EXPECT_EQ(user->addScore("during", 2, 900, 0), 0);
+    user->setInt("EASY", 1);
+    EXPECT_EQ(user->getInt("EASY", 0), 1);
+    other.execute("ROLLBACK");
+    // The table is read again on the store's thread; the limit only keeps a broken
+    // store from hanging the test.
+    for (int i = 0; i < 3000 && user->getScore(1) == -1; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    expectTable(*user, "", {{"during", 900}, {"Kept", 500}});
+    EXPECT_EQ(openUser()->getInt("EASY", 0), 1);
+}
+
 // At the end the store waits a while longer for the lock; a lock that lasts beyond
 // that loses the kept writes, and the player is told which.
 TEST_F(UserStore, WritesStillKeptAtTheEndWaitForTheLockAndAreSaidWhenLost)
