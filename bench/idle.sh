@@ -26,10 +26,6 @@ export SPRONGLE_HOME="$home"
 pid=$!
 trap 'kill $pid 2>/dev/null; rm -rf "$home"' EXIT
 
-# Nanoseconds of CPU used so far by every thread alive now.
-cpu_ns() {
-    cat /proc/$pid/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f\n", s }'
-}
 now_ns() { date +%s%N; }
 
 # The game has started when the loader has started the canvas's two threads: three
@@ -51,6 +47,17 @@ declare -A before
 snapshot() {
     for t in /proc/$pid/task/*; do before[$(basename "$t")]=$(awk '{print $1}' "$t/schedstat" 2>/dev/null || echo 0); done
 }
+# Nanoseconds of CPU used since snapshot by the threads alive now: a thread that ended
+# meanwhile (SDL's sound thread, when the sound device is let go) is left out rather
+# than taking its whole past off the sum.
+used_ns() {
+    local used=0 id
+    for t in /proc/$pid/task/*; do
+        id=$(basename "$t")
+        used=$((used + $(awk '{print $1}' "$t/schedstat" 2>/dev/null || echo 0) - ${before[$id]:-0}))
+    done
+    echo "$used"
+}
 per_thread() {
     local out="" id used
     for t in /proc/$pid/task/*; do
@@ -63,18 +70,18 @@ per_thread() {
 
 sleep 0.3
 snapshot
-c0=$(cpu_ns); t0=$(now_ns)
+c0=0; t0=$(now_ns)
 sleep 3.3
-c1=$(cpu_ns); t1=$(now_ns)
+c1=$(used_ns); t1=$(now_ns)
 title_threads=$(per_thread $((t1 - t0)))
 
 # Demo: from 5 s after the start, for demo_seconds.
 wait_until=$((start + 5000000000))
 while [ "$(now_ns)" -lt "$wait_until" ]; do sleep 0.05; done
 snapshot
-c2=$(cpu_ns); t2=$(now_ns)
+c2=0; t2=$(now_ns)
 sleep "$demo_seconds"
-c3=$(cpu_ns); t3=$(now_ns)
+c3=$(used_ns); t3=$(now_ns)
 threads=$(per_thread $((t3 - t2)))
 kill $pid 2>/dev/null || true
 wait $pid 2>/dev/null || true

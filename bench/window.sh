@@ -36,21 +36,22 @@ command -v Xvfb >/dev/null || { echo "window.sh: Xvfb is not installed" >&2; exi
 . "$here/xgame.sh"
 xgame_server 170 "$screen"
 
-cpu_ns() {
-    cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f\n", s }'
-}
 now_ns() { date +%s%N; }
-# Percent of one core that each pid used over the next $1 seconds, in order.
+# Percent of one core that each pid used over the next $1 seconds, in order: each
+# thread's CPU time over the span (xgame_thread_ns), summed. A thread that ends
+# meanwhile (SDL's sound thread, when the sound device is let go) is left out rather
+# than taking its whole past off the sum.
 measure() {
     local seconds=$1; shift
-    local before=() p t0 t1 out=""
-    for p in "$@"; do before+=("$(cpu_ns "$p")"); done
+    local p t0 t1 out="" i=0
+    for p in "$@"; do xgame_thread_ns "$p" >"$work/cpu.$i"; i=$((i + 1)); done
     t0=$(now_ns)
     sleep "$seconds"
     t1=$(now_ns)
-    local i=0
+    i=0
     for p in "$@"; do
-        out+=$(awk -v a="${before[$i]}" -v b="$(cpu_ns "$p")" -v w=$((t1 - t0)) 'BEGIN { printf "%.2f ", 100 * (b - a) / w }')
+        out+=$(xgame_thread_ns "$p" | awk -v w=$((t1 - t0)) 'NR == FNR { was[$1] = $2; next }
+            { used += $2 - was[$1] } END { printf "%.2f ", 100 * used / w }' "$work/cpu.$i" -)
         i=$((i + 1))
     done
     echo "$out"

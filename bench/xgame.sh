@@ -42,6 +42,14 @@ xgame_window() {
     return 1
 }
 
+# "tid nanoseconds" of CPU time for every thread of process $1 alive now.
+xgame_thread_ns() {
+    local t
+    for t in /proc/"$1"/task/*; do
+        printf '%s %s\n' "$(basename "$t")" "$(awk '{ print $1 }' "$t/schedstat" 2>/dev/null || echo 0)"
+    done
+}
+
 # Waits until the game with pid $1 has started: the loader has started the canvas's two
 # threads, so three of the program's own (main, input, render) run.
 xgame_started() {

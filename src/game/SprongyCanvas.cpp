@@ -103,7 +103,7 @@ void SprongyCanvas::endGame(bool record) { flow.endGame(record); }
 
 bool SprongyCanvas::mayRunAhead() {
     lang::Synchronized guard(this, true);
-    return playReady && flow.state == kPaused;
+    return playReady && (flow.state == kPaused || flow.state == kTitle);
 }
 
 void SprongyCanvas::pause() {

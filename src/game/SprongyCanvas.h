@@ -50,7 +50,8 @@ public:
     bool instanceOf(const char* className) const override;
     bool keyDown(Event* e, int key) override;
     void pause() override;
-    // Paused, nothing runs but the pictures: the frame loop may take its steps ahead.
+    // On the title and paused no clock of play runs, only the pictures: the frame loop
+    // may take its steps ahead.
     bool mayRunAhead() override;
     // Also builds the board from the data file's numbers.
     void init(const lang::String& directory, lang::Object* owner, const lang::String& dataFileName,
