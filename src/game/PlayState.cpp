@@ -238,12 +238,14 @@ bool PlayState::togglePause() {
         return false;
     }
     pauseOn_ = true;
+    selection_ = Cell();
     pausedState_ = state_;
     state_ = kPaused;
     return true;
 }
 
 void PlayState::openPanel(Panel panel) {
+    if (panel != Panel::kScores && panel != Panel::kConfirm) selection_ = Cell();
     switch (panel) {
     case Panel::kMenu:
     case Panel::kOptions:

@@ -101,11 +101,13 @@ public:
     int chooseMusic();
     int musicIndex() const { return musicIndex_; }
 
-    // Answers whether the game is paused now.
+    // Answers whether the game is paused now. Pausing ends the selection: the board is not
+    // shown while the clock stands still.
     bool togglePause();
     // A panel opened over the running game or the title returns to where it was opened.
     void rememberReturn() { panelReturnState_ = state_; }
     // The menu and the options open over where they were opened from, closing the others.
+    // A panel over the board ends the selection.
     void openPanel(Panel panel);
     // Closing the menu or the options goes back to where they were opened, a running game
     // staying paused: answers true when that game should run on.

@@ -239,11 +239,16 @@ public:
 
     // Lines fly out on the board as it stands, as if a move had just been made; with the
     // level's target met when `targetMet`.
-    void cascadeFromHere(bool targetMet) {
+    void cascadeFromHere(bool targetMet, bool fallFirst = false) {
         PlayState& play = flow.state();
         if (targetMet) play.takeFromBallsToClear(play.ballsToClear());
-        play.setMoved(false);
+        play.setMoved(fallFirst);
         play.beginCascade();
+    }
+    std::string dump() {
+        std::string json;
+        appendDumpFields(json);
+        return json;
     }
 
     using SprongyCanvas::input;
@@ -412,6 +417,34 @@ TEST_F(Play, SelectionRules) {
     canvas->sounds.clear();
     canvas->clickCell(ca, ha);
     EXPECT_EQ(canvas->sounds, (std::vector<int>{PlayLayout::kRefusedSound}));
+}
+
+// A ball selected while the board is busy can fall away or fly out from under its ring.
+TEST_F(Play, ASelectedBallThatLeavesItsCellTakesTheRingWithIt) {
+    struct Case {
+        const char* what;
+        int gapC, gapH;  // the cell that empties
+        bool stays;
+    };
+    // Balls fall on the slant: (3, 5) takes its ball from (2, 6).
+    const Case cases[] = {
+        {"the cell it falls into empties", 3, 5, false},
+        {"a cell above it empties", 2, 8, true},
+    };
+    for (const Case& tc : cases) {
+        startSettledGame();
+        const int c = 2, h = 6;
+        canvas->clickCell(c, h);
+        ASSERT_NE(canvas->dump().find("\"selectionShown\":[2,6]"), std::string::npos) << tc.what;
+        board().setCell(tc.gapC, tc.gapH, Board::kEmpty);
+        canvas->cascadeFromHere(false, true);
+        canvas->step();
+        const std::string dump = canvas->dump();
+        const std::string expected = tc.stays ? "[2,6]" : "null";
+        EXPECT_NE(dump.find("\"selected\":" + expected), std::string::npos) << tc.what << dump;
+        EXPECT_NE(dump.find("\"selectionShown\":" + expected), std::string::npos) << tc.what << dump;
+        canvas->endGame(false);
+    }
 }
 
 TEST_F(Play, WarningsSoundOnScheduleAndTimeRunsOutToGameOver) {
