@@ -419,6 +419,46 @@ TEST_F(Play, SelectionRules) {
     EXPECT_EQ(canvas->sounds, (std::vector<int>{PlayLayout::kRefusedSound}));
 }
 
+// What the player does with a ball in hand, and whether the ring stays on it.
+TEST_F(Play, TheRingGoesWithTheSelectionWhateverEndsIt) {
+    constexpr int kAutoMoveSlot = 26;
+    constexpr int kPauseSlot = 29;
+    constexpr int kMenuSlot = 33;
+    constexpr int kInstructionsSlot = 31;
+    auto pressButton = [&](int slot) {
+        ButtonSprite* b = canvas->button(slot);
+        canvas->pressAt(b->getX() + 5, b->getY() + 5);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(int c, int h)> act;
+        bool stays;
+    };
+    const Case cases[] = {
+        {"a click on a neighbour swaps", [&](int c, int h) { canvas->clickCell(c, h + 2); }, false},
+        {"a second click on it", [&](int c, int h) { canvas->clickCell(c, h); }, false},
+        {"a click on a ball far off", [&](int c, int h) { canvas->clickCell((c + 4) % kColumns, h); }, false},
+        {"a click off the board", [&](int, int) { canvas->pressAt(5, 5); }, true},
+        {"the automatic move", [&](int, int) { pressButton(kAutoMoveSlot); }, false},
+        {"a pause", [&](int, int) { pressButton(kPauseSlot); }, false},
+        {"the menu", [&](int, int) { pressButton(kMenuSlot); }, false},
+        {"the help", [&](int, int) { pressButton(kInstructionsSlot); }, false},
+        {"a new game", [&](int, int) { canvas->startGame(false); }, false},
+    };
+    for (const Case& tc : cases) {
+        startSettledGame();
+        const int c = 2, h = 6;
+        canvas->clickCell(c, h);
+        ASSERT_NE(canvas->dump().find("\"selectionShown\":[2,6]"), std::string::npos) << tc.what;
+        tc.act(c, h);
+        const std::string dump = canvas->dump();
+        const std::string expected = tc.stays ? "[2,6]" : "null";
+        EXPECT_NE(dump.find("\"selected\":" + expected), std::string::npos) << tc.what << dump;
+        EXPECT_NE(dump.find("\"selectionShown\":" + expected), std::string::npos) << tc.what << dump;
+        canvas->endGame(false);
+    }
+}
+
 // A ball selected while the board is busy can fall away or fly out from under its ring.
 TEST_F(Play, ASelectedBallThatLeavesItsCellTakesTheRingWithIt) {
     struct Case {
