@@ -19,13 +19,9 @@ public:
     int stringWidth(const lang::String& s) const;
     int stringWidth(const char* s) const;
 
-    // The font measured; not counted, since the font owns its metrics.
-    Font* getFont() const { return font; }
-
     bool instanceOf(const char* className) const override;
 
 private:
-    Font* font;
     // Kept so that measuring still works if the metrics outlive the font.
     std::shared_ptr<platform::FontFace> face;
     int ascent = 0;
