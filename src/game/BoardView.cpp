@@ -4,12 +4,10 @@
 
 #include "engine/AnimateSprite.h"
 #include "game/Board.h"
-#include "game/GameFlow.h"
-#include "game/PlayScreen.h"
-#include "game/SprongyCanvas.h"
+#include "game/PlaySounds.h"
 #include "game/SprongySprite.h"
-#include "engine/NumberSprite.h"
 #include "resources/PlayLayout.h"
+#include "runtime/Random.h"
 
 namespace {
 
@@ -23,32 +21,44 @@ constexpr int kFillAttempts = 1000;
 
 }  // namespace
 
-BoardView::BoardView(SprongyCanvas& owner) : canvas(owner), screen(owner.screen), flow(owner.flow) {}
+BoardView::BoardView(PlayState& state, PlaySounds& soundSystem, lang::Random& numbers, const PlayLayout& playLayout)
+    : play(state), sounds(soundSystem), random(numbers), layout(playLayout) {}
 
 BoardView::~BoardView() = default;
 
+void BoardView::makeBoard(int columns, int halfRows, int kinds) {
+    kindLimit = kinds;
+    kindSpan = kinds;
+    board_ = std::make_unique<Board>(columns, halfRows, kinds);
+}
+
+void BoardView::dropBoard() { board_.reset(); }
+
+void BoardView::setEasy(bool easy) { kindSpan = easy ? kindLimit - 1 : kindLimit; }
+
+int BoardView::kindsShort() const { return std::max(kindSpan - 1, 0); }
+
 void BoardView::makeBalls(Image* strip) {
     auto prototype = lang::make<SprongySprite>(strip, SprongySprite::kFramesPerKind, 11);
-    const PlayLayout& layout = canvas.layout;
     prototype->setFlightBounds(layout.value(PlayLayout::kFlightFloor), layout.value(PlayLayout::kFlightLeft),
-                               layout.value(PlayLayout::kFlightRight), &canvas);
+                               layout.value(PlayLayout::kFlightRight), this);
     prototype->setVisible(false);
-    int columns = canvas.board->columns();
-    int halfRows = canvas.board->halfRows();
+    int columns = board_->columns();
+    int halfRows = board_->halfRows();
     ballSprites.assign(static_cast<size_t>(columns) * halfRows, nullptr);
     for (int h = 0; h < halfRows; ++h)
         for (int c = 0; c < columns; ++c)
-            if (canvas.board->exists(c, h)) ballSprites[h * columns + c] = lang::adopt(prototype->clone());
-    flyingBalls.clear();
-    for (int i = 0; i < kFlyingBalls; ++i) flyingBalls.push_back(lang::adopt(prototype->clone()));
+            if (board_->exists(c, h)) ballSprites[h * columns + c] = lang::adopt(prototype->clone());
+    flying.clear();
+    for (int i = 0; i < kFlyingBalls; ++i) flying.push_back(lang::adopt(prototype->clone()));
     flyingIndex = 0;
 }
 
-SprongySprite* BoardView::ballSprite(int h, int c) { return ballSprites[h * canvas.board->columns() + c].get(); }
+SprongySprite* BoardView::ballSprite(int h, int c) { return ballSprites[h * board_->columns() + c].get(); }
 
 void BoardView::cellPosition(int h, int c, int& x, int& y) const {
-    const int cellSize = canvas.layout.value(PlayLayout::kCellHeight);
-    const PlayLayout::Place origin = canvas.layout.place(PlayLayout::kBallOrigin);
+    const int cellSize = layout.value(PlayLayout::kCellHeight);
+    const PlayLayout::Place origin = layout.place(PlayLayout::kBallOrigin);
     x = origin.x + (cellSize - 4) * c;
     y = origin.y - (cellSize / 2) * h;
 }
@@ -57,8 +67,8 @@ void BoardView::placeBall(AnimateSprite* sprite, int h, int c, bool glide, int s
     int x, y;
     cellPosition(h, c, x, y);
     if (jitter) {
-        x += canvas.randomGenerator.nextInt(4) - 2;
-        y += canvas.randomGenerator.nextInt(4) - 2;
+        x += random.nextInt(4) - 2;
+        y += random.nextInt(4) - 2;
     }
     if (glide)
         sprite->moveTo(x, y, steps);
@@ -66,15 +76,15 @@ void BoardView::placeBall(AnimateSprite* sprite, int h, int c, bool glide, int s
         sprite->setLocation(x, y);
 }
 
-int BoardView::drawFillKind() { return canvas.randomGenerator.nextInt(kindSpan - 2) + 1 + (kindLimit - kindSpan); }
+int BoardView::drawFillKind() { return random.nextInt(kindSpan - 2) + 1 + (kindLimit - kindSpan); }
 
 int BoardView::drawKind() {
-    if (!noStones) {
+    if (!play.noStones()) {
         // Stones grow likelier with the level and the longer a level lasts.
-        int odds = 10 * flow.level;
-        if (flow.ticksThisLevel > 500) odds += (flow.ticksThisLevel - 500) / 100;
+        int odds = 10 * play.level();
+        if (play.ticksThisLevel() > 500) odds += (play.ticksThisLevel() - 500) / 100;
         odds = std::min(odds, 50);
-        if (canvas.randomGenerator.nextInt(99) < odds) return Board::kStone;
+        if (random.nextInt(99) < odds) return Board::kStone;
     }
     return drawFillKind();
 }
@@ -82,19 +92,19 @@ int BoardView::drawKind() {
 bool BoardView::fillOnce(bool dropIn) {
     int first = 1 + (kindLimit - kindSpan);
     int last = first + std::max(kindSpan - 2, 0);
-    int halfRows = canvas.board->halfRows();
+    int halfRows = board_->halfRows();
     for (int h = 0; h < halfRows; ++h) {
-        for (int c = 0; c < canvas.board->columns(); ++c) {
-            if (!canvas.board->exists(c, h)) continue;
-            canvas.board->clearMark(c, h);
+        for (int c = 0; c < board_->columns(); ++c) {
+            if (!board_->exists(c, h)) continue;
+            board_->clearMark(c, h);
             // With few kinds a cell can be closed to every kind; drawing again would never end.
             bool open = false;
-            for (int k = first; k <= last && !open; ++k) open = !canvas.board->endsLineFromBelow(c, h, k);
+            for (int k = first; k <= last && !open; ++k) open = !board_->endsLineFromBelow(c, h, k);
             if (!open) return false;
             int k;
             do k = drawFillKind();
-            while (canvas.board->endsLineFromBelow(c, h, k));
-            canvas.board->setCell(c, h, k);
+            while (board_->endsLineFromBelow(c, h, k));
+            board_->setCell(c, h, k);
             SprongySprite* ball = ballSprite(h, c);
             ball->stopFlight();
             ball->setFrame(SprongySprite::kFramesPerKind * k);
@@ -112,21 +122,19 @@ bool BoardView::fillOnce(bool dropIn) {
 }
 
 bool BoardView::fillBoard(bool dropIn) {
-    clearSelection();
-    flow.chain = 0;
     for (int attempt = 0; attempt < kFillAttempts; ++attempt)
         if (fillOnce(dropIn) && countMoves() > 0) return true;
     return false;
 }
 
 void BoardView::blinkStep() {
-    for (int h = 0; h < canvas.board->halfRows(); ++h) {
-        for (int c = 0; c < canvas.board->columns(); ++c) {
-            if (!canvas.board->exists(c, h) || canvas.board->cell(c, h) != kBlinkingKind) continue;
+    for (int h = 0; h < board_->halfRows(); ++h) {
+        for (int c = 0; c < board_->columns(); ++c) {
+            if (!board_->exists(c, h) || board_->cell(c, h) != kBlinkingKind) continue;
             SprongySprite* ball = ballSprite(h, c);
             int f = ball->getFrame();
             if (f >= kBlinkingKind * SprongySprite::kFramesPerKind && f < kBlinkFirst) {
-                if (canvas.randomGenerator.nextInt(kBlinkFirst) == 0) ball->setFrame(kBlinkFirst);
+                if (random.nextInt(kBlinkFirst) == 0) ball->setFrame(kBlinkFirst);
             } else {
                 ball->setFrame(f == kBlinkLast ? kBlinkingKind * SprongySprite::kFramesPerKind : f + 1);
             }
@@ -135,13 +143,14 @@ void BoardView::blinkStep() {
 }
 
 void BoardView::placeAllBalls(bool jitter) {
-    for (int h = 0; h < canvas.board->halfRows(); ++h)
-        for (int c = 0; c < canvas.board->columns(); ++c)
-            if (canvas.board->exists(c, h)) placeBall(ballSprite(h, c), h, c, false, 0, jitter);
+    for (int h = 0; h < board_->halfRows(); ++h)
+        for (int c = 0; c < board_->columns(); ++c)
+            if (board_->exists(c, h)) placeBall(ballSprite(h, c), h, c, false, 0, jitter);
 }
 
-void BoardView::swapBalls() {
-    if (!flow.demo) canvas.playSound(PlayLayout::kSwapSound + canvas.randomGenerator.nextInt(2));
+void BoardView::swapBalls(PlayState::Cell a, PlayState::Cell b) {
+    if (!play.demo()) sounds.playEffect(PlayLayout::kSwapSound + random.nextInt(2));
+    const int c1 = a.c, h1 = a.h, c2 = b.c, h2 = b.h;
     SprongySprite* first = ballSprite(h1, c1);
     SprongySprite* second = ballSprite(h2, c2);
     int frame = first->getFrame();
@@ -149,9 +158,9 @@ void BoardView::swapBalls() {
     second->setFrame(frame);
     first->setSpinMode(SprongySprite::kRoll);
     second->setSpinMode(SprongySprite::kRoll);
-    int value = canvas.board->cell(c1, h1);
-    canvas.board->setCell(c1, h1, canvas.board->cell(c2, h2));
-    canvas.board->setCell(c2, h2, value);
+    int value = board_->cell(c1, h1);
+    board_->setCell(c1, h1, board_->cell(c2, h2));
+    board_->setCell(c2, h2, value);
     // Each sprite stays with its cell but starts where the other ball was.
     placeBall(second, h1, c1, false, 0, false);
     placeBall(first, h2, c2, false, 0, false);
@@ -160,33 +169,33 @@ void BoardView::swapBalls() {
 }
 
 int BoardView::detectLines(int limit) {
-    return canvas.board->detectLines(limit, [this](int c, int h) { return ballSprite(h, c)->isBusy(); });
+    return board_->detectLines(limit, [this](int c, int h) { return ballSprite(h, c)->isBusy(); });
 }
 
 void BoardView::launchMarked() {
-    for (auto& marker : screen.hintMarkers) marker->setVisible(false);
-    for (int h = 0; h < canvas.board->halfRows(); ++h) {
-        for (int c = 0; c < canvas.board->columns(); ++c) {
-            if (!canvas.board->exists(c, h) || !canvas.board->marked(c, h)) continue;
-            SprongySprite* flying = flyingBalls[flyingIndex].get();
-            flyingIndex = (flyingIndex + 1) % kFlyingBalls;
+    play.hideHint();
+    for (int h = 0; h < board_->halfRows(); ++h) {
+        for (int c = 0; c < board_->columns(); ++c) {
+            if (!board_->exists(c, h) || !board_->marked(c, h)) continue;
             SprongySprite* ball = ballSprite(h, c);
-            placeBall(flying, h, c, false, 0, false);
-            flying->setVisible(true);
-            flying->setFrame(ball->getFrame());
-            flying->setSpinMode(canvas.randomGenerator.nextInt(3));
-            bool right = canvas.randomGenerator.nextInt(1) == 0;
-            bool down = canvas.randomGenerator.nextInt(1) == 0;
-            int vy = (canvas.randomGenerator.nextInt(5) + 4) * (down ? 1 : -1);
-            int vx = (canvas.randomGenerator.nextInt(10) + 3) * (right ? 1 : -1);
-            flying->launch(vx, vy, true);
-            canvas.board->setCell(c, h, Board::kEmpty);
+            SprongySprite* out = flying[flyingIndex].get();
+            flyingIndex = (flyingIndex + 1) % kFlyingBalls;
+            placeBall(out, h, c, false, 0, false);
+            out->setVisible(true);
+            out->setFrame(ball->getFrame());
+            out->setSpinMode(random.nextInt(3));
+            bool right = random.nextInt(1) == 0;
+            bool down = random.nextInt(1) == 0;
+            int vy = (random.nextInt(5) + 4) * (down ? 1 : -1);
+            int vx = (random.nextInt(10) + 3) * (right ? 1 : -1);
+            out->launch(vx, vy, true);
+            board_->setCell(c, h, Board::kEmpty);
             ball->setVisible(false);
-            canvas.board->clearMark(c, h);
-            deselectIf(c, h);
+            board_->clearMark(c, h);
+            play.ballLeft({c, h});
         }
     }
-    canvas.board->clearMarkedTotal();
+    board_->clearMarkedTotal();
 }
 
 void BoardView::ballFell(int c, int h, int fromC, int fromH, int steps) {
@@ -195,7 +204,7 @@ void BoardView::ballFell(int c, int h, int fromC, int fromH, int steps) {
     ball->setFrame(source->getFrame());
     ball->setSpinMode(SprongySprite::kRoll);
     ball->setLocation(source->getX(), source->getY());
-    deselectIf(fromC, fromH);
+    play.ballLeft({fromC, fromH});
     source->setVisible(false);
     placeBall(ball, h, c, true, steps, false);
     ball->setVisible(true);
@@ -206,43 +215,29 @@ int BoardView::ballEntered(int c, int h, int steps) {
     SprongySprite* ball = ballSprite(h, c);
     ball->setFrame(SprongySprite::kFramesPerKind * value);
     // New balls come in from above the board and one column to the left.
-    placeBall(ball, canvas.board->halfRows(), c - 1, false, 0, false);
+    placeBall(ball, board_->halfRows(), c - 1, false, 0, false);
     placeBall(ball, h, c, true, steps, false);
     ball->setVisible(true);
     return value;
 }
 
-bool BoardView::dropStep() {
-    Board::Pass pass = canvas.board->fallAndRefill(*this, noStones);
-    moved = pass.moved;
-    if (moved && !flow.demo) canvas.playSound(PlayLayout::kFellSound + canvas.randomGenerator.nextInt(2));
-    if (detectLines(pass.limit) == 0) return moved;
-    // Balls that fell into a line: a cascade.
-    flow.takeFromBallsToClear(canvas.board->markedTotal());
-    if (!flow.demo) canvas.playSound(PlayLayout::kLinesSound);
-    flow.chain += 1;
-    flow.chainBonus();
-    launchMarked();
-    moved = true;
-    return true;
+int BoardView::fallStep() {
+    Board::Pass pass = board_->fallAndRefill(*this, play.noStones());
+    play.setMoved(pass.moved);
+    if (pass.moved && !play.demo()) sounds.playEffect(PlayLayout::kFellSound + random.nextInt(2));
+    return detectLines(pass.limit);
 }
 
 int BoardView::countMoves() {
-    int count = canvas.board->countMoves(canvas.randomGenerator);
-    if (count == 0) {
-        for (auto& marker : screen.hintMarkers) marker->setVisible(false);
-    } else {
-        screen.movesDisplay->setValue(count);
-        // Game over hides the counter; the next count brings it back.
-        screen.movesDisplay->setVisible(true);
-    }
+    int count = board_->countMoves(random);
+    play.movesCounted(count);
     return count;
 }
 
 bool BoardView::allAtRest() {
-    for (int h = 0; h < canvas.board->halfRows(); ++h) {
-        for (int c = 0; c < canvas.board->columns(); ++c) {
-            if (!canvas.board->exists(c, h) || canvas.board->cell(c, h) == Board::kEmpty) continue;
+    for (int h = 0; h < board_->halfRows(); ++h) {
+        for (int c = 0; c < board_->columns(); ++c) {
+            if (!board_->exists(c, h) || board_->cell(c, h) == Board::kEmpty) continue;
             SprongySprite* ball = ballSprite(h, c);
             if (ball->getX() != ball->getTargetX() || ball->getY() != ball->getTargetY()) return false;
         }
@@ -250,42 +245,22 @@ bool BoardView::allAtRest() {
     return true;
 }
 
-void BoardView::deselectIf(int c, int h) {
-    if (c == c1 && h == h1 && !nothingSelected) {
-        nothingSelected = true;
-        c1 = -1;
-        h1 = -1;
-        screen.selectionMarker->setVisible(false);
-    }
-}
-
-void BoardView::clearSelection() {
-    c1 = h1 = c2 = h2 = -1;
-    nothingSelected = true;
-}
-
-void BoardView::cascadeStep() {
-    launchMarked();
-    moved = false;
-    dropStep();
-}
-
 void BoardView::launchAll() {
-    bool bounce = canvas.randomGenerator.nextInt(1) == 0;
-    for (int h = 0; h < canvas.board->halfRows(); ++h) {
-        for (int c = 0; c < canvas.board->columns(); ++c) {
-            if (!canvas.board->exists(c, h)) continue;
-            bool right = canvas.randomGenerator.nextInt(1) == 0;
-            bool down = canvas.randomGenerator.nextInt(1) == 0;
-            int vy = (canvas.randomGenerator.nextInt(19) + 3) * (down ? 1 : -1);
-            int vx = (canvas.randomGenerator.nextInt(7) + 3) * (right ? 1 : -1);
+    bool bounce = random.nextInt(1) == 0;
+    for (int h = 0; h < board_->halfRows(); ++h) {
+        for (int c = 0; c < board_->columns(); ++c) {
+            if (!board_->exists(c, h)) continue;
+            bool right = random.nextInt(1) == 0;
+            bool down = random.nextInt(1) == 0;
+            int vy = (random.nextInt(19) + 3) * (down ? 1 : -1);
+            int vx = (random.nextInt(7) + 3) * (right ? 1 : -1);
             ballSprite(h, c)->launch(vx, vy, bounce);
         }
     }
 }
 
 void BoardView::stopFlyingBalls() {
-    for (auto& ball : flyingBalls) {
+    for (auto& ball : flying) {
         ball->stopFlight();
         ball->setVisible(false);
     }
@@ -293,14 +268,18 @@ void BoardView::stopFlyingBalls() {
 
 void BoardView::slideBallsOut() {
     // Two cells below the lowest ball's bottom edge.
-    const int cellSize = canvas.layout.value(PlayLayout::kCellHeight);
-    int floor = (canvas.layout.place(PlayLayout::kBallOrigin).y + cellSize - 1) + 2 * cellSize;
-    for (int c = 0; c < canvas.board->columns(); ++c) {
-        for (int h = 0; h < canvas.board->halfRows(); ++h) {
-            if (!canvas.board->exists(c, h)) continue;
+    const int cellSize = layout.value(PlayLayout::kCellHeight);
+    int floor = (layout.place(PlayLayout::kBallOrigin).y + cellSize - 1) + 2 * cellSize;
+    for (int c = 0; c < board_->columns(); ++c) {
+        for (int h = 0; h < board_->halfRows(); ++h) {
+            if (!board_->exists(c, h)) continue;
             SprongySprite* ball = ballSprite(h, c);
             // The lower balls leave first.
             if (ball->isVisible()) ball->moveTo(ball->getX(), floor, 2 * (h + 1));
         }
     }
+}
+
+void BoardView::ballBounced() {
+    if (!play.demo()) sounds.playEffect(PlayLayout::kFloorSound + random.nextInt(2));
 }

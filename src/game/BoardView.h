@@ -1,70 +1,80 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
+#include "game/BounceListener.h"
 #include "game/DropListener.h"
+#include "game/PlayState.h"
 #include "runtime/Ref.h"
 
 class AnimateSprite;
-class GameFlow;
+class Board;
 class Image;
-class PlayScreen;
-class SprongyCanvas;
+class PlayLayout;
+class PlaySounds;
 class SprongySprite;
 
-// The board as the player sees it: a ball picture for every cell and the balls flying
-// off, where each cell stands on the screen, filling, swapping, blinking and dropping
-// the pictures along with the board's values, and the ball the player has selected.
-class BoardView : private DropListener {
-public:
-    explicit BoardView(SprongyCanvas& owner);
-    ~BoardView();
+namespace lang {
+class Random;
+}
 
+// The board as the player sees it: the board's values, a ball picture for every cell and
+// the balls flying off, where each cell stands on the screen, filling, swapping, blinking
+// and dropping the pictures along with the values. A ball that leaves its cell ends a
+// selection on it.
+class BoardView : private DropListener, private BounceListener {
+public:
+    BoardView(PlayState& play, PlaySounds& sounds, lang::Random& random, const PlayLayout& layout);
+    ~BoardView() override;
+
+    // The board of the data file's size; the easy option takes one kind out of the fill.
+    void makeBoard(int columns, int halfRows, int kindLimit);
+    // Without a board nothing can be played: the data file's is not playable.
+    void dropBoard();
+    Board* board() { return board_.get(); }
+    void setEasy(bool easy);
     // A picture for every cell of the board and the flying balls, all from one strip.
     void makeBalls(Image* strip);
+    const std::vector<lang::Ref<SprongySprite>>& restingBalls() const { return ballSprites; }
+    const std::vector<lang::Ref<SprongySprite>>& flyingBalls() const { return flying; }
 
     SprongySprite* ballSprite(int h, int c);
     void cellPosition(int h, int c, int& x, int& y) const;
-    void placeBall(AnimateSprite* sprite, int h, int c, bool glide, int steps, bool jitter);
-    int drawKind();
-    int drawFillKind();
+    // The most kinds a fill can draw on, and how many below it fail to fill a board.
+    int kindsShort() const;
     bool fillBoard(bool dropIn);
-    bool fillOnce(bool dropIn);
     void blinkStep();
     void placeAllBalls(bool jitter);
-    void swapBalls();
+    void swapBalls(PlayState::Cell first, PlayState::Cell second);
     int detectLines(int limit);
     void launchMarked();
-    bool dropStep();
+    // One gravity pass: balls fall and new ones enter. Answers how many balls it lined up.
+    int fallStep();
     int countMoves();
     bool allAtRest();
-    void deselectIf(int c, int h);
-    void clearSelection();
-    void cascadeStep();
     void launchAll();
     void stopFlyingBalls();
     void slideBallsOut();
 
+private:
+    void placeBall(AnimateSprite* sprite, int h, int c, bool glide, int steps, bool jitter);
+    int drawKind();
+    int drawFillKind();
+    bool fillOnce(bool dropIn);
+    void ballFell(int c, int h, int fromC, int fromH, int steps) override;
+    int ballEntered(int c, int h, int steps) override;
+    void ballBounced() override;
+
+    PlayState& play;
+    PlaySounds& sounds;
+    lang::Random& random;
+    const PlayLayout& layout;
+    std::unique_ptr<Board> board_;
     std::vector<lang::Ref<SprongySprite>> ballSprites;
-    std::vector<lang::Ref<SprongySprite>> flyingBalls;
+    std::vector<lang::Ref<SprongySprite>> flying;
     int flyingIndex = 0;
     // The kinds a fill draws from: kindSpan of them below kindLimit.
     int kindSpan = 0;
     int kindLimit = 0;
-
-    // The pending swap and the selection.
-    int c1 = -1, h1 = -1, c2 = -1, h2 = -1;
-    bool nothingSelected = true;
-
-    // The last pass moved a ball; the refill makes no stones while a dead board clears.
-    bool moved = false;
-    bool noStones = false;
-
-private:
-    void ballFell(int c, int h, int fromC, int fromH, int steps) override;
-    int ballEntered(int c, int h, int steps) override;
-
-    SprongyCanvas& canvas;
-    PlayScreen& screen;
-    GameFlow& flow;
 };

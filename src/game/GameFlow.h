@@ -1,73 +1,42 @@
 #pragma once
 
-#include "resources/PlayLayout.h"
+#include "game/PlayState.h"
 
 class BoardView;
-class PlayAutomation;
-class PlayInput;
+class PlayHost;
+class PlayLayout;
 class PlayScreen;
-class SprongyCanvas;
+class PlaySounds;
 
-// The course of a game: the state of play and its frame step, levels, score and popups,
-// the time bar, the banners, pausing, and which panel is open.
+// The course of a game: the play state and its frame step, levels, score and popups,
+// the time bar, the music, pausing, and the panels. What changes the play in more than
+// the state (the board, the sounds, the popups) is done here once, for the player's
+// input and the demo alike.
 class GameFlow {
 public:
-    explicit GameFlow(SprongyCanvas& owner);
+    GameFlow(BoardView& view, PlayScreen& screen, PlaySounds& sounds, PlayHost& host);
 
-    // A game is on and its clock runs.
-    static bool isRunning(int state);
+    const PlayState& state() const { return play; }
+    PlayState& state() { return play; }
 
+    // The play screen is built: the title.
+    void loaded();
     void step();
     void startGame(bool demoGame);
     void endGame(bool record);
-    void gameOver();
-    void nextLevel();
-    void fillFailed();
-    void waitForMove();
-    void takeFromBallsToClear(int balls);
-    void setMusic(bool on);
-    void scoreLines();
-    void chainBonus();
-    void drawTimeBar();
     void togglePause();
-    void showHighScores(bool on);
-    void showInstructions(bool on);
-    void showMenu(bool on);
-    void showOptions(bool on);
     void toggleSound();
-    // The demo gives the screen back to the player.
-    void endDemo();
-    // The demo's caption and the pause picture's "press any key" follow what is shown.
-    void syncCaptions();
-
-    // The state of play, open to the canvas's other parts and to tests that set up a position.
-    int state = 0;  // the title
-    int score = 0;
-    int level = 0;
-    int timeLeft = 0;
-    int timeLimit = 0;
-    // The clock: a time unit every framesPerTick frames.
-    int framesPerTick = 12;
-    int tickCountdown = 0;
-    int prevTimeLeft = 0;
-    int ticksThisLevel = 0;
-    int ballsToClear = 0;
-    int chain = 0;
-    int timeBar = 0;
-    // Frames left of what is on show.
-    int popupCountdown = 0;
-    int blinkCountdown = 3;
-    int levelEndCountdown = 0;
-    int gameOverCountdown = 0;
-    int noMoveCountdown = 0;
-    int idleFrames = 0;
-    int demoWait = 0;
-    // Where a pause and an open panel go back to.
-    int pausedState = 0;
-    int panelReturnState = 0;
-    int musicIndex = PlayLayout::kFirstMusic;  // until a game sets it
-    bool demo = false;
-    bool easy = false;
+    // A swap of two neighbours begins, by the player's hand or the hint's.
+    void beginSwap(PlayState::Cell first, PlayState::Cell second);
+    // The move the hint shows; the player's own once per level.
+    void playHint();
+    void autoMove();
+    // A panel opened from a running game pauses it; the menu and the options go back to
+    // where they were opened, and a game that was running runs on.
+    void openPanel(PlayState::Panel panel);
+    void closePanel(PlayState::Panel panel);
+    // The options panel closes to show the scores; a running game stays paused under them.
+    void showScoresFromOptions();
 
 private:
     void stepWaiting();
@@ -77,16 +46,22 @@ private:
     void stepLevelEnd();
     void stepLevelStart();
     void stepGameOver();
+    void gameOver();
     void beginLevelEnd();
-    void showPopup(int points, int x, int y, bool floating);
+    void waitForMove();
+    bool fillBoard(bool dropIn);
+    void fillFailed();
+    void cascadeStep();
+    bool dropStep();
+    void takeLines();
+    void setMusic(bool on);
+    void scoreLines();
+    void chainBonus();
     void popupAtFirstMarked(int points);
-    void fillTimeBar();
-    void growTimeBar();
-    void shrinkTimeBar();
 
-    SprongyCanvas& canvas;
-    PlayScreen& screen;
+    PlayState play;
     BoardView& view;
-    PlayInput& input;
-    PlayAutomation& automation;
+    PlayScreen& screen;
+    PlaySounds& sounds;
+    PlayHost& host;
 };

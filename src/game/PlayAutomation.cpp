@@ -13,13 +13,12 @@
 #include "game/KeyCursor.h"
 #include "game/PlayInput.h"
 #include "game/PlayScreen.h"
-#include "game/SprongyCanvas.h"
+#include "game/PlaySounds.h"
 #include "game/SprongySprite.h"
 #include "graphics/Point.h"
 #include "platform/CodePage.h"
 #include "resources/PlayLayout.h"
 #include "runtime/String.h"
-#include "runtime/Synchronized.h"
 #include "screens/ConfirmPanel.h"
 #include "screens/HighScoreSprite.h"
 #include "screens/InstructDialog.h"
@@ -27,7 +26,9 @@
 #include "store/User.h"
 #include "window/Event.h"
 
-using enum SprongyCanvas::State;
+using enum PlayState::State;
+using Cell = PlayState::Cell;
+using Panel = PlayState::Panel;
 
 namespace {
 
@@ -68,92 +69,72 @@ void appendButton(std::string& json, bool& first, const char* name, ButtonSprite
             std::to_string(button->getState()) + "]";
 }
 
-}  // namespace
+std::string cellJson(Cell cell) { return "[" + std::to_string(cell.c) + "," + std::to_string(cell.h) + "]"; }
 
-PlayAutomation::PlayAutomation(SprongyCanvas& owner)
-    : canvas(owner), screen(owner.screen), view(owner.view), flow(owner.flow), input(owner.input) {}
-
-void PlayAutomation::postAction(const char* text) {
-    auto message = lang::make<Event>(&canvas, Event::ACTION_EVENT, lang::make<lang::String>(text).get());
-    canvas.postEvent(message.get());
+// A number of the side panel as it shows it; empty while it is hidden.
+std::string displayJson(NumberSprite* display) {
+    return display && display->isVisible() && display->getLayoutUnits() > 0 ? "\"" + std::to_string(display->getValue()) + "\"" : "\"\"";
 }
 
+}  // namespace
+
+PlayAutomation::PlayAutomation(GameFlow& gameFlow, PlayScreen& playScreen, BoardView& boardView, PlayInput& playInput,
+                               PlaySounds& soundSystem)
+    : flow(gameFlow), screen(playScreen), view(boardView), input(playInput), sounds(soundSystem) {}
+
 void PlayAutomation::onAction(Event* e) {
-    lang::Synchronized guard(&canvas, true);
     lang::Object* arg = e->arg.get();
     if (!arg || !arg->instanceOf("String")) return;
     auto* text = static_cast<lang::String*>(arg);
     if (text->equals("AUTOMOVE")) {
-        if (flow.demo) performHint();
-    } else if (text->equals("STARTDEMO") && flow.state == kTitle) {
+        if (flow.state().demo()) flow.playHint();
+    } else if (text->equals("STARTDEMO") && flow.state().state() == kTitle) {
         flow.startGame(true);
     }
 }
 
-void PlayAutomation::showHint() {
-    const int cells[2][2] = {{canvas.board->hintC1(), canvas.board->hintH1()},
-                             {canvas.board->hintC2(), canvas.board->hintH2()}};
-    for (int i = 0; i < 2; ++i) {
-        SprongySprite* ball = view.ballSprite(cells[i][1], cells[i][0]);
-        screen.hintMarkers[i]->setLocation(ball->getX() + SprongyCanvas::kMarkerDx,
-                                           ball->getY() + SprongyCanvas::kMarkerDy);
-        screen.hintMarkers[i]->setVisible(true);
-    }
-}
-
-void PlayAutomation::performHint() {
-    view.nothingSelected = true;
-    screen.selectionMarker->setVisible(false);
-    for (auto& marker : screen.hintMarkers) marker->setVisible(false);
-    flow.state = kSwapping;
-    view.c1 = canvas.board->hintC1();
-    view.h1 = canvas.board->hintH1();
-    view.c2 = canvas.board->hintC2();
-    view.h2 = canvas.board->hintH2();
-    view.swapBalls();
-}
-
-void PlayAutomation::appendDumpFields(std::string& json) {
-    lang::Synchronized guard(&canvas, true);
-    appendPlayFields(json);
+void PlayAutomation::appendDumpFields(std::string& json, bool built) {
+    appendPlayFields(json, built);
     appendBoardFields(json);
-    appendButtonFields(json);
+    appendButtonFields(json, built);
     appendPanelFields(json);
+    if (built) appendShownFields(json);
 }
 
 // The state of play, the score and the move in hand.
-void PlayAutomation::appendPlayFields(std::string& json) {
-    appendField(json, "state", flow.state);
-    appendField(json, "score", flow.score);
-    appendField(json, "shown", screen.scoreDisplay ? screen.scoreDisplay->getValue() : 0);
-    appendField(json, "level", flow.level);
-    appendField(json, "timeLeft", flow.timeLeft);
-    appendField(json, "ballsToClear", flow.ballsToClear);
-    appendField(json, "chain", flow.chain);
-    appendField(json, "moveCount", canvas.board ? canvas.board->moveCount() : 0);
-    if (canvas.board) {
+void PlayAutomation::appendPlayFields(std::string& json, bool built) {
+    const PlayState& play = flow.state();
+    Board* board = view.board();
+    appendField(json, "state", play.state());
+    appendField(json, "score", play.score());
+    appendField(json, "shown", built ? play.shownScore() : 0);
+    appendField(json, "level", play.level());
+    appendField(json, "timeLeft", play.timeLeft());
+    appendField(json, "ballsToClear", play.ballsToClear());
+    appendField(json, "chain", play.chain());
+    appendField(json, "moveCount", board ? board->moveCount() : 0);
+    if (board) {
         appendField(json, "hint",
-                    "[" + std::to_string(canvas.board->hintC1()) + "," + std::to_string(canvas.board->hintH1()) + "," +
-                        std::to_string(canvas.board->hintC2()) + "," + std::to_string(canvas.board->hintH2()) + "]");
+                    "[" + std::to_string(board->hintC1()) + "," + std::to_string(board->hintH1()) + "," +
+                        std::to_string(board->hintC2()) + "," + std::to_string(board->hintH2()) + "]");
     } else {
         appendField(json, "hint", "[-1,-1,-1,-1]");
     }
-    appendField(json, "demo", flow.demo ? "true" : "false");
-    appendField(json, "easy", flow.easy ? "true" : "false");
-    appendField(json, "selected",
-                view.nothingSelected ? std::string("null")
-                                     : "[" + std::to_string(view.c1) + "," + std::to_string(view.h1) + "]");
+    appendField(json, "demo", play.demo() ? "true" : "false");
+    appendField(json, "easy", play.easy() ? "true" : "false");
+    appendField(json, "selected", play.selected() ? cellJson(play.selection()) : std::string("null"));
 }
 
 void PlayAutomation::appendBoardFields(std::string& json) {
-    appendField(json, "columns", canvas.board ? canvas.board->columns() : 0);
-    appendField(json, "halfRows", canvas.board ? canvas.board->halfRows() : 0);
+    Board* board = view.board();
+    appendField(json, "columns", board ? board->columns() : 0);
+    appendField(json, "halfRows", board ? board->halfRows() : 0);
     std::string cells = "[";
-    for (int c = 0; canvas.board && c < canvas.board->columns(); ++c) {
+    for (int c = 0; board && c < board->columns(); ++c) {
         cells += c ? ",[" : "[";
-        for (int h = 0; h < canvas.board->halfRows(); ++h) {
+        for (int h = 0; h < board->halfRows(); ++h) {
             if (h) cells += ",";
-            cells += canvas.board->exists(c, h) ? std::to_string(canvas.board->cell(c, h)) : "null";
+            cells += board->exists(c, h) ? std::to_string(board->cell(c, h)) : "null";
         }
         cells += "]";
     }
@@ -161,9 +142,9 @@ void PlayAutomation::appendBoardFields(std::string& json) {
 }
 
 // Where the buttons stand and in which state, the keyboard cursor, and the focus.
-void PlayAutomation::appendButtonFields(std::string& json) {
+void PlayAutomation::appendButtonFields(std::string& json, bool built) {
     std::string buttons = "{";
-    if (canvas.playReady) {
+    if (built) {
         bool first = true;
         appendButton(buttons, first, "newGame", screen.newGameButton.get());
         appendButton(buttons, first, "pause", screen.pauseButton.get());
@@ -178,9 +159,7 @@ void PlayAutomation::appendButtonFields(std::string& json) {
     appendField(json, "buttons", buttons + "}");
     bool cursorShown = screen.cursorSprite && screen.cursorSprite->isVisible();
     appendField(json, "cursor",
-                cursorShown ? "[" + std::to_string(input.keyCursor->column()) + "," +
-                                  std::to_string(input.keyCursor->halfRow()) + "]"
-                            : std::string("null"));
+                cursorShown ? cellJson({input.cursor()->column(), input.cursor()->halfRow()}) : std::string("null"));
     const std::pair<const char*, ButtonSprite*> named[] = {
         {"newGame", screen.newGameButton.get()},
         {"pause", screen.pauseButton.get()},
@@ -202,7 +181,7 @@ void PlayAutomation::appendButtonFields(std::string& json) {
         {"sound", screen.soundSwitch.get()}};
     std::string focus = "null";
     for (const auto& [name, button] : named)
-        if (input.focused && button == input.focused) focus = std::string("\"") + name + "\"";
+        if (input.focusedButton() && button == input.focusedButton()) focus = std::string("\"") + name + "\"";
     if (PlayScreen::panelShown(screen.options.get()) && *screen.options->focusName())
         focus = std::string("\"") + screen.options->focusName() + "\"";
     appendField(json, "focus", focus);
@@ -235,17 +214,49 @@ void PlayAutomation::appendPanelFields(std::string& json) {
         appendButton(answers, first, "no", screen.confirm->getNoButton());
         appendField(json, "answers", answers + "}");
     }
-    appendField(json, "sound", canvas.soundEnabled ? "true" : "false");
+    appendField(json, "sound", sounds.soundOn() ? "true" : "false");
     appendField(json, "demoCaption", shownFlag(screen.demoCaption.get()));
     appendField(json, "pressKey", shownFlag(screen.pressKeySprite.get()));
 }
 
+// What the screen shows of the play state: the markers on the board, the side panel's
+// numbers, the panel on top and the popups.
+void PlayAutomation::appendShownFields(std::string& json) {
+    const bool boardShown = PlayScreen::panelShown(screen.boardPanel.get());
+    const bool ringShown = boardShown && PlayScreen::panelShown(screen.selectionMarker.get());
+    appendField(json, "selectionShown", ringShown ? cellJson(screen.ringShownOn()) : std::string("null"));
+    std::string hints = "[";
+    for (int i = 0; i < 2; ++i) {
+        if (!boardShown || !PlayScreen::panelShown(screen.hintMarkers[i].get())) continue;
+        if (hints.size() > 1) hints += ",";
+        hints += cellJson(screen.hintShownOn()[i]);
+    }
+    appendField(json, "hintShown", hints + "]");
+    appendField(json, "panelShows",
+                "{\"score\":" + displayJson(screen.scoreDisplay.get()) + ",\"level\":" +
+                    displayJson(screen.levelDisplay.get()) + ",\"toClear\":" + displayJson(screen.ballsDisplay.get()) +
+                    ",\"moves\":" + displayJson(screen.movesDisplay.get()) + "}");
+    const std::pair<const char*, Sprite*> panels[] = {{"confirm", screen.confirm.get()},
+                                                      {"menu", screen.menuPicture.get()},
+                                                      {"options", screen.options.get()},
+                                                      {"help", screen.instructions.get()},
+                                                      {"scores", screen.highScores.get()}};
+    std::string open = "null";
+    for (const auto& [name, panel] : panels) {
+        if (!PlayScreen::panelShown(panel)) continue;
+        open = std::string("\"") + name + "\"";
+        break;
+    }
+    appendField(json, "panelOpen", open);
+    appendField(json, "popups", screen.popupsShown());
+}
+
 bool PlayAutomation::cellCenter(int c, int h, Point& out) {
-    lang::Synchronized guard(&canvas, true);
-    if (!canvas.board || !canvas.playReady || !canvas.board->exists(c, h)) return false;
+    Board* board = view.board();
+    if (!board || !board->exists(c, h) || view.restingBalls().empty()) return false;
     SprongySprite* ball = view.ballSprite(h, c);
-    const PlayLayout::Place board = screen.boardPlace();
-    out.x = board.x + ball->getX() + ball->getWidth() / 2;
-    out.y = board.y + ball->getY() + ball->getHeight() / 2;
+    const PlayLayout::Place place = screen.boardPlace();
+    out.x = place.x + ball->getX() + ball->getWidth() / 2;
+    out.y = place.y + ball->getY() + ball->getHeight() / 2;
     return true;
 }

@@ -10,27 +10,23 @@
 #include "game/BoardView.h"
 #include "game/GameFlow.h"
 #include "game/KeyCursor.h"
-#include "game/PlayAutomation.h"
-#include "game/SprongyCanvas.h"
+#include "game/PlayHost.h"
+#include "game/PlaySounds.h"
 #include "game/SprongySprite.h"
 #include "platform/Url.h"
 #include "resources/PlayLayout.h"
 #include "runtime/String.h"
-#include "runtime/Synchronized.h"
 #include "screens/ConfirmPanel.h"
 #include "screens/HighScoreSprite.h"
 #include "screens/InstructDialog.h"
 #include "screens/OptionsSprite.h"
-#include "window/Cursor.h"
 #include "window/Event.h"
 
-using enum SprongyCanvas::State;
+using enum PlayState::State;
+using Cell = PlayState::Cell;
+using Panel = PlayState::Panel;
 
 namespace {
-
-// The string table's question before the high scores are cleared, and its title.
-constexpr int kClearQuestionString = 101;
-constexpr int kClearTitleString = 102;
 
 // The board and its balls are no buttons, but a press on them is tested the same way:
 // against where they stand now, also before their first paint.
@@ -41,39 +37,34 @@ bool isOn(Sprite* sprite, int x, int y) {
 
 }  // namespace
 
-PlayInput::PlayInput(SprongyCanvas& owner)
-    : canvas(owner), screen(owner.screen), view(owner.view), flow(owner.flow), automation(owner.automation) {}
+PlayInput::PlayInput(GameFlow& gameFlow, PlayScreen& playScreen, BoardView& boardView, PlaySounds& soundSystem,
+                     PlayHost& window)
+    : flow(gameFlow), screen(playScreen), view(boardView), sounds(soundSystem), host(window) {}
 
 PlayInput::~PlayInput() = default;
 
-void PlayInput::handleEvent() {
-    Event* e = canvas.currentEvent.get();
-    if (!e || !canvas.playReady) return;
+void PlayInput::makeCursor(int columns, int halfRows) { keyCursor = std::make_unique<KeyCursor>(columns, halfRows); }
+
+void PlayInput::handleEvent(Event* e) {
     switch (e->id) {
     case Event::MOUSE_DOWN: onMouseDown(e); break;
     case Event::MOUSE_MOVE:
     case Event::MOUSE_DRAG: onMouseMove(e); break;
     case Event::MOUSE_UP: onMouseUp(e); break;
-    case Event::ACTION_EVENT: automation.onAction(e); break;
     default: break;
     }
 }
 
 void PlayInput::optionsAnswered(int answer) {
-    if (answer == OptionsSprite::kClose) {
-        closePanel(true);
-    } else if (answer == OptionsSprite::kCloseAndShowScores) {
-        flow.state = flow.panelReturnState;
-        flow.showOptions(false);
-        // The game stays paused under the scores.
-        if (!flow.demo && GameFlow::isRunning(flow.state)) flow.state = kPaused;
-        flow.showHighScores(true);
-    }
+    if (answer == OptionsSprite::kClose)
+        flow.closePanel(Panel::kOptions);
+    else if (answer == OptionsSprite::kCloseAndShowScores)
+        flow.showScoresFromOptions();
 }
 
 void PlayInput::openWebLink(bool playing) {
     if (playing) flow.togglePause();
-    canvas.leaveFullScreen();
+    host.makeWayForBrowser();
     lang::String address = screen.webAddress();
     // Only http and https addresses are opened: the setting can be edited by anyone.
     if (!platform::Url::open(address.c_str()))
@@ -81,36 +72,34 @@ void PlayInput::openWebLink(bool playing) {
 }
 
 void PlayInput::onMouseDown(Event* e) {
+    const PlayState& play = flow.state();
     int x = e->x, y = e->y;
-    bool playing;
-    {
-        lang::Synchronized guard(&canvas, true);
-        dragArmed = false;
-        playing = !flow.demo && GameFlow::isRunning(flow.state);
-        if (screen.confirm->isAsking()) {
-            int answer = screen.confirm->mouseDown(e);
-            if (answer != ConfirmPanel::kNoAnswer) answerClear(answer == ConfirmPanel::kYes);
-            return;
-        }
-        if (screen.soundSwitch->isUnder(x, y)) {
-            flow.toggleSound();
-            return;
-        }
-        if (PlayScreen::panelShown(screen.instructions.get())) {
-            screen.instructions->mouseClicked(e);
-            return;
-        }
-        if (PlayScreen::panelShown(screen.options.get())) {
-            optionsAnswered(screen.options->mouseDown(e));
-            return;
-        }
-        if (flow.state == kMenu) {
-            pressStateButton(x, y);
-            return;
-        }
+    dragArmed = false;
+    const bool playing = play.playing();
+    if (play.panelShown(Panel::kConfirm)) {
+        int answer = screen.confirm->mouseDown(e);
+        if (answer != ConfirmPanel::kNoAnswer) answerClear(answer == ConfirmPanel::kYes);
+        return;
     }
-    lang::Synchronized guard(&canvas, true);
-    if (PlayScreen::panelShown(screen.highScores.get()) && screen.highScores->mouseClicked(e)) {
+    if (screen.soundSwitch->isUnder(x, y)) {
+        flow.toggleSound();
+        return;
+    }
+    if (play.panelShown(Panel::kHelp)) {
+        // The help closes itself at its close button.
+        screen.instructions->mouseClicked(e);
+        if (!screen.instructions->isVisible()) flow.closePanel(Panel::kHelp);
+        return;
+    }
+    if (play.panelShown(Panel::kOptions)) {
+        optionsAnswered(screen.options->mouseDown(e));
+        return;
+    }
+    if (play.state() == kMenu) {
+        pressStateButton(x, y);
+        return;
+    }
+    if (play.panelShown(Panel::kScores) && screen.highScores->mouseClicked(e)) {
         askToClear();
         return;
     }
@@ -122,24 +111,23 @@ void PlayInput::onMouseDown(Event* e) {
         if (!pressStateButton(x, y) && isOn(screen.boardPanel.get(), x, y)) boardClick(x, y, false);
         return;
     }
-    if (!flow.demo && flow.state != kTitle) {
-        if (flow.state == kPaused) {
+    if (!play.demo() && play.state() != kTitle) {
+        if (play.state() == kPaused) {
             pressStateButton(x, y);
-            canvas.requestFocus();
+            host.takeFocus();
         }
         return;
     }
     // A click on the demo's board gives the screen back, as its caption says.
-    if (flow.demo && flow.state != kTitle && PlayScreen::panelShown(screen.boardPanel.get()) &&
-        isOn(screen.boardPanel.get(), x, y)) {
-        flow.endDemo();
+    if (play.demo() && play.state() != kTitle && play.boardShown() && isOn(screen.boardPanel.get(), x, y)) {
+        flow.endGame(false);
         return;
     }
     pressStateButton(x, y);
 }
 
 bool PlayInput::pressStateButton(int x, int y) {
-    for (const PlayScreen::StateButton& entry : screen.buttonsOf(flow.state, flow.demo)) {
+    for (const PlayScreen::StateButton& entry : screen.buttonsOf(flow.state().state(), flow.state().demo())) {
         if (!entry.button->hit(x, y)) continue;
         press(entry.press);
         return true;
@@ -149,64 +137,32 @@ bool PlayInput::pressStateButton(int x, int y) {
 
 void PlayInput::press(PlayScreen::Press press) {
     using Press = PlayScreen::Press;
-    // A running game pauses under a panel opened from it.
-    const bool playing = !flow.demo && GameFlow::isRunning(flow.state);
     switch (press) {
     case Press::kNewGame:
         flow.startGame(false);
-        canvas.requestFocus();
+        host.takeFocus();
         break;
     case Press::kPause:
     case Press::kResume: flow.togglePause(); break;
-    case Press::kAutoMove:
-        automation.performHint();
-        screen.autoMoveButton->setState(ButtonSprite::kDisabled);
-        break;
-    case Press::kInstructions:
-        if (playing) flow.togglePause();
-        flow.showInstructions(true);
-        break;
-    case Press::kMenu:
-    case Press::kOptions:
-        flow.panelReturnState = flow.state;
-        if (playing) flow.togglePause();
-        if (press == Press::kMenu)
-            flow.showMenu(true);
-        else
-            flow.showOptions(true);
-        break;
-    case Press::kReturn: closePanel(false); break;
-    case Press::kEndGame:
-        flow.showMenu(false);
-        flow.endGame(true);
-        break;
-    case Press::kQuit: canvas.quit(); break;
-    }
-}
-
-// Back to where the menu or the options panel was opened from; a game that was running
-// runs on.
-void PlayInput::closePanel(bool optionsPanel) {
-    flow.state = flow.panelReturnState;
-    if (optionsPanel)
-        flow.showOptions(false);
-    else
-        flow.showMenu(false);
-    if (!flow.demo && GameFlow::isRunning(flow.state)) {
-        flow.state = kPaused;
-        flow.togglePause();
+    case Press::kAutoMove: flow.autoMove(); break;
+    case Press::kInstructions: flow.openPanel(Panel::kHelp); break;
+    case Press::kMenu: flow.openPanel(Panel::kMenu); break;
+    case Press::kOptions: flow.openPanel(Panel::kOptions); break;
+    case Press::kReturn: flow.closePanel(Panel::kMenu); break;
+    case Press::kEndGame: flow.endGame(true); break;
+    case Press::kQuit: host.quitGame(); break;
     }
 }
 
 void PlayInput::onMouseUp(Event* e) {
-    lang::Synchronized guard(&canvas, true);
-    if (screen.confirm->isAsking()) {
+    const PlayState& play = flow.state();
+    if (play.panelShown(Panel::kConfirm)) {
         dragArmed = false;
         return;
     }
-    if (PlayScreen::panelShown(screen.options.get()))
+    if (play.panelShown(Panel::kOptions))
         screen.options->mouseUp(e);
-    else if (dragArmed && flow.state == kWaiting && !view.nothingSelected)
+    else if (dragArmed && play.state() == kWaiting && play.selected())
         boardClick(e->x, e->y, true);
     dragArmed = false;
 }
@@ -220,93 +176,78 @@ void PlayInput::updateButtonHover(ButtonSprite* button, int x, int y, bool& over
 }
 
 void PlayInput::onMouseMove(Event* e) {
-    lang::Synchronized guard(&canvas, true);
+    const PlayState& play = flow.state();
     int x = e->x, y = e->y;
     // The mouse takes over: the keyboard's cursor and focus go until a key brings them back.
     cursorWanted = false;
     focused = nullptr;
-    syncCursor();
-    if (PlayScreen::panelShown(screen.options.get())) screen.options->clearFocus();
+    if (play.panelShown(Panel::kOptions)) screen.options->clearFocus();
     bool pointer = false;
-    if (screen.confirm->isAsking()) {
+    if (play.panelShown(Panel::kConfirm)) {
         pointer = screen.confirm->mouseMove(e);
-    } else if (PlayScreen::panelShown(screen.options.get())) {
+    } else if (play.panelShown(Panel::kOptions)) {
         pointer = screen.options->mouseMove(e);
-    } else if (PlayScreen::panelShown(screen.instructions.get())) {
+    } else if (play.panelShown(Panel::kHelp)) {
         pointer = screen.instructions->mouseMoved(e);
-    } else if (PlayScreen::panelShown(screen.menuPicture.get())) {
+    } else if (play.panelShown(Panel::kMenu)) {
         for (ButtonSprite* button : {screen.quitButton.get(), screen.returnButton.get(), screen.endGameButton.get()})
             updateButtonHover(button, x, y, pointer);
     } else {
-        if (PlayScreen::panelShown(screen.highScores.get())) pointer = screen.highScores->mouseMoved(e);
-        for (int i = 0; i < canvas.getSpriteCount(); ++i) {
-            SpriteBase* sprite = canvas.getSprite(i);
-            if (sprite && sprite->instanceOf("ButtonSprite"))
-                updateButtonHover(static_cast<ButtonSprite*>(sprite), x, y, pointer);
-        }
+        if (play.panelShown(Panel::kScores)) pointer = screen.highScores->mouseMoved(e);
+        for (ButtonSprite* button : screen.allButtons()) updateButtonHover(button, x, y, pointer);
     }
-    canvas.setCursor(pointer ? Cursor::hand : Cursor::arrow);
+    host.showHandCursor(pointer);
 }
 
 void PlayInput::boardClick(int x, int y, bool release) {
-    const PlayLayout::Place board = screen.boardPlace();
-    x -= board.x;
-    y -= board.y;
-    int foundC = -1, foundH = -1;
-    for (int h = 0; h < canvas.board->halfRows() && foundC < 0; ++h) {
-        for (int c = 0; c < canvas.board->columns(); ++c) {
-            if (!canvas.board->exists(c, h) || canvas.board->cell(c, h) < 0) continue;
+    PlayState& play = flow.state();
+    Board* board = view.board();
+    const PlayLayout::Place place = screen.boardPlace();
+    x -= place.x;
+    y -= place.y;
+    Cell found;
+    for (int h = 0; h < board->halfRows() && found.none(); ++h) {
+        for (int c = 0; c < board->columns(); ++c) {
+            if (!board->exists(c, h) || board->cell(c, h) < 0) continue;
             SprongySprite* ball = view.ballSprite(h, c);
             // A falling ball cannot be taken.
             if (ball->getY() != ball->getTargetY()) continue;
             if (isOn(ball, x, y) && ball->isOpaqueAt(x, y)) {
-                foundC = c;
-                foundH = h;
+                found = {c, h};
                 break;
             }
         }
     }
-    if (foundC < 0 || canvas.board->cell(foundC, foundH) == Board::kStone) {
-        canvas.playSound(PlayLayout::kRefusedSound);
+    if (found.none() || board->cell(found.c, found.h) == Board::kStone) {
+        sounds.playEffect(PlayLayout::kRefusedSound);
         return;
     }
-    bool onSelected = !view.nothingSelected && foundC == view.c1 && foundH == view.h1;
-    if (view.nothingSelected) {
-        view.c1 = foundC;
-        view.h1 = foundH;
-        view.nothingSelected = false;
-        canvas.playSound(PlayLayout::kSelectSound);
-        SprongySprite* ball = view.ballSprite(foundH, foundC);
-        screen.selectionMarker->setLocation(ball->getX() + SprongyCanvas::kMarkerDx,
-                                            ball->getY() + SprongyCanvas::kMarkerDy);
-        screen.selectionMarker->setVisible(true);
+    const Cell selection = play.selection();
+    const bool onSelected = selection == found;
+    if (selection.none()) {
+        play.select(found);
+        sounds.playEffect(PlayLayout::kSelectSound);
         dragArmed = true;
         return;
     }
-    if (flow.state != kWaiting) {
+    if (play.state() != kWaiting) {
         // During a cascade only the selected ball can be let go.
         if (onSelected) {
-            view.nothingSelected = true;
-            screen.selectionMarker->setVisible(false);
-            canvas.playSound(PlayLayout::kSelectSound);
+            play.clearSelection();
+            sounds.playEffect(PlayLayout::kSelectSound);
         } else {
-            canvas.playSound(PlayLayout::kRefusedSound);
+            sounds.playEffect(PlayLayout::kRefusedSound);
         }
         return;
     }
     if (release && onSelected) return;
-    view.nothingSelected = true;
-    screen.selectionMarker->setVisible(false);
-    if (onSelected) {
-        canvas.playSound(PlayLayout::kSelectSound);
-    } else if (Board::isNeighbour(view.c1, view.h1, foundC, foundH)) {
-        view.c2 = foundC;
-        view.h2 = foundH;
-        flow.state = kSwapping;
-        view.swapBalls();
-    } else {
-        canvas.playSound(PlayLayout::kRefusedSound);
-    }
+    play.clearSelection();
+    if (onSelected)
+        sounds.playEffect(PlayLayout::kSelectSound);
+    else if (Board::isNeighbour(selection.c, selection.h, found.c, found.h))
+        flow.beginSwap(selection, found);
+    else
+        sounds.playEffect(PlayLayout::kRefusedSound);
 }
 
 bool PlayInput::keyDown(Event* e, int key) {
@@ -314,24 +255,24 @@ bool PlayInput::keyDown(Event* e, int key) {
         if (!screen.highScores->keyTyped(e)) canvas.playSound(PlayLayout::kRefusedSound);
         return true;
     }
-    if (screen.confirm->isAsking()) return confirmKey(key);
+    const PlayState& play = flow.state();
+    if (play.panelShown(Panel::kConfirm)) return confirmKey(key);
     if (key == 'S' || key == 's') {
         flow.toggleSound();
         return true;
     }
-    if (GameFlow::isRunning(flow.state) && (key == 'P' || key == 'p')) {
-        if (!flow.demo) flow.togglePause();
+    if (PlayState::isRunning(play.state()) && (key == 'P' || key == 'p')) {
+        if (!play.demo()) flow.togglePause();
         return true;
     }
-    if (flow.state == kPaused && key != Event::KEY_ESCAPE && !flow.demo) {
+    if (play.state() == kPaused && key != Event::KEY_ESCAPE && !play.demo()) {
         flow.togglePause();
         return true;
     }
     if (navigationKey(key)) return true;
     // The caption says so: any other key during the demo gives the screen back.
-    if (flow.demo && flow.state != kTitle && flow.state != kMenu && flow.state != kOptions &&
-        !PlayScreen::panelShown(screen.instructions.get())) {
-        flow.endDemo();
+    if (play.demoCaptionShown() && !play.panelShown(Panel::kHelp)) {
+        flow.endGame(false);
         return true;
     }
     return false;
@@ -339,13 +280,12 @@ bool PlayInput::keyDown(Event* e, int key) {
 
 void PlayInput::askToClear() {
     setFocus(nullptr);
-    screen.confirm->ask(lang::String::loadResourceString(kClearTitleString),
-                        lang::String::loadResourceString(kClearQuestionString));
+    flow.openPanel(Panel::kConfirm);
 }
 
 void PlayInput::answerClear(bool yes) {
     setFocus(nullptr);
-    screen.confirm->setVisible(false);
+    flow.closePanel(Panel::kConfirm);
     if (yes) screen.highScores->clearTable();
 }
 
@@ -384,7 +324,7 @@ bool PlayInput::optionsKey(int key) {
 }
 
 bool PlayInput::navigationKey(int key) {
-    if (canvas.playReady && PlayScreen::panelShown(screen.options.get())) return optionsKey(key);
+    if (flow.state().panelShown(Panel::kOptions)) return optionsKey(key);
     switch (key) {
     case Event::KEY_LEFT:
     case Event::KEY_UP:
@@ -395,7 +335,6 @@ bool PlayInput::navigationKey(int key) {
         if (cursorWanted) moveCursor(key);
         cursorWanted = true;
         setFocus(nullptr);
-        syncCursor();
         return true;
     case Event::KEY_TAB: return focusNext();
     case Event::KEY_ENTER:
@@ -405,7 +344,6 @@ bool PlayInput::navigationKey(int key) {
         if (cursorUsable()) {
             if (cursorWanted) actOnCursor();
             cursorWanted = true;
-            syncCursor();
             return true;
         }
         return key == Event::KEY_SPACE && pressFocused();
@@ -416,7 +354,8 @@ bool PlayInput::navigationKey(int key) {
 
 // While a game is on and its board shown; the demo plays by itself.
 bool PlayInput::cursorUsable() const {
-    return canvas.playReady && keyCursor && !flow.demo && flow.state >= kWaiting && flow.state <= kCascading;
+    const PlayState& play = flow.state();
+    return keyCursor && !play.demo() && play.state() >= kWaiting && play.state() <= kCascading;
 }
 
 void PlayInput::moveCursor(int key) {
@@ -429,18 +368,9 @@ void PlayInput::moveCursor(int key) {
     }
 }
 
-void PlayInput::syncCursor() {
-    if (!screen.cursorSprite || !keyCursor) return;
-    bool show = cursorWanted && cursorUsable();
-    if (show) {
-        int x, y;
-        view.cellPosition(keyCursor->halfRow(), keyCursor->column(), x, y);
-        x += SprongyCanvas::kMarkerDx;
-        y += SprongyCanvas::kMarkerDy;
-        if (screen.cursorSprite->getX() != x || screen.cursorSprite->getY() != y)
-            screen.cursorSprite->setLocation(x, y);
-    }
-    if (screen.cursorSprite->isVisible() != show) screen.cursorSprite->setVisible(show);
+Cell PlayInput::cursorShown() const {
+    if (!cursorWanted || !cursorUsable()) return {};
+    return {keyCursor->column(), keyCursor->halfRow()};
 }
 
 // A press and a release at the middle of the cursor's cell, queued like the mouse's, so
@@ -451,38 +381,28 @@ void PlayInput::actOnCursor() {
     int x, y;
     view.cellPosition(h, c, x, y);
     const PlayLayout::Place board = screen.boardPlace();
-    pressAt(board.x + x + ball->getWidth() / 2, board.y + y + ball->getHeight() / 2);
-}
-
-void PlayInput::pressAt(int x, int y) {
-    for (int id : {Event::MOUSE_DOWN, Event::MOUSE_UP}) {
-        auto e = lang::make<Event>(&canvas, id, &canvas);
-        e->x = x;
-        e->y = y;
-        e->clickCount = id == Event::MOUSE_DOWN ? 1 : 0;
-        canvas.postEvent(e.get());
-    }
+    host.postClick(board.x + x + ball->getWidth() / 2, board.y + y + ball->getHeight() / 2);
 }
 
 // The buttons a press would reach now, in the order Tab visits them.
 std::vector<ButtonSprite*> PlayInput::reachableButtons() {
+    const PlayState& play = flow.state();
     std::vector<ButtonSprite*> candidates;
-    if (!canvas.playReady) return candidates;
-    if (screen.confirm->isAsking()) {
+    if (play.panelShown(Panel::kConfirm)) {
         candidates = {screen.confirm->getYesButton(), screen.confirm->getNoButton()};
-    } else if (PlayScreen::panelShown(screen.instructions.get())) {
+    } else if (play.panelShown(Panel::kHelp)) {
         candidates = {screen.instructions->getNextButton(), screen.instructions->getPreviousButton(),
                       screen.instructions->getCloseButton()};
     } else {
-        for (const PlayScreen::StateButton& entry : screen.buttonsOf(flow.state, flow.demo))
+        for (const PlayScreen::StateButton& entry : screen.buttonsOf(play.state(), play.demo()))
             candidates.push_back(entry.button);
-        const bool title = flow.demo || flow.state == kTitle;
-        if (flow.state != kMenu && (title || GameFlow::isRunning(flow.state))) {
+        const bool title = play.demo() || play.state() == kTitle;
+        if (play.state() != kMenu && (title || PlayState::isRunning(play.state()))) {
             candidates.push_back(screen.webLinkButton.get());
             candidates.push_back(screen.soundSwitch.get());
         }
         // The table's own button last: the first Tab still reaches New game.
-        if (flow.state != kMenu && title && PlayScreen::panelShown(screen.highScores.get()))
+        if (play.state() != kMenu && title && play.panelShown(Panel::kScores))
             candidates.push_back(screen.highScores->getClearButton());
     }
     std::vector<ButtonSprite*> reachable;
@@ -529,24 +449,16 @@ bool PlayInput::pressFocused() {
         x += screen.confirm->getX();
         y += screen.confirm->getY();
     }
-    pressAt(x, y);
+    host.postClick(x, y);
     return true;
 }
 
 // Closes the panel on top as its own close or return button would.
 bool PlayInput::backOut() {
-    if (!canvas.playReady) return false;
-    if (PlayScreen::panelShown(screen.instructions.get())) {
-        flow.showInstructions(false);
-        return true;
-    }
-    bool inOptions = PlayScreen::panelShown(screen.options.get());
-    if (inOptions || flow.state == kMenu) {
-        closePanel(inOptions);
-        return true;
-    }
-    if (PlayScreen::panelShown(screen.highScores.get())) {
-        flow.showHighScores(false);
+    const PlayState& play = flow.state();
+    for (Panel panel : {Panel::kHelp, Panel::kOptions, Panel::kMenu, Panel::kScores}) {
+        if (!play.panelShown(panel)) continue;
+        flow.closePanel(panel);
         return true;
     }
     return false;

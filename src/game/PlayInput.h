@@ -4,34 +4,35 @@
 #include <vector>
 
 #include "game/PlayScreen.h"
+#include "game/PlayState.h"
 
 class BoardView;
 class ButtonSprite;
 class Event;
 class GameFlow;
 class KeyCursor;
-class PlayAutomation;
-class SprongyCanvas;
+class PlayHost;
+class PlaySounds;
 
 // The player's hands on the game: the mouse on the board, the buttons and the panels,
 // keys, the focus ring that Tab moves over the buttons, and the board's keyboard cursor
 // (a game controller's buttons arrive as the same keys).
 class PlayInput {
 public:
-    explicit PlayInput(SprongyCanvas& owner);
+    PlayInput(GameFlow& flow, PlayScreen& screen, BoardView& view, PlaySounds& sounds, PlayHost& host);
     ~PlayInput();
 
-    // The canvas's current event: mouse events and the demo's messages.
-    void handleEvent();
+    // The keyboard's cursor over a board of this size.
+    void makeCursor(int columns, int halfRows);
+    // The canvas's current mouse event.
+    void handleEvent(Event* e);
     // Keys once the play screen is built.
     bool keyDown(Event* e, int key);
-    void syncCursor();
-    // The keyboard's place on the board and the button Tab has reached (held by the screen).
-    std::unique_ptr<KeyCursor> keyCursor;
-    bool cursorWanted = false;
-    ButtonSprite* focused = nullptr;
-    // A press on a ball armed a drag: its release over a neighbour swaps them.
-    bool dragArmed = false;
+    // The cell of the keyboard's cursor while it shows; none otherwise.
+    PlayState::Cell cursorShown() const;
+    const KeyCursor* cursor() const { return keyCursor.get(); }
+    // The button Tab has reached (held by the screen).
+    ButtonSprite* focusedButton() const { return focused; }
 
 private:
     void onMouseDown(Event* e);
@@ -40,7 +41,6 @@ private:
     // A press on one of the state's own buttons; false when it is on none of them.
     bool pressStateButton(int x, int y);
     void press(PlayScreen::Press press);
-    void closePanel(bool optionsPanel);
     // What the options panel's answer to a press asks of the game.
     void optionsAnswered(int answer);
     void openWebLink(bool playing);
@@ -63,11 +63,16 @@ private:
     bool pressFocused();
     void setFocus(ButtonSprite* button);
     bool backOut();
-    void pressAt(int x, int y);
 
-    SprongyCanvas& canvas;
+    GameFlow& flow;
     PlayScreen& screen;
     BoardView& view;
-    GameFlow& flow;
-    PlayAutomation& automation;
+    PlaySounds& sounds;
+    PlayHost& host;
+    std::unique_ptr<KeyCursor> keyCursor;
+    // The keyboard's cursor shows on the board.
+    bool cursorWanted = false;
+    ButtonSprite* focused = nullptr;
+    // A press on a ball armed a drag: its release over a neighbour swaps them.
+    bool dragArmed = false;
 };

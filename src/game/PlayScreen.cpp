@@ -8,9 +8,8 @@
 #include "engine/FancyContainer.h"
 #include "engine/NumberSprite.h"
 #include "engine/Sprite.h"
+#include "engine/GameCanvas.h"
 #include "game/BoardView.h"
-#include "game/GameFlow.h"
-#include "game/SprongyCanvas.h"
 #include "game/SprongySprite.h"
 #include "graphics/Color.h"
 #include "graphics/Dimension.h"
@@ -19,7 +18,9 @@
 #include "graphics/Rectangle.h"
 #include "platform/Url.h"
 #include "resources/PlayLayout.h"
+#include "runtime/IntArray.h"
 #include "runtime/ObjectArray.h"
+#include "runtime/StringArray.h"
 #include "screens/ConfirmPanel.h"
 #include "screens/HighScoreSprite.h"
 #include "screens/InstructDialog.h"
@@ -33,7 +34,7 @@
 #define SPRONGLE_WEB_URL ""
 #endif
 
-using enum SprongyCanvas::State;
+using enum PlayState::State;
 using enum PlayLayout::Entry;
 using enum PlayLayout::ImageSlot;
 using enum PlayLayout::MenuImage;
@@ -76,6 +77,17 @@ constexpr int kEndGameSlot = 43;
 // Over everything: nothing else can be used while it asks.
 constexpr int kConfirmSlot = 44;
 
+// The string table's question before the high scores are cleared, and its title.
+constexpr int kClearQuestionString = 101;
+constexpr int kClearTitleString = 102;
+
+// Markers sit this far up and left of the ball they mark.
+constexpr int kMarkerDx = -5;
+constexpr int kMarkerDy = -4;
+// The floating popup's frames: it fades and rises over the last 40 of them.
+constexpr int kPopupFrames = 50;
+constexpr int kPopupFades = 40;
+
 // The sound switch's frames: on, on under the pointer, off, off under the pointer.
 constexpr int kSoundOffFrames = 2;
 // Where the sound switch sits: the top right corner, beside the logo's balls.
@@ -116,19 +128,20 @@ lang::Ref<NumberSprite> makeNumber(Image* digits, PlayLayout::Place at) {
 
 }  // namespace
 
-PlayScreen::PlayScreen(SprongyCanvas& owner) : canvas(owner), view(owner.view) {}
+PlayScreen::PlayScreen(BoardView& boardView, const PlayLayout& playLayout) : view(boardView), layout(playLayout) {}
 
 PlayScreen::~PlayScreen() = default;
 
 // Each part of the screen takes its own pictures from the data file's list.
-void PlayScreen::build(ImageArray* images, lang::ObjectArray* clips) {
-    buildPlayArea(images);
+void PlayScreen::build(const BuildTarget& into, ImageArray* images, lang::ObjectArray* clips) {
+    store = into.store;
+    buildPlayArea(into, images);
     view.makeBalls(images->get(kBallsImage));
-    buildDisplays(images);
-    buildButtons(images);
-    buildPanels(images);
-    buildBoardPanel();
-    buildOverlays();
+    buildDisplays(into, images);
+    buildButtons(into, images);
+    buildPanels(into, images);
+    buildBoardPanel(into.canvas);
+    buildOverlays(into.canvas);
     for (int music : {PlayLayout::kFirstMusic, PlayLayout::kLaterMusic}) {
         auto* clip = static_cast<AudioClip*>(clips->get(music));
         if (!clip) continue;
@@ -137,8 +150,8 @@ void PlayScreen::build(ImageArray* images, lang::ObjectArray* clips) {
 }
 
 // The corner and the background, the banners, the time bar and the markers.
-void PlayScreen::buildPlayArea(ImageArray* images) {
-    const PlayLayout& layout = canvas.layout;
+void PlayScreen::buildPlayArea(const BuildTarget& into, ImageArray* images) {
+    GameCanvas& canvas = into.canvas;
     Image* corner = images->get(kCornerImage);
     canvas.setSprite(kCornerSlot,
                      Sprite::placed(corner, canvas.size().width - (corner ? corner->getWidth() : 0), 0).get());
@@ -166,8 +179,8 @@ void PlayScreen::buildPlayArea(ImageArray* images) {
 }
 
 // The numbers, the automatic-move button, the popup's number and the pause picture.
-void PlayScreen::buildDisplays(ImageArray* images) {
-    const PlayLayout& layout = canvas.layout;
+void PlayScreen::buildDisplays(const BuildTarget& into, ImageArray* images) {
+    GameCanvas& canvas = into.canvas;
     // The displays share one x: their right edge, so that the numbers line up.
     Image* digits = images->get(kDigitsImage);
     const int right = layout.value(kDisplaysRight);
@@ -187,7 +200,7 @@ void PlayScreen::buildDisplays(ImageArray* images) {
 
     autoMoveButton = makeButton(images->get(kAutoMoveImage), 2, layout.place(kAutoMoveButton));
     canvas.setSprite(kAutoMoveSlot, autoMoveButton.get());
-    popupNumber = makeNumber(images->get(kPopupDigitsImage), popupNumberPlace());
+    popupNumber = makeNumber(images->get(kPopupDigitsImage), layout.place(kPopupNumber));
     popupNumber->setVisible(false);
     canvas.setSprite(kPopupNumberSlot, popupNumber.get());
     pausePicture = placedAt(images->get(kPauseImage), layout.place(kPausePicture));
@@ -195,8 +208,8 @@ void PlayScreen::buildDisplays(ImageArray* images) {
     canvas.setSprite(kPauseSlot, pausePicture.get());
 }
 
-void PlayScreen::buildButtons(ImageArray* images) {
-    const PlayLayout& layout = canvas.layout;
+void PlayScreen::buildButtons(const BuildTarget& into, ImageArray* images) {
+    GameCanvas& canvas = into.canvas;
     // New game, pause and resume share one strip and one spot, two frames each.
     Image* gameButtons = images->get(kGameButtonsImage);
     ButtonSprite* sharing[3];
@@ -223,11 +236,11 @@ void PlayScreen::buildButtons(ImageArray* images) {
 // The help, the menu and its buttons, the web link, the high scores and the options.
 // The help and the options panels read their own pictures and entries, each handed
 // its first of both.
-void PlayScreen::buildPanels(ImageArray* images) {
-    const PlayLayout& layout = canvas.layout;
+void PlayScreen::buildPanels(const BuildTarget& into, ImageArray* images) {
+    GameCanvas& canvas = into.canvas;
     int pageImage = kFirstPageImage;
     int pageEntry = layout.pageButton(PlayLayout::kPageClose);
-    instructions = lang::make<InstructDialog>(images, &pageImage, layout.pages(), &canvas.gameParams, &pageEntry);
+    instructions = lang::make<InstructDialog>(images, &pageImage, layout.pages(), into.params, &pageEntry);
     const PlayLayout::Place instructionsAt = layout.place(layout.instructionsPanel());
     instructions->setLocation(instructionsAt.x, instructionsAt.y);
     instructions->setVisible(false);
@@ -250,7 +263,7 @@ void PlayScreen::buildPanels(ImageArray* images) {
     auto clearButton = makeButton(images->get(layout.menuImage(kClearScoresImage)), 2, {});
     const PlayLayout::Size scoresSize = layout.size(layout.highScoresSize());
     highScores =
-        lang::make<HighScoreSprite>(canvas.user(), scoresSize.width, scoresSize.height, &canvas.texts, &canvas);
+        lang::make<HighScoreSprite>(store, scoresSize.width, scoresSize.height, into.texts, &canvas);
     const PlayLayout::Place scoresAt = layout.place(layout.highScoresPanel());
     highScores->setLocation(scoresAt.x, scoresAt.y);
     highScores->setLogo(logo.get());
@@ -265,7 +278,7 @@ void PlayScreen::buildPanels(ImageArray* images) {
 
     int optionsImage = layout.optionsImage(PlayLayout::kOptionsPictureImage);
     int optionsEntry = layout.optionsPanel();
-    options = lang::make<OptionsSprite>(canvas.user(), images, &optionsImage, &canvas.gameParams, &optionsEntry,
+    options = lang::make<OptionsSprite>(store, images, &optionsImage, into.params, &optionsEntry,
                                         canvas.getParent());
     // The data file gives the options panel no place: it is centred on the canvas.
     options->setLocation((canvas.size().width - options->getWidth()) / 2,
@@ -274,17 +287,17 @@ void PlayScreen::buildPanels(ImageArray* images) {
     canvas.setSprite(kOptionsSlot, options.get());
 }
 
-void PlayScreen::buildBoardPanel() {
-    const PlayLayout::Size size = canvas.layout.size(kBoardPanelSize);
+void PlayScreen::buildBoardPanel(GameCanvas& canvas) {
+    const PlayLayout::Size size = layout.size(kBoardPanelSize);
     boardPanel = lang::make<FancyContainer>(size.width, size.height);
     const PlayLayout::Place at = boardPlace();
     boardPanel->setLocation(at.x, at.y);
     boardPanel->setBackground(Color(kBoardColour));
-    for (auto& ball : view.ballSprites)
+    for (auto& ball : view.restingBalls())
         if (ball) boardPanel->add(ball.get());
     boardPanel->add(selectionMarker.get());
     for (auto& marker : hintMarkers) boardPanel->add(marker.get());
-    for (auto& ball : view.flyingBalls) boardPanel->add(ball.get());
+    for (auto& ball : view.flyingBalls()) boardPanel->add(ball.get());
     boardPanel->add(levelEndBanner.get());
     boardPanel->add(gameOverBanner.get());
     boardPanel->add(noMoveBanner.get());
@@ -297,47 +310,44 @@ void PlayScreen::buildBoardPanel() {
 }
 
 // The pictures over the play area that the data file does not list.
-void PlayScreen::buildOverlays() {
+void PlayScreen::buildOverlays(GameCanvas& canvas) {
     demoCaption = Sprite::placed(namedImage("+demo-caption.png").get(), 0, 0);
     const PlayLayout::Place board = boardPlace();
-    const PlayLayout::Size boardSize = canvas.layout.size(kBoardPanelSize);
+    const PlayLayout::Size boardSize = layout.size(kBoardPanelSize);
     demoCaption->setLocation(board.x + (boardSize.width - demoCaption->getWidth()) / 2,
                              board.y + boardSize.height - kDemoCaptionBottom - demoCaption->getHeight());
     demoCaption->setVisible(false);
     canvas.setSprite(kDemoCaptionSlot, demoCaption.get());
     // Lies over the pause picture, which it belongs to: the panels' keys are not "any key".
-    pressKeySprite = placedAt(namedImage("+pause-keys.png").get(), canvas.layout.place(kPausePicture));
+    pressKeySprite = placedAt(namedImage("+pause-keys.png").get(), layout.place(kPausePicture));
     pressKeySprite->setVisible(false);
     canvas.setSprite(kPressKeySlot, pressKeySprite.get());
     soundSwitch = makeButton(namedImage("+sound-switch.png").get(), 4, {});
     soundSwitch->setLocation(canvas.size().width - kSoundSwitchRight - soundSwitch->getWidth(), kSoundSwitchTop);
     canvas.setSprite(kSoundSwitchSlot, soundSwitch.get());
-    showSoundState();
     confirm = lang::make<ConfirmPanel>(canvas.size().width, canvas.size().height, namedImage("+confirm-veil.png").get(),
                                        namedImage("+confirm.png").get(), namedImage("+confirm-yes.png").get(),
                                        namedImage("+confirm-no.png").get());
     canvas.setSprite(kConfirmSlot, confirm.get());
 }
 
-PlayLayout::Place PlayScreen::boardPlace() const { return canvas.layout.place(kBoardPanel); }
+PlayLayout::Place PlayScreen::boardPlace() const { return layout.place(kBoardPanel); }
 
-PlayLayout::Place PlayScreen::popupNumberPlace() const { return canvas.layout.place(kPopupNumber); }
-
-PlayLayout::Place PlayScreen::timeBarPlace() const { return canvas.layout.place(kTimeBar); }
+PlayLayout::Place PlayScreen::timeBarPlace() const { return layout.place(kTimeBar); }
 
 lang::String PlayScreen::webAddress() {
-    User* store = canvas.user();
     return store ? store->getString(settings::kVisitUrl, SPRONGLE_WEB_URL) : lang::String(SPRONGLE_WEB_URL);
 }
 
 bool PlayScreen::webLinkEnabled() {
-    User* store = canvas.user();
     bool shown = !store || store->get(settings::kShowLink) == 1;
     return shown && platform::Url::isWebAddress(SPRONGLE_WEB_URL);
 }
 
-void PlayScreen::showSoundState() {
-    const int first = canvas.soundEnabled ? 0 : kSoundOffFrames;
+void PlayScreen::showSoundState(bool soundOn) {
+    if (drawnSound == static_cast<int>(soundOn)) return;
+    drawnSound = soundOn;
+    const int first = soundOn ? 0 : kSoundOffFrames;
     soundSwitch->stateFrames[1] = first;
     soundSwitch->stateFrames[2] = first + 1;
     soundSwitch->setState(soundSwitch->getState() == ButtonSprite::kHighlighted ? ButtonSprite::kHighlighted
@@ -345,6 +355,7 @@ void PlayScreen::showSoundState() {
 }
 
 void PlayScreen::showBoard(bool on) {
+    if (boardPanel->isVisible() == on) return;
     boardPanel->setVisible(on);
     // The background need not be drawn under the board.
     Rectangle panel = boardPanel->getBounds();
@@ -358,7 +369,7 @@ std::vector<PlayScreen::StateButton> PlayScreen::buttonsOf(int state, bool demo)
         return {{returnButton.get(), Press::kReturn},
                 {endGameButton.get(), Press::kEndGame},
                 {quitButton.get(), Press::kQuit}};
-    if (!demo && GameFlow::isRunning(state)) {
+    if (!demo && PlayState::isRunning(state)) {
         std::vector<StateButton> buttons = {{pauseButton.get(), Press::kPause},
                                             {optionsButton.get(), Press::kOptions},
                                             {instructionsButton.get(), Press::kInstructions},
@@ -379,3 +390,178 @@ std::vector<PlayScreen::StateButton> PlayScreen::buttonsOf(int state, bool demo)
                 {menuButton.get(), Press::kMenu}};
     return {};
 }
+
+std::vector<ButtonSprite*> PlayScreen::allButtons() {
+    return {soundSwitch.get(),  autoMoveButton.get(), newGameButton.get(), pauseButton.get(),
+            resumeButton.get(), instructionsButton.get(), optionsButton.get(), menuButton.get(),
+            webLinkButton.get(), quitButton.get(),     returnButton.get(),  endGameButton.get()};
+}
+
+void PlayScreen::show(const PlayState& play, PlayState::Cell cursor, bool soundOn) {
+    showNumbers(play);
+    showClock(play);
+    showMarkers(play, cursor);
+    showPanels(play);
+    showButtons(play);
+    showSoundState(soundOn);
+}
+
+namespace {
+
+// A display that was never given a number shows nothing.
+void showValue(NumberSprite* display, int value, bool filled) {
+    if (filled && (display->getLayoutUnits() == 0 || display->getValue() != value)) display->setValue(value);
+}
+
+void showSprite(Sprite* sprite, bool on) {
+    if (sprite->isVisible() != on) sprite->setVisible(on);
+}
+
+// A button that works now is available, keeping the highlight of the pointer or the focus.
+void enable(ButtonSprite* button, bool on) {
+    if (!on && button->getState() != ButtonSprite::kDisabled)
+        button->setState(ButtonSprite::kDisabled);
+    else if (on && button->getState() == ButtonSprite::kDisabled)
+        button->setState(ButtonSprite::kNormal);
+}
+
+}  // namespace
+
+// The side panel: score, level, balls to clear and possible moves.
+void PlayScreen::showNumbers(const PlayState& play) {
+    const bool filled = play.sidePanelFilled();
+    showValue(scoreDisplay.get(), play.shownScore(), filled);
+    showValue(levelDisplay.get(), play.level(), filled);
+    showValue(timeDisplay.get(), play.timeLimit(), filled);
+    showValue(ballsDisplay.get(), play.ballsToClear(), filled);
+    // The moves are shown once they have been counted.
+    showValue(movesDisplay.get(), play.moves(), play.moves() > 0);
+    showSprite(movesDisplay.get(), play.movesShown());
+}
+
+// The time bar and its end cap: one time unit is two pixels of bar.
+void PlayScreen::showClock(const PlayState& play) {
+    showSprite(timeBarSprite.get(), play.clockShown());
+    showSprite(timeCap.get(), play.clockShown());
+    if (drawnTimeBar == play.timeBar()) return;
+    drawnTimeBar = play.timeBar();
+    const PlayLayout::Place bar = timeBarPlace();
+    const PlayLayout::Place offset = layout.place(PlayLayout::kTimeBarOffset);
+    const PlayLayout::Place capOffset = layout.place(PlayLayout::kTimeCapOffset);
+    int length = offset.x + bar.x + 2 * drawnTimeBar;
+    Rectangle clip(0, 0, length, 480);
+    timeBarSprite->setClipRect(&clip);
+    timeCap->setLocation(capOffset.x + length, capOffset.y + offset.y + bar.y);
+}
+
+// A marker is put at its ball when it starts marking it, and stays there while the ball
+// shakes under it.
+void PlayScreen::placeMarker(AnimateSprite* marker, PlayState::Cell cell) {
+    SprongySprite* ball = view.ballSprite(cell.h, cell.c);
+    marker->setLocation(ball->getX() + kMarkerDx, ball->getY() + kMarkerDy);
+}
+
+void PlayScreen::showMarkers(const PlayState& play, PlayState::Cell cursor) {
+    const PlayState::Cell selection = play.selection();
+    if (selection != ringCell && !selection.none()) placeMarker(selectionMarker.get(), selection);
+    ringCell = selection;
+    showSprite(selectionMarker.get(), !selection.none());
+
+    const bool hintMoved = play.hint(0) != hintCells[0] || play.hint(1) != hintCells[1];
+    for (int i = 0; i < 2; ++i) {
+        if (hintMoved && play.hintShown()) placeMarker(hintMarkers[i].get(), play.hint(i));
+        hintCells[i] = play.hint(i);
+        showSprite(hintMarkers[i].get(), play.hintShown());
+    }
+
+    if (cursorSprite) {
+        if (!cursor.none()) {
+            int x, y;
+            view.cellPosition(cursor.h, cursor.c, x, y);
+            x += kMarkerDx;
+            y += kMarkerDy;
+            if (cursorSprite->getX() != x || cursorSprite->getY() != y) cursorSprite->setLocation(x, y);
+        }
+        showSprite(cursorSprite.get(), !cursor.none());
+    }
+}
+
+// The board, the banners and captions over it, and the panels.
+void PlayScreen::showPanels(const PlayState& play) {
+    using Banner = PlayState::Banner;
+    using Panel = PlayState::Panel;
+    showBoard(play.boardShown());
+    showSprite(pausePicture.get(), play.paused());
+    showSprite(levelEndBanner.get(), play.bannerShown(Banner::kLevelEnd));
+    showSprite(gameOverBanner.get(), play.bannerShown(Banner::kGameOver));
+    showSprite(noMoveBanner.get(), play.bannerShown(Banner::kNoMove));
+    if (play.bannerShown(Banner::kTimeUp) && !timeUpBanner->isVisible()) {
+        timeUpBanner->setFrame(0);
+        timeUpBanner->setAnimation(1, true);
+    }
+    showSprite(timeUpBanner.get(), play.bannerShown(Banner::kTimeUp));
+    showSprite(demoCaption.get(), play.demoCaptionShown());
+    showSprite(pressKeySprite.get(), play.pressKeyShown());
+
+    showSprite(highScores.get(), play.panelShown(Panel::kScores));
+    showSprite(instructions.get(), play.panelShown(Panel::kHelp));
+    showSprite(options.get(), play.panelShown(Panel::kOptions));
+    showSprite(menuPicture.get(), play.panelShown(Panel::kMenu));
+    if (play.panelShown(Panel::kConfirm) && !confirm->isAsking())
+        confirm->ask(lang::String::loadResourceString(kClearTitleString),
+                     lang::String::loadResourceString(kClearQuestionString));
+    else if (!play.panelShown(Panel::kConfirm))
+        showSprite(confirm.get(), false);
+}
+
+void PlayScreen::showButtons(const PlayState& play) {
+    using Button = PlayState::Button;
+    enable(newGameButton.get(), play.enabled(Button::kNewGame));
+    enable(pauseButton.get(), play.enabled(Button::kPause));
+    enable(resumeButton.get(), play.enabled(Button::kResume));
+    enable(autoMoveButton.get(), play.enabled(Button::kAutoMove));
+    enable(quitButton.get(), play.enabled(Button::kQuit));
+    enable(returnButton.get(), play.enabled(Button::kReturn));
+    enable(endGameButton.get(), play.enabled(Button::kEndGame));
+}
+
+void PlayScreen::stepPopup() {
+    if (popupCountdown <= 0) return;
+    popupCountdown -= 1;
+    if (popupCountdown == kPopupFades) {
+        popupNumber->fadeTo(0, 30);
+        popupNumber->moveTo(popupNumber->getX(), popupNumber->getY() - 30, 30);
+    }
+    if (popupCountdown == 0) hidePopup();
+}
+
+void PlayScreen::showPopup(int points, int x, int y, bool floating) {
+    popupNumber->setValue(points);
+    popupNumber->setColorFactors(128, 128, 128, 128);
+    popupNumber->setLocation(x + popupBubble->getWidth() / 2, y + popupBubble->getHeight());
+    if (floating) {
+        popupCountdown = kPopupFrames;
+        popupNumber->setVisible(true);
+    } else {
+        popupCountdown = 0;
+        popupBubble->setColorFactors(128, 128, 128, 128);
+        popupBubble->setLocation(x, y);
+        popupBubble->setVisible(true);
+        popupNumber->setVisible(true);
+    }
+}
+
+void PlayScreen::popup(int points, int x, int y) { showPopup(points, x, y, true); }
+
+// The level bonus stays in its bubble until the next level starts.
+void PlayScreen::popupLevelBonus(int points) {
+    const PlayLayout::Place at = layout.place(kPopupNumber);
+    showPopup(points, at.x, at.y, false);
+}
+
+void PlayScreen::hidePopup() {
+    popupBubble->setVisible(false);
+    popupNumber->setVisible(false);
+}
+
+int PlayScreen::popupsShown() const { return popupNumber && popupNumber->isVisible() ? 1 : 0; }

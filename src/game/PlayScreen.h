@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "game/PlayState.h"
 #include "resources/PlayLayout.h"
 #include "runtime/Ref.h"
 #include "runtime/String.h"
@@ -11,7 +12,7 @@ class BoardView;
 class ButtonSprite;
 class ConfirmPanel;
 class FancyContainer;
-class GameFlow;
+class GameCanvas;
 class HighScoreSprite;
 class Image;
 class ImageArray;
@@ -19,14 +20,19 @@ class InstructDialog;
 class NumberSprite;
 class OptionsSprite;
 class Sprite;
-class SprongyCanvas;
+class User;
 
 namespace lang {
+class IntArray;
 class ObjectArray;
+class StringArray;
 }
 
 // The play screen as built from the loaded pictures: the sprites, buttons and panels, each
 // in its slot of the canvas's sprite list, and which buttons each state of play offers.
+// After every frame step and every input the screen is brought up to date from the play
+// state: what shows, where the markers stand, the side panel's numbers, which buttons
+// work. Only the popups come as events, as they fade and rise on their own.
 class PlayScreen {
 public:
     // What pressing one of a state's buttons asks of the game.
@@ -39,16 +45,36 @@ public:
     // Slots of the canvas's sprite list that the screen fills.
     static constexpr int kSpriteCount = 45;
 
-    explicit PlayScreen(SprongyCanvas& owner);
+    PlayScreen(BoardView& view, const PlayLayout& layout);
     ~PlayScreen();
 
+    // What the screen is built into, and from besides the pictures: the canvas's sprite
+    // list and size, the settings, and the data file's numbers and texts.
+    struct BuildTarget {
+        GameCanvas& canvas;
+        User* store;
+        lang::IntArray* params;
+        lang::StringArray* texts;
+    };
+
     // Builds every sprite from the pictures, in the order the data file lists them.
-    void build(ImageArray* images, lang::ObjectArray* clips);
+    void build(const BuildTarget& into, ImageArray* images, lang::ObjectArray* clips);
+    // Brings every sprite that mirrors the play state up to date: after each frame step
+    // and each input. `cursor` is the keyboard's cell when its marker shows.
+    void show(const PlayState& play, PlayState::Cell cursor, bool soundOn);
+    // The popups' own frames: the floating number fades as it rises.
+    void stepPopup();
+    // Points at the first ball of a line, floating up; the level bonus, in its bubble.
+    void popup(int points, int x, int y);
+    void popupLevelBonus(int points);
+    void hidePopup();
 
     // The buttons of a state, in the order Tab visits them: as they stand on the screen,
     // top to bottom, then left to right. The mouse tries the same ones. The web link and
     // the sound switch serve every screen and are not among them.
     std::vector<StateButton> buttonsOf(int state, bool demo);
+    // Every button of the sprite list, for the pointer's hover.
+    std::vector<ButtonSprite*> allButtons();
 
     // The page the web-link button opens: the settings' own, else the one built in.
     lang::String webAddress();
@@ -57,13 +83,13 @@ public:
     // Where the board panel's corner stands on the canvas; the balls and cells are
     // placed on the panel, counted from it.
     PlayLayout::Place boardPlace() const;
-    // Where the popup's number first stands, and the level bonus is shown.
-    PlayLayout::Place popupNumberPlace() const;
     // The time bar's corner; its length and end cap are measured from it.
     PlayLayout::Place timeBarPlace() const;
-    // The sound switch shows whether sound is on, keeping its highlight.
-    void showSoundState();
-    void showBoard(bool on);
+    // What the dump reports of the picture.
+    PlayState::Cell ringShownOn() const { return ringCell; }
+    // The cells the hint markers are drawn on; none while they are hidden.
+    const PlayState::Cell* hintShownOn() const { return hintCells; }
+    int popupsShown() const;
 
     // Each is also held by the sprite list or the board panel.
     lang::Ref<Sprite> background;
@@ -106,13 +132,29 @@ public:
     lang::Ref<ConfirmPanel> confirm;
 
 private:
-    void buildPlayArea(ImageArray* images);
-    void buildDisplays(ImageArray* images);
-    void buildButtons(ImageArray* images);
-    void buildPanels(ImageArray* images);
-    void buildBoardPanel();
-    void buildOverlays();
+    void buildPlayArea(const BuildTarget& into, ImageArray* images);
+    void buildDisplays(const BuildTarget& into, ImageArray* images);
+    void buildButtons(const BuildTarget& into, ImageArray* images);
+    void buildPanels(const BuildTarget& into, ImageArray* images);
+    void buildBoardPanel(GameCanvas& canvas);
+    void buildOverlays(GameCanvas& canvas);
+    void showPopup(int points, int x, int y, bool floating);
+    void showNumbers(const PlayState& play);
+    void showClock(const PlayState& play);
+    void showMarkers(const PlayState& play, PlayState::Cell cursor);
+    void showPanels(const PlayState& play);
+    void showButtons(const PlayState& play);
+    void showSoundState(bool soundOn);
+    void showBoard(bool on);
+    void placeMarker(AnimateSprite* marker, PlayState::Cell cell);
 
-    SprongyCanvas& canvas;
     BoardView& view;
+    const PlayLayout& layout;
+    User* store = nullptr;
+    // What is drawn now of what the play state says.
+    int popupCountdown = 0;
+    int drawnTimeBar = -1;
+    int drawnSound = -1;
+    PlayState::Cell ringCell;
+    PlayState::Cell hintCells[2];
 };

@@ -3,7 +3,6 @@
 #include "audio/AudioClip.h"
 #include "audio/SoundSystem.h"
 #include "game/Board.h"
-#include "game/KeyCursor.h"
 #include "platform/Clock.h"
 #include "platform/GameController.h"
 #include "resources/DataFile.h"
@@ -12,8 +11,8 @@
 #include "runtime/Synchronized.h"
 #include "store/Setting.h"
 #include "store/User.h"
-
-using enum SprongyCanvas::State;
+#include "window/Cursor.h"
+#include "window/Event.h"
 
 SprongyCanvas::SprongyCanvas() { randomGenerator.setSeed(static_cast<int>(platform::Clock::ticks())); }
 
@@ -39,7 +38,7 @@ void SprongyCanvas::init(const lang::String& dir, lang::Object* storeOwner, cons
     platform::GameController::start();
     setSpriteCount(PlayScreen::kSpriteCount);
     readResourceList(dir);
-    board.reset();
+    view.dropBoard();
     if (!dataUsable) return;
     const std::string problem =
         DataFile::unplayable(DataFile::pathOf(dir, dataFileName), imageNames, soundNames, gameParams);
@@ -50,11 +49,9 @@ void SprongyCanvas::init(const lang::String& dir, lang::Object* storeOwner, cons
     layout = PlayLayout(gameParams);
     int columns = layout.value(PlayLayout::kColumns);
     int halfRows = layout.value(PlayLayout::kHalfRows);
-    view.kindLimit = layout.value(PlayLayout::kKindLimit);
-    view.kindSpan = view.kindLimit;
-    flow.timeLimit = layout.value(PlayLayout::kTimePerLevel);
-    board = std::make_unique<Board>(columns, halfRows, view.kindLimit);
-    input.keyCursor = std::make_unique<KeyCursor>(columns, halfRows);
+    flow.state().setTimeLimit(layout.value(PlayLayout::kTimePerLevel));
+    view.makeBoard(columns, halfRows, layout.value(PlayLayout::kKindLimit));
+    input.makeCursor(columns, halfRows);
 }
 
 void SprongyCanvas::destroy() {
@@ -64,42 +61,50 @@ void SprongyCanvas::destroy() {
 
 void SprongyCanvas::resourcesLoaded(ImageArray* images, lang::ObjectArray* clips) {
     lang::Synchronized guard(this, true);
-    if (!board) {
+    if (!view.board()) {
         GameCanvas::resourcesLoaded(images, clips);
         return;
     }
-    screen.build(images, clips);
-    flow.state = kTitle;
     User* store = user();
-    flow.easy = store && store->get(settings::kEasy) == 1;
+    screen.build({*this, store, &gameParams, &texts}, images, clips);
     int musicVolume = store ? SoundSystem::storedVolume(store->get(settings::kMusicVolume)) : 255;
     for (int music : {PlayLayout::kFirstMusic, PlayLayout::kLaterMusic})
         if (auto* clip = static_cast<AudioClip*>(clips->get(music))) clip->setVolume(musicVolume);
     SoundSystem::setEffectsVolume(store ? SoundSystem::storedVolume(store->get(settings::kEffectsVolume)) : 255);
     clearDirtyArea = false;
-    flow.musicIndex = PlayLayout::kFirstMusic;
-    flow.drawTimeBar();
     playReady = true;
 
     GameCanvas::resourcesLoaded(images, clips);
-    flow.endGame(false);
-    // The first demo comes 100 frames after loading, later ones 400 frames after a game.
-    flow.idleFrames = 300;
+    flow.loaded();
+    showPlay();
+}
+
+void SprongyCanvas::showPlay() {
+    if (playReady) screen.show(flow.state(), input.cursorShown(), soundOn());
 }
 
 void SprongyCanvas::updateSprites() {
     lang::Synchronized guard(this, true);
     if (playReady) {
         flow.step();
-        input.syncCursor();
-        flow.syncCaptions();
+        showPlay();
     }
     GameCanvas::updateSprites();
 }
 
-void SprongyCanvas::startGame(bool demoGame) { flow.startGame(demoGame); }
+void SprongyCanvas::startGame(bool demoGame) {
+    lang::Synchronized guard(this, true);
+    if (!playReady) return;
+    flow.startGame(demoGame);
+    showPlay();
+}
 
-void SprongyCanvas::endGame(bool record) { flow.endGame(record); }
+void SprongyCanvas::endGame(bool record) {
+    lang::Synchronized guard(this, true);
+    if (!playReady) return;
+    flow.endGame(record);
+    showPlay();
+}
 
 bool SprongyCanvas::mayRunAhead() {
     lang::Synchronized guard(this, true);
@@ -108,18 +113,75 @@ bool SprongyCanvas::mayRunAhead() {
 
 void SprongyCanvas::pause() {
     lang::Synchronized guard(this, true);
-    if (playReady && !flow.demo && GameFlow::isRunning(flow.state)) flow.togglePause();
+    if (!playReady || !play().playing()) return;
+    flow.togglePause();
+    showPlay();
 }
 
-void SprongyCanvas::handleEvent() { input.handleEvent(); }
+void SprongyCanvas::handleEvent() {
+    lang::Synchronized guard(this, true);
+    Event* e = currentEvent.get();
+    if (!e || !playReady) return;
+    if (e->id == Event::ACTION_EVENT)
+        automation.onAction(e);
+    else
+        input.handleEvent(e);
+    showPlay();
+}
 
 bool SprongyCanvas::keyDown(Event* e, int key) {
     if (!started) return false;
     lang::Synchronized guard(this, true);
     if (!playReady) return GameCanvas::keyDown(e, key);
-    return input.keyDown(e, key);
+    const bool used = input.keyDown(e, key);
+    showPlay();
+    return used;
 }
 
-void SprongyCanvas::appendDumpFields(std::string& json) { automation.appendDumpFields(json); }
+void SprongyCanvas::appendDumpFields(std::string& json) {
+    lang::Synchronized guard(this, true);
+    automation.appendDumpFields(json, playReady);
+}
 
-bool SprongyCanvas::cellCenter(int c, int h, Point& out) { return automation.cellCenter(c, h, out); }
+bool SprongyCanvas::cellCenter(int c, int h, Point& out) {
+    lang::Synchronized guard(this, true);
+    return playReady && automation.cellCenter(c, h, out);
+}
+
+void SprongyCanvas::playEffect(int sound) { playSound(sound); }
+
+void SprongyCanvas::loopMusic(int sound) { loopSound(sound); }
+
+void SprongyCanvas::stopMusic(int sound) { stopSound(sound); }
+
+bool SprongyCanvas::soundOn() const { return soundEnabled; }
+
+void SprongyCanvas::switchSound() { setSoundEnabled(!soundEnabled); }
+
+void SprongyCanvas::postAction(const char* text) {
+    auto message = lang::make<Event>(this, Event::ACTION_EVENT, lang::make<lang::String>(text).get());
+    postEvent(message.get());
+}
+
+void SprongyCanvas::postClick(int x, int y) {
+    for (int id : {Event::MOUSE_DOWN, Event::MOUSE_UP}) {
+        auto e = lang::make<Event>(this, id, this);
+        e->x = x;
+        e->y = y;
+        e->clickCount = id == Event::MOUSE_DOWN ? 1 : 0;
+        postEvent(e.get());
+    }
+}
+
+void SprongyCanvas::takeFocus() { requestFocus(); }
+
+void SprongyCanvas::showHandCursor(bool hand) { setCursor(hand ? Cursor::hand : Cursor::arrow); }
+
+void SprongyCanvas::makeWayForBrowser() { leaveFullScreen(); }
+
+bool SprongyCanvas::easyChosen() {
+    User* store = user();
+    return store && store->get(settings::kEasy) == 1;
+}
+
+void SprongyCanvas::quitGame() { quit(); }

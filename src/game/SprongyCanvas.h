@@ -1,6 +1,5 @@
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,8 +7,11 @@
 #include "game/BoardView.h"
 #include "game/GameFlow.h"
 #include "game/PlayAutomation.h"
+#include "game/PlayHost.h"
 #include "game/PlayInput.h"
 #include "game/PlayScreen.h"
+#include "game/PlaySounds.h"
+#include "game/PlayState.h"
 #include "resources/PlayLayout.h"
 #include "runtime/Random.h"
 
@@ -19,27 +21,17 @@ class User;
 // The game: the board of balls, the rules of play, levels, time and score, the buttons
 // and panels of the play screen, and the demo that plays itself on the title screen.
 //
-// It owns the parts that do the work: the play screen it builds, the board view, the
-// game flow, the player's input, and the automation. Everything runs with the canvas
-// monitor held: the frame step on the render thread, mouse events and the demo's
-// messages on the input thread, keys on the window thread.
-class SprongyCanvas : public GameCanvas {
+// It owns the parts that do the work and hands each the few services it needs: the game
+// flow, which holds the play state; the board view; the play screen, brought up to date
+// from the play state after every frame step and every input; the player's input; and
+// the automation. Everything runs with the canvas monitor held: the frame step on the
+// render thread, mouse events and the demo's messages on the input thread, keys on the
+// window thread.
+class SprongyCanvas : public GameCanvas, private PlaySounds, private PlayHost {
 public:
     // The states of play.
-    enum State {
-        kTitle = 0,
-        kWaiting = 1,
-        kSwapping = 2,
-        kSwappingBack = 3,
-        kCascading = 4,
-        kLevelEnd = 5,
-        kLevelStart = 6,
-        kGameOver = 7,
-        kPaused = 8,
-        kMenu = 9,
-        kOptions = 10,
-        kDemoWait = 11,
-    };
+    using State = PlayState::State;
+    using enum PlayState::State;
 
     // Random numbers seeded from the clock.
     SprongyCanvas();
@@ -71,40 +63,42 @@ public:
     void startGame(bool demo);
     void endGame(bool record);
 
-    bool isDemo() const { return flow.demo; }
-    lang::Random& random() { return randomGenerator; }
-    int getState() const { return flow.state; }
-    int getScore() const { return flow.score; }
-    int getLevel() const { return flow.level; }
-    int getBallsToClear() const { return flow.ballsToClear; }
+    const PlayState& play() const { return flow.state(); }
+    bool isDemo() const { return play().demo(); }
+    int getState() const { return play().state(); }
+    int getScore() const { return play().score(); }
+    int getLevel() const { return play().level(); }
+    int getBallsToClear() const { return play().ballsToClear(); }
     // Null until the data file has been read with a usable board size.
-    Board* getBoard() { return board.get(); }
+    Board* getBoard() { return view.board(); }
 
 private:
-    // The parts reach the canvas's sprite list, sounds, layout and settings through
-    // their owner.
-    friend class BoardView;
-    friend class GameFlow;
-    friend class PlayAutomation;
-    friend class PlayInput;
-    friend class PlayScreen;
-
-    // Markers sit this far up and left of the ball they mark.
-    static constexpr int kMarkerDx = -5;
-    static constexpr int kMarkerDy = -4;
-
     User* user();
+    // The screen follows the play state: after each frame step and each input.
+    void showPlay();
+
+    void playEffect(int sound) override;
+    void loopMusic(int sound) override;
+    void stopMusic(int sound) override;
+    bool soundOn() const override;
+    void switchSound() override;
+    void postAction(const char* text) override;
+    void postClick(int x, int y) override;
+    void takeFocus() override;
+    void showHandCursor(bool hand) override;
+    void makeWayForBrowser() override;
+    bool easyChosen() override;
+    void quitGame() override;
 
 protected:
-    // The game's state and its parts, open to subclasses so that a test can set up a position.
+    // The game's parts, open to subclasses so that a test can set up a position.
     lang::Random randomGenerator;
-    std::unique_ptr<Board> board;
     bool playReady = false;
     // The data file's numbers by name, taken each time a data file is found playable.
     PlayLayout layout{std::vector<int>()};
-    PlayScreen screen{*this};
-    BoardView view{*this};
-    GameFlow flow{*this};
-    PlayInput input{*this};
-    PlayAutomation automation{*this};
+    GameFlow flow{view, screen, *this, *this};
+    BoardView view{flow.state(), *this, randomGenerator, layout};
+    PlayScreen screen{view, layout};
+    PlayInput input{flow, screen, view, *this, *this};
+    PlayAutomation automation{flow, screen, view, input, *this};
 };

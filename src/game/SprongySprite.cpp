@@ -1,7 +1,6 @@
 #include "game/SprongySprite.h"
 
-#include "game/SprongyCanvas.h"
-#include "resources/PlayLayout.h"
+#include "game/BounceListener.h"
 
 namespace {
 
@@ -29,15 +28,15 @@ SprongySprite* SprongySprite::clone() {
     copy->floorY = floorY;
     copy->minX = minX;
     copy->maxX = maxX;
-    copy->canvas = canvas;
+    copy->bounceListener = bounceListener;
     return copy;
 }
 
-void SprongySprite::setFlightBounds(int floor, int left, int right, SprongyCanvas* owner) {
+void SprongySprite::setFlightBounds(int floor, int left, int right, BounceListener* listener) {
     floorY = floor;
     minX = left;
     maxX = right;
-    canvas = owner;
+    bounceListener = listener;
 }
 
 void SprongySprite::launch(double velocityX, double velocityY, bool bounce) {
@@ -61,7 +60,7 @@ int SprongySprite::fly() {
         if (next > floorY) {
             py = floorY - (next - floorY);
             vy *= -kBounceKeep;
-            if (canvas && !canvas->isDemo()) canvas->playSound(PlayLayout::kFloorSound + canvas->random().nextInt(2));
+            if (bounceListener) bounceListener->ballBounced();
             if (spinMode == kSpinForward) spinMode = kSpinBackward;
             else if (spinMode == kSpinBackward) spinMode = kSpinForward;
         } else {

@@ -2,7 +2,7 @@
 
 #include "engine/AnimateSprite.h"
 
-class SprongyCanvas;
+class BounceListener;
 
 // A ball: one resting in a board cell, moved only by glides and rolling while it glides
 // sideways, or one flying off the board under gravity, bouncing on a floor line until it
@@ -27,9 +27,9 @@ public:
     bool animate(int frameCount, Rectangle* changed) override;
     SprongySprite* clone() override;
 
-    // Where flying balls bounce and vanish, and the game whose sounds and random numbers
-    // they use. The canvas owns its balls and outlives them, so it is not counted.
-    void setFlightBounds(int floorY, int minX, int maxX, SprongyCanvas* canvas);
+    // Where flying balls bounce and vanish, and who hears of each bounce. The listener
+    // owns the balls and outlives them, so it is not counted.
+    void setFlightBounds(int floorY, int minX, int maxX, BounceListener* listener);
     // Sends the ball flying from where it stands.
     void launch(double vx, double vy, bool bounces);
     // Stops a flight.
@@ -52,7 +52,7 @@ private:
     int floorY = 0;
     int minX = 0;
     int maxX = 0;
-    SprongyCanvas* canvas = nullptr;
+    BounceListener* bounceListener = nullptr;
     bool bounces = false;
     int spinMode = kNoSpin;
     // The ball has turned while gliding and has not yet been stood upright.

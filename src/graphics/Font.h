@@ -32,7 +32,6 @@ public:
     // with its box and advance; false when the platform cannot give it.
     bool getGlyphCoverage(unsigned char ch, platform::FontGlyph& out) const;
 
-    int getStyle() const { return style; }
     int getSize() const { return size; }
     // Null when no face could be found (text is then neither drawn nor measured).
     const std::shared_ptr<platform::FontFace>& getHandle() const { return handle; }

@@ -5,7 +5,7 @@
 
 #include "graphics/Font.h"
 
-FontMetrics::FontMetrics(Font* font) : font(font), face(font ? font->getHandle() : nullptr) {
+FontMetrics::FontMetrics(Font* font) : face(font ? font->getHandle() : nullptr) {
     if (face) {
         ascent = face->ascent();
         descent = face->descent();

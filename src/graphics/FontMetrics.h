@@ -23,13 +23,9 @@ public:
     // that stands on a line of its own.
     std::vector<lang::String> wrap(const lang::String& text, int width) const;
 
-    // The font measured; not counted, since the font owns its metrics.
-    Font* getFont() const { return font; }
-
     bool instanceOf(const char* className) const override;
 
 private:
-    Font* font;
     // Kept so that measuring still works if the metrics outlive the font.
     std::shared_ptr<platform::FontFace> face;
     int ascent = 0;

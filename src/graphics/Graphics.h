@@ -54,7 +54,6 @@ public:
     // Null on window contexts.
     virtual FancyHelper* getHelper() = 0;
 
-    const Color& getColor() const { return color; }
 
     bool instanceOf(const char* className) const override;
 

@@ -21,7 +21,6 @@ public:
     lang::Ref<Graphics> create() override;
     FancyHelper* getHelper() override;
 
-    Image* getImage() const { return image.get(); }
 
     bool instanceOf(const char* className) const override;
 

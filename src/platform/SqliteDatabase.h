@@ -40,7 +40,6 @@ public:
 
     // 0: a statement that meets another process's lock fails at once (as busy).
     void setBusyTimeout(int ms);
-    int busyTimeout() const { return busyTimeoutMs_; }
 
     // Throws SqliteError with the connection's current error text.
     [[noreturn]] void fail(int code, const char* what) const;

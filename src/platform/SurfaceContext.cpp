@@ -124,11 +124,6 @@ SurfaceRect SurfaceContext::clipBox() const {
     return visible.extents();
 }
 
-std::vector<SurfaceRect> SurfaceContext::clipRectangles() const {
-    PixmanRegion visible = drawable();
-    return visible.rectangles();
-}
-
 std::shared_ptr<FontFace> SurfaceContext::selectFont(std::shared_ptr<FontFace> font) {
     std::shared_ptr<FontFace> previous = std::move(state_.font);
     state_.font = std::move(font);

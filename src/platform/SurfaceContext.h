@@ -52,8 +52,6 @@ public:
     // The smallest rectangle around what can be drawn: the clip within the
     // area, or the whole area without a clip.
     SurfaceRect clipBox() const;
-    // What can be drawn, as rectangles in context coordinates.
-    std::vector<SurfaceRect> clipRectangles() const;
     // What can be drawn of r (context coordinates), handed to f box by box without
     // building a region: a sprite's draw visits only the boxes of the clip it meets.
     template <class F>

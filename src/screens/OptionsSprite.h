@@ -79,7 +79,6 @@ public:
     Sprite* getFullScreenMark() { return fullScreenMark.get(); }
     Sprite* getScaleMark() { return scaleMark.get(); }
     ButtonSprite* getCloseButton() { return closeButton.get(); }
-    ButtonSprite* getScoresButton() { return scoresButton.get(); }
     ButtonSprite* getNormalButton() { return normalButton.get(); }
     ButtonSprite* getEasyButton() { return easyButton.get(); }
 

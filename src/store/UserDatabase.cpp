@@ -508,12 +508,6 @@ void UserDatabase::finish()
     kept_.clear();
 }
 
-int UserDatabase::keptWrites()
-{
-    std::lock_guard lock(mutex_);
-    return static_cast<int>(kept_.size());
-}
-
 void UserDatabase::readTogether(const std::function<void()>& reads)
 {
     std::lock_guard lock(mutex_);

@@ -93,8 +93,6 @@ public:
     // other copy's write changes half-way.
     void readTogether(const std::function<void()>& reads);
 
-    // Writes kept because the store was held, not yet stored.
-    int keptWrites();
 
 private:
     enum Kind : int { Integer = 1, Text = 2, Binary = 3 };

@@ -54,17 +54,17 @@ public:
         lang::Synchronized guard(this, true);
         View v;
         v.ready = playReady && started;
-        v.state = flow.state;
-        v.score = flow.score;
-        v.ballsToClear = flow.ballsToClear;
+        v.state = play().state();
+        v.score = play().score();
+        v.ballsToClear = play().ballsToClear();
         v.cursorShown = screen.cursorSprite && screen.cursorSprite->isVisible();
-        if (input.keyCursor) {
-            v.cursorC = input.keyCursor->column();
-            v.cursorH = input.keyCursor->halfRow();
+        if (input.cursor()) {
+            v.cursorC = input.cursor()->column();
+            v.cursorH = input.cursor()->halfRow();
         }
-        v.selected = !SprongyCanvas::view.nothingSelected;
-        if (board) v.hint = {board->hintC1(), board->hintH1(), board->hintC2(), board->hintH2()};
-        v.focus = input.focused;
+        v.selected = play().selected();
+        if (Board* board = getBoard()) v.hint = {board->hintC1(), board->hintH1(), board->hintC2(), board->hintH2()};
+        v.focus = input.focusedButton();
         v.newGame = screen.newGameButton.get();
         v.menu = screen.menuButton.get();
         return v;

@@ -237,9 +237,21 @@ public:
         }
     }
 
-    using SprongyCanvas::flow;
+    // Lines fly out on the board as it stands, as if a move had just been made; with the
+    // level's target met when `targetMet`.
+    void cascadeFromHere(bool targetMet, bool fallFirst = false) {
+        PlayState& play = flow.state();
+        if (targetMet) play.takeFromBallsToClear(play.ballsToClear());
+        play.setMoved(fallFirst);
+        play.beginCascade();
+    }
+    std::string dump() {
+        std::string json;
+        appendDumpFields(json);
+        return json;
+    }
+
     using SprongyCanvas::input;
-    using SprongyCanvas::view;
 };
 
 // A canvas that has read a data file and been handed blank pictures and no sounds.
@@ -272,7 +284,7 @@ protected:
 
     void startSettledGame() {
         canvas->startGame(false);
-        ASSERT_TRUE(canvas->stepUntil([&] { return canvas->flow.state == SprongyCanvas::kWaiting; }));
+        ASSERT_TRUE(canvas->stepUntil([&] { return canvas->play().state() == SprongyCanvas::kWaiting; }));
         canvas->sounds.clear();
     }
 
@@ -353,15 +365,15 @@ TEST_F(Play, AMoveWithoutALineSwapsBackAndCostsNoTime) {
     int ca, ha, cb, hb;
     ASSERT_TRUE(findSwapWithoutLine(ca, ha, cb, hb));
     int before = board().cell(ca, ha);
-    int timeBefore = canvas->flow.timeLeft;
+    int timeBefore = canvas->play().timeLeft();
     canvas->clickCell(ca, ha);
     canvas->clickCell(cb, hb);
-    EXPECT_EQ(canvas->flow.state, SprongyCanvas::kSwapping);
+    EXPECT_EQ(canvas->play().state(), SprongyCanvas::kSwapping);
     EXPECT_EQ(board().cell(cb, hb), before);
-    ASSERT_TRUE(canvas->stepUntil([&] { return canvas->flow.state == SprongyCanvas::kSwappingBack; }));
-    ASSERT_TRUE(canvas->stepUntil([&] { return canvas->flow.state == SprongyCanvas::kWaiting; }));
+    ASSERT_TRUE(canvas->stepUntil([&] { return canvas->play().state() == SprongyCanvas::kSwappingBack; }));
+    ASSERT_TRUE(canvas->stepUntil([&] { return canvas->play().state() == SprongyCanvas::kWaiting; }));
     EXPECT_EQ(board().cell(ca, ha), before);
-    EXPECT_EQ(canvas->flow.timeLeft, timeBefore);
+    EXPECT_EQ(canvas->play().timeLeft(), timeBefore);
     EXPECT_EQ(canvas->getScore(), 0);
 }
 
@@ -370,18 +382,18 @@ TEST_F(Play, AMoveWithALineScoresAndCountsItsBalls) {
     int hc1 = board().hintC1(), hh1 = board().hintH1(), hc2 = board().hintC2(), hh2 = board().hintH2();
     canvas->clickCell(hc1, hh1);
     canvas->clickCell(hc2, hh2);
-    ASSERT_EQ(canvas->flow.state, SprongyCanvas::kSwapping);
-    ASSERT_TRUE(canvas->stepUntil([&] { return canvas->flow.state == SprongyCanvas::kCascading; }));
-    int removed = GameRules::ballsToClear(1, false, false) - canvas->flow.ballsToClear;
+    ASSERT_EQ(canvas->play().state(), SprongyCanvas::kSwapping);
+    ASSERT_TRUE(canvas->stepUntil([&] { return canvas->play().state() == SprongyCanvas::kCascading; }));
+    int removed = GameRules::ballsToClear(1, false, false) - canvas->play().ballsToClear();
     EXPECT_GE(removed, 3);
     // the line's own points, before any cascade
-    EXPECT_EQ(canvas->flow.score, GameRules::linePoints(removed, 1, 1, false));
+    EXPECT_EQ(canvas->play().score(), GameRules::linePoints(removed, 1, 1, false));
     EXPECT_EQ(count(PlayLayout::kLinesSound), 1);
-    ASSERT_TRUE(canvas->stepUntil([&] { return canvas->flow.state == SprongyCanvas::kWaiting; }));
-    EXPECT_GE(canvas->flow.score, GameRules::linePoints(removed, 1, 1, false));
+    ASSERT_TRUE(canvas->stepUntil([&] { return canvas->play().state() == SprongyCanvas::kWaiting; }));
+    EXPECT_GE(canvas->play().score(), GameRules::linePoints(removed, 1, 1, false));
     // the shown score catches up
     canvas->step(40);
-    EXPECT_EQ(static_cast<NumberSprite*>(canvas->getSprite(6))->getValue(), canvas->flow.score);
+    EXPECT_EQ(static_cast<NumberSprite*>(canvas->getSprite(6))->getValue(), canvas->play().score());
 }
 
 TEST_F(Play, SelectionRules) {
@@ -396,7 +408,7 @@ TEST_F(Play, SelectionRules) {
     int far = (ca + 4) % kColumns;
     int farH = (far + ha) % 2 == 0 ? ha : ha + 1 < kHalfRows ? ha + 1 : ha - 1;
     canvas->clickCell(far, farH);
-    EXPECT_EQ(canvas->flow.state, SprongyCanvas::kWaiting);
+    EXPECT_EQ(canvas->play().state(), SprongyCanvas::kWaiting);
     std::string dump;
     canvas->appendDumpFields(dump);
     EXPECT_NE(dump.find("\"selected\":null"), std::string::npos) << dump;
@@ -407,23 +419,91 @@ TEST_F(Play, SelectionRules) {
     EXPECT_EQ(canvas->sounds, (std::vector<int>{PlayLayout::kRefusedSound}));
 }
 
+// What the player does with a ball in hand, and whether the ring stays on it.
+TEST_F(Play, TheRingGoesWithTheSelectionWhateverEndsIt) {
+    constexpr int kAutoMoveSlot = 26;
+    constexpr int kPauseSlot = 29;
+    constexpr int kMenuSlot = 33;
+    constexpr int kInstructionsSlot = 31;
+    auto pressButton = [&](int slot) {
+        ButtonSprite* b = canvas->button(slot);
+        canvas->pressAt(b->getX() + 5, b->getY() + 5);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(int c, int h)> act;
+        bool stays;
+    };
+    const Case cases[] = {
+        {"a click on a neighbour swaps", [&](int c, int h) { canvas->clickCell(c, h + 2); }, false},
+        {"a second click on it", [&](int c, int h) { canvas->clickCell(c, h); }, false},
+        {"a click on a ball far off", [&](int c, int h) { canvas->clickCell((c + 4) % kColumns, h); }, false},
+        {"a click off the board", [&](int, int) { canvas->pressAt(5, 5); }, true},
+        {"the automatic move", [&](int, int) { pressButton(kAutoMoveSlot); }, false},
+        {"a pause", [&](int, int) { pressButton(kPauseSlot); }, false},
+        {"the menu", [&](int, int) { pressButton(kMenuSlot); }, false},
+        {"the help", [&](int, int) { pressButton(kInstructionsSlot); }, false},
+        {"a new game", [&](int, int) { canvas->startGame(false); }, false},
+    };
+    for (const Case& tc : cases) {
+        startSettledGame();
+        const int c = 2, h = 6;
+        canvas->clickCell(c, h);
+        ASSERT_NE(canvas->dump().find("\"selectionShown\":[2,6]"), std::string::npos) << tc.what;
+        tc.act(c, h);
+        const std::string dump = canvas->dump();
+        const std::string expected = tc.stays ? "[2,6]" : "null";
+        EXPECT_NE(dump.find("\"selected\":" + expected), std::string::npos) << tc.what << dump;
+        EXPECT_NE(dump.find("\"selectionShown\":" + expected), std::string::npos) << tc.what << dump;
+        canvas->endGame(false);
+    }
+}
+
+// A ball selected while the board is busy can fall away or fly out from under its ring.
+TEST_F(Play, ASelectedBallThatLeavesItsCellTakesTheRingWithIt) {
+    struct Case {
+        const char* what;
+        int gapC, gapH;  // the cell that empties
+        bool stays;
+    };
+    // Balls fall on the slant: (3, 5) takes its ball from (2, 6).
+    const Case cases[] = {
+        {"the cell it falls into empties", 3, 5, false},
+        {"a cell above it empties", 2, 8, true},
+    };
+    for (const Case& tc : cases) {
+        startSettledGame();
+        const int c = 2, h = 6;
+        canvas->clickCell(c, h);
+        ASSERT_NE(canvas->dump().find("\"selectionShown\":[2,6]"), std::string::npos) << tc.what;
+        board().setCell(tc.gapC, tc.gapH, Board::kEmpty);
+        canvas->cascadeFromHere(false, true);
+        canvas->step();
+        const std::string dump = canvas->dump();
+        const std::string expected = tc.stays ? "[2,6]" : "null";
+        EXPECT_NE(dump.find("\"selected\":" + expected), std::string::npos) << tc.what << dump;
+        EXPECT_NE(dump.find("\"selectionShown\":" + expected), std::string::npos) << tc.what << dump;
+        canvas->endGame(false);
+    }
+}
+
 TEST_F(Play, WarningsSoundOnScheduleAndTimeRunsOutToGameOver) {
     startSettledGame();
     std::vector<int> warnedAt;
-    while (canvas->flow.state == SprongyCanvas::kWaiting) {
+    while (canvas->play().state() == SprongyCanvas::kWaiting) {
         size_t heard = canvas->sounds.size();
         canvas->step();
         for (size_t i = heard; i < canvas->sounds.size(); ++i)
-            if (canvas->sounds[i] == PlayLayout::kWarningSound) warnedAt.push_back(canvas->flow.timeLeft);
+            if (canvas->sounds[i] == PlayLayout::kWarningSound) warnedAt.push_back(canvas->play().timeLeft());
     }
     std::vector<int> expected;
     for (int t = kTimeLimit - 1; t >= 1; --t)
         if (GameRules::warns(t)) expected.push_back(t);
     EXPECT_EQ(warnedAt, expected);
-    EXPECT_EQ(canvas->flow.state, SprongyCanvas::kGameOver);
+    EXPECT_EQ(canvas->play().state(), SprongyCanvas::kGameOver);
     EXPECT_EQ(count(PlayLayout::kTimeUpSound), 1);
     EXPECT_GT(canvas->ballsInFlight(), 0);
-    ASSERT_TRUE(canvas->stepUntil([&] { return canvas->flow.state == SprongyCanvas::kTitle; }, 200));
+    ASSERT_TRUE(canvas->stepUntil([&] { return canvas->play().state() == SprongyCanvas::kTitle; }, 200));
     EXPECT_EQ(count(PlayLayout::kGameOverSound), 1);
     // the result goes to the high-score panel
     EXPECT_TRUE(canvas->getSprite(37)->isVisible());
@@ -447,13 +527,11 @@ TEST_F(Play, ADeadBoardIsClearedOfItsStonesFirstAndScoresNothing) {
             board().setCell(4, 8, Board::kStone);
         }
         // even with the level's target reached, a dead board is cleared first
-        canvas->flow.ballsToClear = 0;
-        canvas->view.moved = false;
-        canvas->flow.state = SprongyCanvas::kCascading;
+        canvas->cascadeFromHere(true);
         canvas->step();
-        EXPECT_EQ(canvas->flow.state, SprongyCanvas::kCascading) << tc.what;
-        EXPECT_EQ(canvas->flow.score, 0) << tc.what;
-        EXPECT_EQ(canvas->flow.ballsToClear, 0) << tc.what;
+        EXPECT_EQ(canvas->play().state(), SprongyCanvas::kCascading) << tc.what;
+        EXPECT_EQ(canvas->play().score(), 0) << tc.what;
+        EXPECT_EQ(canvas->play().ballsToClear(), 0) << tc.what;
         EXPECT_EQ(count(PlayLayout::kLinesSound), 1) << tc.what;
         EXPECT_EQ(canvas->ballsInFlight(), tc.launched) << tc.what;
         EXPECT_EQ(count(PlayLayout::kCascadeSound), 0) << tc.what;
@@ -462,30 +540,28 @@ TEST_F(Play, ADeadBoardIsClearedOfItsStonesFirstAndScoresNothing) {
             EXPECT_NE(board().cell(3, 5), Board::kStone);
             EXPECT_NE(board().cell(4, 8), Board::kStone);
         }
-        ASSERT_TRUE(canvas->stepUntil([&] { return canvas->flow.state != SprongyCanvas::kCascading; })) << tc.what;
-        EXPECT_EQ(canvas->flow.state, SprongyCanvas::kLevelEnd) << tc.what;
+        ASSERT_TRUE(canvas->stepUntil([&] { return canvas->play().state() != SprongyCanvas::kCascading; })) << tc.what;
+        EXPECT_EQ(canvas->play().state(), SprongyCanvas::kLevelEnd) << tc.what;
         canvas->endGame(false);
     }
 }
 
 TEST_F(Play, TheLevelEndsOnlyOnASettledBoardWithAMove) {
     startSettledGame();
-    canvas->flow.ballsToClear = 0;
-    canvas->view.moved = false;
-    canvas->flow.state = SprongyCanvas::kCascading;
+    canvas->cascadeFromHere(true);
     // a ball still on its way holds the level open
     auto* ball = static_cast<SprongySprite*>(static_cast<FancyContainer*>(canvas->getSprite(2))->getChild(0));
     ball->moveTo(ball->getX() + 30, ball->getY(), 5);
     canvas->step();
-    EXPECT_EQ(canvas->flow.state, SprongyCanvas::kCascading);
-    ASSERT_TRUE(canvas->stepUntil([&] { return canvas->flow.state != SprongyCanvas::kCascading; }, 20));
-    EXPECT_EQ(canvas->flow.state, SprongyCanvas::kLevelEnd);
-    int scoreBefore = canvas->flow.score;
-    ASSERT_TRUE(canvas->stepUntil([&] { return canvas->flow.state == SprongyCanvas::kWaiting; }, 500));
-    EXPECT_EQ(canvas->flow.score - scoreBefore, GameRules::levelBonus(1));
+    EXPECT_EQ(canvas->play().state(), SprongyCanvas::kCascading);
+    ASSERT_TRUE(canvas->stepUntil([&] { return canvas->play().state() != SprongyCanvas::kCascading; }, 20));
+    EXPECT_EQ(canvas->play().state(), SprongyCanvas::kLevelEnd);
+    int scoreBefore = canvas->play().score();
+    ASSERT_TRUE(canvas->stepUntil([&] { return canvas->play().state() == SprongyCanvas::kWaiting; }, 500));
+    EXPECT_EQ(canvas->play().score() - scoreBefore, GameRules::levelBonus(1));
     EXPECT_EQ(canvas->getLevel(), 2);
-    EXPECT_EQ(canvas->flow.ballsToClear, GameRules::ballsToClear(2, false, false));
-    EXPECT_EQ(canvas->flow.timeLeft, kTimeLimit);
+    EXPECT_EQ(canvas->play().ballsToClear(), GameRules::ballsToClear(2, false, false));
+    EXPECT_EQ(canvas->play().timeLeft(), kTimeLimit);
     EXPECT_EQ(count(PlayLayout::kLevelBonusSound), 1);
 }
 
@@ -494,87 +570,87 @@ TEST_F(Play, AutoMoveWorksOncePerLevelWhileWaiting) {
     ButtonSprite* autoMove = canvas->button(26);
     ASSERT_EQ(autoMove->getState(), ButtonSprite::kNormal);
     canvas->pressAt(autoMove->getX() + 5, autoMove->getY() + 5);
-    EXPECT_EQ(canvas->flow.state, SprongyCanvas::kSwapping);
+    EXPECT_EQ(canvas->play().state(), SprongyCanvas::kSwapping);
     EXPECT_EQ(autoMove->getState(), ButtonSprite::kDisabled);
-    ASSERT_TRUE(canvas->stepUntil([&] { return canvas->flow.state == SprongyCanvas::kWaiting; }));
-    EXPECT_GT(canvas->flow.score, 0);
+    ASSERT_TRUE(canvas->stepUntil([&] { return canvas->play().state() == SprongyCanvas::kWaiting; }));
+    EXPECT_GT(canvas->play().score(), 0);
     canvas->pressAt(autoMove->getX() + 5, autoMove->getY() + 5);
-    EXPECT_EQ(canvas->flow.state, SprongyCanvas::kWaiting);
+    EXPECT_EQ(canvas->play().state(), SprongyCanvas::kWaiting);
 }
 
 TEST_F(Play, PauseMenuAndReturn) {
     startSettledGame();
     ButtonSprite* pauseButton = canvas->button(29);
     canvas->pressAt(pauseButton->getX() + 5, pauseButton->getY() + 5);
-    EXPECT_EQ(canvas->flow.state, SprongyCanvas::kPaused);
+    EXPECT_EQ(canvas->play().state(), SprongyCanvas::kPaused);
     EXPECT_FALSE(canvas->getSprite(2)->isVisible());
-    int time = canvas->flow.timeLeft;
+    int time = canvas->play().timeLeft();
     canvas->step(100);
-    EXPECT_EQ(canvas->flow.timeLeft, time);
+    EXPECT_EQ(canvas->play().timeLeft(), time);
     ButtonSprite* resume = canvas->button(30);
     canvas->pressAt(resume->getX() + 5, resume->getY() + 5);
-    EXPECT_EQ(canvas->flow.state, SprongyCanvas::kWaiting);
+    EXPECT_EQ(canvas->play().state(), SprongyCanvas::kWaiting);
     EXPECT_TRUE(canvas->getSprite(2)->isVisible());
 
     // the menu pauses a running game and "return" resumes it
     ButtonSprite* menu = canvas->button(33);
     canvas->pressAt(menu->getX() + 5, menu->getY() + 5);
-    EXPECT_EQ(canvas->flow.state, SprongyCanvas::kMenu);
+    EXPECT_EQ(canvas->play().state(), SprongyCanvas::kMenu);
     EXPECT_EQ(canvas->button(43)->getState(), ButtonSprite::kNormal);
     ButtonSprite* back = canvas->button(42);
     canvas->pressAt(back->getX() + 5, back->getY() + 5);
-    EXPECT_EQ(canvas->flow.state, SprongyCanvas::kWaiting);
+    EXPECT_EQ(canvas->play().state(), SprongyCanvas::kWaiting);
 
     // opened from the paused screen it returns to the paused screen
     canvas->pressAt(pauseButton->getX() + 5, pauseButton->getY() + 5);
     canvas->pressAt(menu->getX() + 5, menu->getY() + 5);
-    EXPECT_EQ(canvas->flow.state, SprongyCanvas::kMenu);
+    EXPECT_EQ(canvas->play().state(), SprongyCanvas::kMenu);
     canvas->pressAt(back->getX() + 5, back->getY() + 5);
-    EXPECT_EQ(canvas->flow.state, SprongyCanvas::kPaused);
+    EXPECT_EQ(canvas->play().state(), SprongyCanvas::kPaused);
 
     // the end-game button ends the game and shows the scores
     canvas->pressAt(menu->getX() + 5, menu->getY() + 5);
     ButtonSprite* endGame = canvas->button(43);
     canvas->pressAt(endGame->getX() + 5, endGame->getY() + 5);
-    EXPECT_EQ(canvas->flow.state, SprongyCanvas::kTitle);
+    EXPECT_EQ(canvas->play().state(), SprongyCanvas::kTitle);
     EXPECT_TRUE(canvas->getSprite(37)->isVisible());
 }
 
 TEST_F(Play, APressOnTheBoardEndsTheDemoWhichOtherwisePlaysItsHint) {
     canvas->startGame(true);
-    ASSERT_EQ(canvas->flow.state, SprongyCanvas::kDemoWait);
+    ASSERT_EQ(canvas->play().state(), SprongyCanvas::kDemoWait);
     int hc1 = board().hintC1(), hh1 = board().hintH1();
     canvas->clickCell(hc1, hh1);
     std::string dump;
     canvas->appendDumpFields(dump);
     EXPECT_NE(dump.find("\"selected\":null"), std::string::npos);
-    EXPECT_EQ(canvas->flow.state, SprongyCanvas::kTitle) << "the press gives the title back, selecting nothing";
+    EXPECT_EQ(canvas->play().state(), SprongyCanvas::kTitle) << "the press gives the title back, selecting nothing";
     EXPECT_FALSE(canvas->getSprite(2)->isVisible());
 
     canvas->startGame(true);
     canvas->step(30);
-    EXPECT_EQ(canvas->flow.state, SprongyCanvas::kWaiting);
+    EXPECT_EQ(canvas->play().state(), SprongyCanvas::kWaiting);
     canvas->action("AUTOMOVE");
-    EXPECT_EQ(canvas->flow.state, SprongyCanvas::kSwapping);
-    ASSERT_TRUE(canvas->stepUntil([&] { return canvas->flow.state == SprongyCanvas::kDemoWait; }));
-    EXPECT_EQ(canvas->flow.score, 0);
-    EXPECT_LT(canvas->flow.ballsToClear, 5000);
+    EXPECT_EQ(canvas->play().state(), SprongyCanvas::kSwapping);
+    ASSERT_TRUE(canvas->stepUntil([&] { return canvas->play().state() == SprongyCanvas::kDemoWait; }));
+    EXPECT_EQ(canvas->play().score(), 0);
+    EXPECT_LT(canvas->play().ballsToClear(), 5000);
     EXPECT_TRUE(canvas->sounds.empty());
     // the menu freezes a demo, and "return" brings it back as it was
     ButtonSprite* menu = canvas->button(33);
     canvas->pressAt(menu->getX() + 5, menu->getY() + 5);
-    EXPECT_EQ(canvas->flow.state, SprongyCanvas::kMenu);
+    EXPECT_EQ(canvas->play().state(), SprongyCanvas::kMenu);
     EXPECT_EQ(canvas->button(43)->getState(), ButtonSprite::kDisabled);
     canvas->step(60);
-    EXPECT_EQ(canvas->flow.state, SprongyCanvas::kMenu);
+    EXPECT_EQ(canvas->play().state(), SprongyCanvas::kMenu);
     ButtonSprite* back = canvas->button(42);
     canvas->pressAt(back->getX() + 5, back->getY() + 5);
-    EXPECT_EQ(canvas->flow.state, SprongyCanvas::kDemoWait);
+    EXPECT_EQ(canvas->play().state(), SprongyCanvas::kDemoWait);
     // the new-game button takes over from a demo at once
     ButtonSprite* newGame = canvas->button(28);
     canvas->pressAt(newGame->getX() + 5, newGame->getY() + 5);
     EXPECT_FALSE(canvas->isDemo());
-    EXPECT_EQ(canvas->flow.state, SprongyCanvas::kWaiting);
+    EXPECT_EQ(canvas->play().state(), SprongyCanvas::kWaiting);
 }
 
 TEST_F(Play, DumpNamesEveryField) {
@@ -609,11 +685,11 @@ TEST_F(Play, KeysPauseResumeAndSwitchTheSound) {
     canvas->markStarted();
     startSettledGame();
     EXPECT_TRUE(canvas->key('P'));
-    EXPECT_EQ(canvas->flow.state, SprongyCanvas::kPaused);
+    EXPECT_EQ(canvas->play().state(), SprongyCanvas::kPaused);
     EXPECT_FALSE(canvas->key(27));  // Escape is left to the frame
-    EXPECT_EQ(canvas->flow.state, SprongyCanvas::kPaused);
+    EXPECT_EQ(canvas->play().state(), SprongyCanvas::kPaused);
     EXPECT_TRUE(canvas->key('x'));
-    EXPECT_EQ(canvas->flow.state, SprongyCanvas::kWaiting);
+    EXPECT_EQ(canvas->play().state(), SprongyCanvas::kWaiting);
     EXPECT_TRUE(canvas->key('s'));
     EXPECT_FALSE(canvas->isSoundEnabled());
     EXPECT_TRUE(canvas->key('S'));
@@ -624,9 +700,9 @@ TEST_F(Play, KeysPauseResumeAndSwitchTheSound) {
     canvas->endGame(false);
     canvas->startGame(true);
     canvas->action("AUTOMOVE");
-    ASSERT_TRUE(canvas->stepUntil([&] { return canvas->flow.state == SprongyCanvas::kCascading; }));
+    ASSERT_TRUE(canvas->stepUntil([&] { return canvas->play().state() == SprongyCanvas::kCascading; }));
     EXPECT_TRUE(canvas->key('p'));
-    EXPECT_EQ(canvas->flow.state, SprongyCanvas::kCascading);
+    EXPECT_EQ(canvas->play().state(), SprongyCanvas::kCascading);
 }
 
 TEST_F(Play, NothingOfOneGameIsLeftInTheNext) {
@@ -640,16 +716,14 @@ TEST_F(Play, NothingOfOneGameIsLeftInTheNext) {
     // a dead board being cleared when a new game starts over it
     startSettledGame();
     makeDeadBoard();
-    canvas->view.moved = false;
-    canvas->flow.state = SprongyCanvas::kCascading;
+    canvas->cascadeFromHere(false);
     canvas->step();
-    ASSERT_TRUE(canvas->view.noStones);
+    ASSERT_TRUE(canvas->play().noStones());
     ASSERT_TRUE(shown("noMove"));
     canvas->startGame(false);
     EXPECT_FALSE(shown("noMove"));
-    EXPECT_FALSE(canvas->view.noStones);
-    EXPECT_EQ(canvas->flow.noMoveCountdown, 0);
-    EXPECT_FALSE(canvas->view.moved);
+    EXPECT_FALSE(canvas->play().noStones());
+    EXPECT_FALSE(canvas->play().moved());
     EXPECT_EQ(canvas->ballsInFlight(), 0);
 
     // ending a game leaves no clock and no move to make on the title
@@ -713,8 +787,8 @@ TEST(PlayButtons, EachButtonTabReachesDoesWhatItsClickDoes) {
         lang::Ref<TestCanvas> walk = prepared(tc, store);
         std::vector<ButtonSprite*> ring;
         for (int i = 0; i < 20 && walk->key(Event::KEY_TAB); ++i) {
-            if (!ring.empty() && walk->input.focused == ring.front()) break;
-            ring.push_back(walk->input.focused);
+            if (!ring.empty() && walk->input.focusedButton() == ring.front()) break;
+            ring.push_back(walk->input.focusedButton());
         }
         ASSERT_GE(ring.size(), 2u) << tc.what;
         for (size_t i = 0; i < ring.size(); ++i) {
@@ -735,7 +809,7 @@ TEST(PlayButtons, EachButtonTabReachesDoesWhatItsClickDoes) {
 
             lang::Ref<TestCanvas> keyed = prepared(tc, keyStore);
             for (size_t t = 0; t <= i; ++t) keyed->key(Event::KEY_TAB);
-            ASSERT_EQ(keyed->input.focused, keyed->button(slot)) << tc.what << " button " << i;
+            ASSERT_EQ(keyed->input.focusedButton(), keyed->button(slot)) << tc.what << " button " << i;
             EXPECT_TRUE(keyed->key(Event::KEY_ENTER)) << tc.what << " button " << i;
             keyed->deliverQueued();
 

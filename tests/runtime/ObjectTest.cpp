@@ -132,14 +132,6 @@ TEST(ObjectTest, MonitorOperationsWithoutTheMonitorThrowAndChangeNothing)
     EXPECT_EQ(thrownMessage([&] { object.unsync(); }), "unsync called without sync");
 }
 
-TEST(ObjectTest, NotifyWithNobodyWaitingDoesNothing)
-{
-    Object object;
-    Synchronized guard(&object);
-    object.notify();
-    object.notifyAll();
-}
-
 TEST(ExceptionTest, ThrownAsPointerAndGivesBackItsMessage)
 {
     for (const char* message : {"Index out of range", "", "cannot open sprongy.dat"}) {

@@ -1,0 +1,273 @@
+// The play state on its own: no sprites, no canvas.
+
+#include "game/PlayState.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Cell = PlayState::Cell;
+using Panel = PlayState::Panel;
+using Button = PlayState::Button;
+
+constexpr Cell kSelected{2, 4};
+
+PlayState gameOn(bool demo = false) {
+    PlayState play;
+    play.setTimeLimit(60);
+    play.loaded(false);
+    play.startGame(demo, false);
+    return play;
+}
+
+// The player has a ball in hand on a board waiting for a move.
+PlayState withSelection() {
+    PlayState play = gameOn();
+    play.select(kSelected);
+    return play;
+}
+
+}  // namespace
+
+TEST(PlayState, EveryWayASelectionEnds) {
+    struct Case {
+        const char* what;
+        std::function<void(PlayState&)> act;
+        bool stays;
+    };
+    const Case cases[] = {
+        {"a swap", [](PlayState& p) { p.beginSwap(kSelected, {2, 6}); }, false},
+        {"the automatic move", [](PlayState& p) { p.beginSwap({5, 1}, {6, 2}); }, false},
+        {"a second click on it", [](PlayState& p) { p.clearSelection(); }, false},
+        {"its ball falls away", [](PlayState& p) { p.ballLeft(kSelected); }, false},
+        {"another ball falls", [](PlayState& p) { p.ballLeft({2, 6}); }, true},
+        {"the level ends", [](PlayState& p) { p.beginLevelEnd(); }, false},
+        {"the time runs out", [](PlayState& p) { p.gameOver(); }, false},
+        {"the game ends", [](PlayState& p) { p.endGame(true); }, false},
+        {"a new game", [](PlayState& p) { p.startGame(false, false); }, false},
+        {"a pause", [](PlayState& p) { p.togglePause(); }, false},
+        {"the menu opens", [](PlayState& p) { p.openPanel(Panel::kMenu); }, false},
+        {"the options open", [](PlayState& p) { p.openPanel(Panel::kOptions); }, false},
+        {"the help opens", [](PlayState& p) { p.openPanel(Panel::kHelp); }, false},
+        {"the clock ticks", [](PlayState& p) { p.clockStep(); }, true},
+        {"lines fly out elsewhere", [](PlayState& p) { p.beginCascade(); }, true},
+    };
+    for (const Case& tc : cases) {
+        PlayState play = withSelection();
+        tc.act(play);
+        EXPECT_EQ(play.selected(), tc.stays) << tc.what;
+        if (tc.stays) {
+            EXPECT_EQ(play.selection(), kSelected) << tc.what;
+        }
+    }
+}
+
+TEST(PlayState, TheHintShowsOnlyInTheDemoUntilItsMoveIsMade) {
+    struct Case {
+        const char* what;
+        bool demo;
+        std::function<void(PlayState&)> act;
+        bool shown;
+    };
+    const Cell first{1, 3}, second{1, 5};
+    const Case cases[] = {
+        {"a player's board", false, [](PlayState&) {}, false},
+        {"the demo's board", true, [](PlayState&) {}, true},
+        {"its move begins", true, [&](PlayState& p) { p.beginSwap(first, second); }, false},
+        {"the board has no move", true, [](PlayState& p) { p.movesCounted(0); }, false},
+        {"the board has moves", true, [](PlayState& p) { p.movesCounted(4); }, true},
+        {"lines fly out", true, [](PlayState& p) { p.hideHint(); }, false},
+        {"the demo ends", true, [](PlayState& p) { p.endGame(false); }, false},
+    };
+    for (const Case& tc : cases) {
+        PlayState play = gameOn(tc.demo);
+        play.waitForMove(first, second);
+        EXPECT_EQ(play.state(), tc.demo ? PlayState::kDemoWait : PlayState::kWaiting) << tc.what;
+        tc.act(play);
+        EXPECT_EQ(play.hintShown(), tc.shown) << tc.what;
+        if (tc.shown) {
+            EXPECT_EQ(play.hint(1), second) << tc.what;
+        }
+    }
+}
+
+// Which buttons do something, from the one table of each state's buttons.
+TEST(PlayState, ButtonsThatWorkInEachSituation) {
+    struct Case {
+        const char* what;
+        std::function<PlayState()> make;
+        std::vector<Button> enabled;
+    };
+    const Case cases[] = {
+        {"the title after loading",
+         [] {
+             PlayState p;
+             p.loaded(false);
+             return p;
+         },
+         {Button::kNewGame}},
+        {"a game waiting for a move", [] { return gameOn(); }, {Button::kPause, Button::kAutoMove}},
+        {"the automatic move used",
+         [] {
+             PlayState p = gameOn();
+             p.useAutoMove();
+             return p;
+         },
+         {Button::kPause}},
+        {"the next level gives it back",
+         [] {
+             PlayState p = gameOn();
+             p.useAutoMove();
+             p.nextLevel();
+             return p;
+         },
+         {Button::kPause, Button::kAutoMove}},
+        {"paused",
+         [] {
+             PlayState p = gameOn();
+             p.togglePause();
+             return p;
+         },
+         {Button::kResume, Button::kAutoMove}},
+        {"the menu over a running game",
+         [] {
+             PlayState p = gameOn();
+             p.rememberReturn();
+             p.togglePause();
+             p.openPanel(Panel::kMenu);
+             return p;
+         },
+         {Button::kResume, Button::kAutoMove, Button::kQuit, Button::kReturn, Button::kEndGame}},
+        {"the menu over the title",
+         [] {
+             PlayState p;
+             p.loaded(false);
+             p.rememberReturn();
+             p.openPanel(Panel::kMenu);
+             return p;
+         },
+         {Button::kNewGame, Button::kQuit, Button::kReturn}},
+        {"the demo", [] { return gameOn(true); }, {Button::kNewGame, Button::kAutoMove}},
+        {"the menu over the demo",
+         [] {
+             PlayState p = gameOn(true);
+             p.rememberReturn();
+             p.openPanel(Panel::kMenu);
+             return p;
+         },
+         {Button::kNewGame, Button::kAutoMove, Button::kQuit, Button::kReturn}},
+        {"a game ended",
+         [] {
+             PlayState p = gameOn();
+             p.endGame(true);
+             return p;
+         },
+         {Button::kNewGame}},
+    };
+    const Button all[] = {Button::kNewGame, Button::kPause, Button::kResume, Button::kAutoMove,
+                          Button::kQuit,    Button::kReturn, Button::kEndGame};
+    for (const Case& tc : cases) {
+        const PlayState play = tc.make();
+        std::vector<Button> enabled;
+        for (Button button : all)
+            if (play.enabled(button)) enabled.push_back(button);
+        EXPECT_EQ(enabled, tc.enabled) << tc.what;
+    }
+}
+
+TEST(PlayState, PanelsGoBackToWhereTheyWereOpened) {
+    struct Case {
+        const char* what;
+        bool fromPause;
+        Panel panel;
+        int afterClose;
+        bool runsOn;
+    };
+    const Case cases[] = {
+        {"menu over a running game", false, Panel::kMenu, PlayState::kPaused, true},
+        {"options over a running game", false, Panel::kOptions, PlayState::kPaused, true},
+        {"menu over the paused screen", true, Panel::kMenu, PlayState::kPaused, false},
+    };
+    for (const Case& tc : cases) {
+        PlayState play = gameOn();
+        if (tc.fromPause) play.togglePause();
+        play.rememberReturn();
+        if (play.playing()) play.togglePause();
+        play.openPanel(tc.panel);
+        EXPECT_EQ(play.openPanel(), tc.panel) << tc.what;
+        EXPECT_FALSE(play.pressKeyShown()) << tc.what << ": a panel covers the pause's keys";
+        EXPECT_EQ(play.closePanel(tc.panel), tc.runsOn) << tc.what;
+        EXPECT_EQ(play.state(), tc.afterClose) << tc.what;
+        EXPECT_EQ(play.openPanel(), Panel::kNone) << tc.what;
+        EXPECT_TRUE(play.pressKeyShown()) << tc.what;
+        if (tc.runsOn) {
+            EXPECT_FALSE(play.togglePause()) << tc.what;
+            EXPECT_EQ(play.state(), PlayState::kWaiting) << tc.what;
+            EXPECT_TRUE(play.boardShown()) << tc.what;
+        }
+    }
+    // Scores shown from the options keep a running game paused under them; resuming
+    // closes every panel.
+    PlayState play = gameOn();
+    play.rememberReturn();
+    play.togglePause();
+    play.openPanel(Panel::kOptions);
+    play.closePanel(Panel::kOptions);
+    play.openPanel(Panel::kScores);
+    EXPECT_EQ(play.state(), PlayState::kPaused);
+    EXPECT_EQ(play.openPanel(), Panel::kScores);
+    play.openPanel(Panel::kHelp);
+    EXPECT_EQ(play.openPanel(), Panel::kHelp);
+    play.togglePause();
+    EXPECT_EQ(play.openPanel(), Panel::kNone);
+}
+
+TEST(PlayState, TheDemoScoresNothingAndShowsItsCaption) {
+    struct Case {
+        bool demo;
+        int score;
+    };
+    for (const Case& tc : {Case{false, 120}, Case{true, 0}}) {
+        PlayState play = gameOn(tc.demo);
+        play.addScore(120);
+        EXPECT_EQ(play.score(), tc.score) << tc.demo;
+        EXPECT_EQ(play.demoCaptionShown(), tc.demo) << tc.demo;
+        EXPECT_EQ(play.ballsToClear(), tc.demo ? 5000 : 50) << tc.demo;
+    }
+    // the demo's caption goes on the title and under the menu
+    PlayState demo = gameOn(true);
+    demo.rememberReturn();
+    demo.openPanel(Panel::kMenu);
+    EXPECT_FALSE(demo.demoCaptionShown());
+    demo.closePanel(Panel::kMenu);
+    EXPECT_TRUE(demo.demoCaptionShown());
+    demo.endGame(false);
+    EXPECT_FALSE(demo.demoCaptionShown());
+}
+
+TEST(PlayState, GameOverShowsItsBannersInTurnAndHidesTheClock) {
+    PlayState play = gameOn();
+    play.gameOver();
+    EXPECT_FALSE(play.clockShown());
+    EXPECT_FALSE(play.movesShown());
+    std::string seen;
+    for (int left = 149; left >= 0; --left) {
+        EXPECT_EQ(play.gameOverStep(), left);
+        const std::string now = std::string(play.bannerShown(PlayState::Banner::kTimeUp) ? "T" : "") +
+                                (play.bannerShown(PlayState::Banner::kGameOver) ? "G" : "");
+        if (seen.empty() || seen.substr(seen.rfind('|') + 1) != now) seen += "|" + now;
+    }
+    EXPECT_EQ(seen, "|T||G");
+    play.endGame(true);
+    EXPECT_FALSE(play.bannerShown(PlayState::Banner::kGameOver));
+    EXPECT_EQ(play.openPanel(), Panel::kScores);
+    // the next count of moves brings the counter back
+    play.startGame(false, false);
+    play.movesCounted(3);
+    EXPECT_TRUE(play.movesShown());
+    EXPECT_EQ(play.moves(), 3);
+}

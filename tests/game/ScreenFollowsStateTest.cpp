@@ -1,0 +1,131 @@
+// Whole seeded games, checked at every frame: what the screen draws is what the play
+// state says.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/GameProgram.h"
+
+namespace {
+
+// Every frame's agreement between the state and the picture, and what one frame's change
+// of the state must have put on the screen.
+void checkFrame(const Dump& d, const Dump* before, const std::string& where) {
+    const int state = d.number("state");
+    EXPECT_EQ(d.value("selectionShown"), d.value("selected")) << where;
+
+    const std::string hints = d.value("hintShown");
+    if (hints != "[]") {
+        const std::vector<int> h = d.list("hint");
+        ASSERT_EQ(h.size(), 4u) << where;
+        EXPECT_EQ(hints, "[[" + std::to_string(h[0]) + "," + std::to_string(h[1]) + "],[" + std::to_string(h[2]) +
+                             "," + std::to_string(h[3]) + "]]")
+            << where;
+        EXPECT_TRUE(d.flag("demo")) << where << ": a player's game shows no hint";
+    }
+    if (state == 11) {
+        EXPECT_NE(hints, "[]") << where << ": the demo shows the move it is about to make";
+    }
+
+    if (state != 0) {
+        EXPECT_EQ(d.text("score"), std::to_string(d.number("shown"))) << where;
+        EXPECT_EQ(d.text("level"), std::to_string(d.number("level"))) << where;
+        EXPECT_EQ(d.text("toClear"), std::to_string(d.number("ballsToClear"))) << where;
+        // The moves counted on a board in play; game over hides them.
+        const int moves = d.number("moveCount");
+        const std::string shown = d.text("moves");
+        if (state == 7) {
+            EXPECT_EQ(shown, "") << where;
+        } else if (moves > 0 && state != 8 && state != 9 && state != 10) {
+            EXPECT_EQ(shown, std::to_string(moves)) << where;
+        }
+    }
+
+    const std::string panel = d.text("panelOpen");
+    EXPECT_EQ(panel == "menu", state == 9) << where << " " << panel;
+    EXPECT_EQ(panel == "options", state == 10) << where << " " << panel;
+    EXPECT_EQ(panel == "confirm", d.flag("confirm")) << where;
+    if (panel == "help") {
+        EXPECT_GE(d.number("help"), 0) << where;
+    }
+    if (panel == "null") {
+        EXPECT_FALSE(d.flag("scores") || d.number("help") >= 0) << where;
+    }
+    if (d.flag("pressKey")) {
+        EXPECT_EQ(panel, "null") << where;
+    }
+
+    if (!before) return;
+    // A line of four or more made by a move, and every cascade, shows its points.
+    const int removed = before->number("ballsToClear") - d.number("ballsToClear");
+    if (before->number("state") == 2 && state == 4 && removed >= 4) {
+        EXPECT_EQ(d.number("popups"), 1) << where << ": a line of " << removed;
+    }
+    if (d.number("chain") > before->number("chain")) {
+        EXPECT_EQ(d.number("popups"), 1) << where << ": a cascade";
+    }
+}
+
+struct Game {
+    const char* what;
+    int seed;
+    Script script;
+};
+
+// A player's clicks: now a ball and a neighbour, now the same ball twice, now one far
+// away; the automatic move, a pause; until the time runs out.
+Script clicks(const Dump& title, int frames) {
+    Script s;
+    s.at(5, title.clickCentreOf("newGame"));
+    unsigned next = 12345;
+    auto roll = [&](unsigned n) {
+        next = next * 1103515245u + 12345u;
+        return (next >> 16) % n;
+    };
+    for (int f = 20; f < frames - 200; f += 7 + static_cast<int>(roll(20))) {
+        const int c = static_cast<int>(roll(7)), h = 2 + static_cast<int>(roll(6)) * 2 + c % 2;
+        s.clickCell(f, c, h);
+        switch (roll(4)) {
+        case 0: s.clickCell(f + 2, c, h); break;
+        case 1: s.clickCell(f + 2, c + 1, h + 1); break;
+        case 2: s.clickCell(f + 2, c, h + 2); break;
+        default: s.clickCell(f + 2, (c + 4) % 8, h); break;
+        }
+    }
+    s.at(700, title.clickCentreOf("autoMove"));
+    s.at(1200, "key p").at(1230, "key x");
+    return s;
+}
+
+class ScreenFollowsState : public GameProgram {};
+
+}  // namespace
+
+TEST_F(ScreenFollowsState, InWholeGamesAtEveryFrame) {
+    std::vector<Game> games;
+    // The demo to its end by a click, and the title after it.
+    games.push_back({"demo", 1, Script().at(1500, "click 200 200").dumpEvery(1, 1700).at(1701, "quit")});
+    // A played game to its end and the name asked for.
+    Script played = clicks(title, 3100);
+    played.dumpEvery(1, 3100).at(3101, "quit");
+    games.push_back({"clicks", 5, played});
+    // The keyboard's cursor, Space to select and swap, Tab and Enter for the buttons.
+    Script keys = Script().at(5, "key Tab").at(6, "key Enter");
+    const char* moves[] = {"Left", "Space", "Up", "Space", "Right", "Down", "Space", "Space", "Up", "Space"};
+    for (int f = 20, i = 0; f < 1400; f += 3, ++i) keys.at(f, std::string("key ") + moves[i % 10]);
+    keys.at(700, "key Tab").at(701, "key Tab").at(702, "key Enter").at(900, "key p").at(930, "key Escape");
+    keys.at(940, "key Backspace").at(950, "key x").dumpEvery(1, 1500).at(1501, "quit");
+    games.push_back({"keys", 7, keys});
+
+    for (const Game& game : games) {
+        std::vector<Dump> dumps = run(game.script, game.seed);
+        ASSERT_GT(dumps.size(), 1000u) << game.what;
+        for (size_t i = 0; i < dumps.size(); ++i) {
+            checkFrame(dumps[i], i ? &dumps[i - 1] : nullptr,
+                       std::string(game.what) + " frame " + std::to_string(dumps[i].number("frame")));
+            if (HasFailure()) return;
+        }
+    }
+}
