@@ -252,7 +252,7 @@ void PlayInput::boardClick(int x, int y, bool release) {
 
 bool PlayInput::keyDown(Event* e, int key) {
     if (key != Event::KEY_ESCAPE && screen.highScores->isEnteringName()) {
-        if (!screen.highScores->keyTyped(e)) canvas.playSound(PlayLayout::kRefusedSound);
+        if (!screen.highScores->keyTyped(e)) sounds.playEffect(PlayLayout::kRefusedSound);
         return true;
     }
     const PlayState& play = flow.state();

@@ -108,7 +108,7 @@ void SprongyCanvas::endGame(bool record) {
 
 bool SprongyCanvas::mayRunAhead() {
     lang::Synchronized guard(this, true);
-    return playReady && (flow.state == kPaused || flow.state == kTitle);
+    return playReady && (play().state() == PlayState::kPaused || play().state() == PlayState::kTitle);
 }
 
 void SprongyCanvas::pause() {
