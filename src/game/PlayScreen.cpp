@@ -434,8 +434,7 @@ void PlayScreen::showNumbers(const PlayState& play) {
     showValue(levelDisplay.get(), play.level(), filled);
     showValue(timeDisplay.get(), play.timeLimit(), filled);
     showValue(ballsDisplay.get(), play.ballsToClear(), filled);
-    // The moves are shown once they have been counted.
-    showValue(movesDisplay.get(), play.moves(), play.moves() > 0);
+    showValue(movesDisplay.get(), play.moves(), filled);
     showSprite(movesDisplay.get(), play.movesShown());
 }
 

@@ -152,11 +152,11 @@ void PlayState::addScore(int points) {
 }
 
 void PlayState::movesCounted(int count) {
+    moves_ = count;
     if (count == 0) {
         hideHint();
         return;
     }
-    moves_ = count;
     // Game over hides the counter; the next count brings it back.
     movesShown_ = true;
 }

@@ -79,7 +79,8 @@ public:
     void resetChain() { chain_ = 0; }
     // Points count only outside the demo.
     void addScore(int points);
-    // The possible moves of the settled board; none hides the hint.
+    // The possible moves of the settled board, as the side panel shows them; none hides
+    // the hint.
     void movesCounted(int count);
     // A dead board is being cleared: its banner shows, the refill makes no stones.
     void beginDeadBoard();

@@ -265,9 +265,11 @@ TEST(PlayState, GameOverShowsItsBannersInTurnAndHidesTheClock) {
     play.endGame(true);
     EXPECT_FALSE(play.bannerShown(PlayState::Banner::kGameOver));
     EXPECT_EQ(play.openPanel(), Panel::kScores);
-    // the next count of moves brings the counter back
+    // the next count of moves brings the counter back; a dead board shows none
     play.startGame(false, false);
     play.movesCounted(3);
     EXPECT_TRUE(play.movesShown());
     EXPECT_EQ(play.moves(), 3);
+    play.movesCounted(0);
+    EXPECT_EQ(play.moves(), 0);
 }

@@ -38,7 +38,7 @@ void checkFrame(const Dump& d, const Dump* before, const std::string& where) {
         const std::string shown = d.text("moves");
         if (state == 7) {
             EXPECT_EQ(shown, "") << where;
-        } else if (moves > 0 && state != 8 && state != 9 && state != 10) {
+        } else if (state != 8 && state != 9 && state != 10) {
             EXPECT_EQ(shown, std::to_string(moves)) << where;
         }
     }
