@@ -435,7 +435,9 @@ void PlayScreen::showNumbers(const PlayState& play) {
     showValue(timeDisplay.get(), play.timeLimit(), filled);
     showValue(ballsDisplay.get(), play.ballsToClear(), filled);
     showValue(movesDisplay.get(), play.moves(), filled);
-    showSprite(movesDisplay.get(), play.movesShown());
+    for (NumberSprite* display : {scoreDisplay.get(), levelDisplay.get(), ballsDisplay.get()})
+        showSprite(display, filled);
+    showSprite(movesDisplay.get(), filled && play.movesShown());
 }
 
 // The time bar and its end cap: one time unit is two pixels of bar.

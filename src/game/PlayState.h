@@ -134,7 +134,8 @@ public:
     int chain() const { return chain_; }
     int timeBar() const { return timeBar_; }
     int moves() const { return moves_; }
-    // The side panel has numbers to show: a game has been started since loading.
+    // The side panel has numbers to show: a game has been started since loading, and it
+    // was no demo that ended.
     bool sidePanelFilled() const { return sidePanelFilled_; }
     bool movesShown() const { return movesShown_; }
     bool moved() const { return moved_; }

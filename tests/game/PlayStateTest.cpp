@@ -247,6 +247,11 @@ TEST(PlayState, TheDemoScoresNothingAndShowsItsCaption) {
     EXPECT_TRUE(demo.demoCaptionShown());
     demo.endGame(false);
     EXPECT_FALSE(demo.demoCaptionShown());
+    // the title after a demo shows none of its numbers; after a player's game, its own
+    EXPECT_FALSE(demo.sidePanelFilled());
+    PlayState played = gameOn();
+    played.endGame(true);
+    EXPECT_TRUE(played.sidePanelFilled());
 }
 
 TEST(PlayState, GameOverShowsItsBannersInTurnAndHidesTheClock) {
