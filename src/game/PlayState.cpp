@@ -90,7 +90,7 @@ bool PlayState::blinkDue() {
 }
 
 bool PlayState::idleStep(bool busy) {
-    if (busy) return false;
+    if (busy || openPanel() != Panel::kNone) return false;
     idleFrames_ += 1;
     return idleFrames_ == kDemoDue;
 }
@@ -263,6 +263,13 @@ void PlayState::openPanel(Panel panel) {
 }
 
 bool PlayState::closePanel(Panel panel) {
+    const bool resumes = closeOver(panel);
+    // Back on the title the wait for the demo starts again.
+    if (state_ == kTitle && openPanel() == Panel::kNone) idleFrames_ = 0;
+    return resumes;
+}
+
+bool PlayState::closeOver(Panel panel) {
     switch (panel) {
     case Panel::kMenu:
     case Panel::kOptions:

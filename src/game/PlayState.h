@@ -52,8 +52,8 @@ public:
     // The frame's bookkeeping: the shown score catches up, and whether a blink is due.
     void catchUpScore();
     bool blinkDue();
-    // On the title: answers true on the frame the demo is due. A player typing a name or
-    // asked a question is not leaving the game alone.
+    // On the title: answers true on the frame the demo is due. A player typing a name,
+    // asked a question or reading a panel is not leaving the game alone.
     bool idleStep(bool busy);
     // While waiting for a move: answers true when a time unit passed this frame.
     bool clockStep();
@@ -160,6 +160,7 @@ private:
     // A non-demo game has not ended.
     bool realGame() const { return gameOn_ && !demo_; }
     void shrinkTimeBar();
+    bool closeOver(Panel panel);
 
     int state_ = kTitle;
     int score_ = 0;

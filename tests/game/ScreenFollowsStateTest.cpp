@@ -162,3 +162,23 @@ TEST_F(ScreenFollowsState, TheTitleAfterADemoHasAnEmptySidePanel) {
         }
     }
 }
+
+// The demo waits while a panel is open on the title, and for its whole time once the
+// panel closes.
+TEST_F(ScreenFollowsState, NoDemoStartsBehindAPanel) {
+    for (const char* panel : {"instructions", "options"}) {
+        std::vector<Dump> dumps = run(Script()
+                                          .at(50, title.clickCentreOf(panel))
+                                          .at(300, "dump")
+                                          .at(301, "key Backspace")
+                                          .at(690, "dump")
+                                          .at(710, "dump")
+                                          .at(711, "quit"));
+        ASSERT_EQ(dumps.size(), 3u) << panel;
+        EXPECT_FALSE(dumps[0].flag("demo")) << panel;
+        EXPECT_NE(dumps[0].text("panelOpen"), "null") << panel;
+        EXPECT_EQ(dumps[1].text("panelOpen"), "null") << panel;
+        EXPECT_FALSE(dumps[1].flag("demo")) << panel;
+        EXPECT_TRUE(dumps[2].flag("demo")) << panel;
+    }
+}
