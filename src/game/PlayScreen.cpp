@@ -434,9 +434,10 @@ void PlayScreen::showNumbers(const PlayState& play) {
     showValue(levelDisplay.get(), play.level(), filled);
     showValue(timeDisplay.get(), play.timeLimit(), filled);
     showValue(ballsDisplay.get(), play.ballsToClear(), filled);
-    // The moves are shown once they have been counted.
-    showValue(movesDisplay.get(), play.moves(), play.moves() > 0);
-    showSprite(movesDisplay.get(), play.movesShown());
+    showValue(movesDisplay.get(), play.moves(), filled);
+    for (NumberSprite* display : {scoreDisplay.get(), levelDisplay.get(), ballsDisplay.get()})
+        showSprite(display, filled);
+    showSprite(movesDisplay.get(), filled && play.movesShown());
 }
 
 // The time bar and its end cap: one time unit is two pixels of bar.

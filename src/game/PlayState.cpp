@@ -74,6 +74,8 @@ void PlayState::endGame(bool record) {
     selection_ = Cell();
     hideHint();
     banners_[static_cast<int>(Banner::kGameOver)] = false;
+    // The title after a demo is a fresh one: the demo's numbers were never the player's.
+    if (demo_) sidePanelFilled_ = false;
     if (record) scoresOpen_ = true;
     idleFrames_ = 0;
 }
@@ -88,7 +90,7 @@ bool PlayState::blinkDue() {
 }
 
 bool PlayState::idleStep(bool busy) {
-    if (busy) return false;
+    if (busy || openPanel() != Panel::kNone) return false;
     idleFrames_ += 1;
     return idleFrames_ == kDemoDue;
 }
@@ -152,11 +154,11 @@ void PlayState::addScore(int points) {
 }
 
 void PlayState::movesCounted(int count) {
+    moves_ = count;
     if (count == 0) {
         hideHint();
         return;
     }
-    moves_ = count;
     // Game over hides the counter; the next count brings it back.
     movesShown_ = true;
 }
@@ -261,6 +263,13 @@ void PlayState::openPanel(Panel panel) {
 }
 
 bool PlayState::closePanel(Panel panel) {
+    const bool resumes = closeOver(panel);
+    // Back on the title the wait for the demo starts again.
+    if (state_ == kTitle && openPanel() == Panel::kNone) idleFrames_ = 0;
+    return resumes;
+}
+
+bool PlayState::closeOver(Panel panel) {
     switch (panel) {
     case Panel::kMenu:
     case Panel::kOptions:

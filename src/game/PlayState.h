@@ -52,8 +52,8 @@ public:
     // The frame's bookkeeping: the shown score catches up, and whether a blink is due.
     void catchUpScore();
     bool blinkDue();
-    // On the title: answers true on the frame the demo is due. A player typing a name or
-    // asked a question is not leaving the game alone.
+    // On the title: answers true on the frame the demo is due. A player typing a name,
+    // asked a question or reading a panel is not leaving the game alone.
     bool idleStep(bool busy);
     // While waiting for a move: answers true when a time unit passed this frame.
     bool clockStep();
@@ -79,7 +79,8 @@ public:
     void resetChain() { chain_ = 0; }
     // Points count only outside the demo.
     void addScore(int points);
-    // The possible moves of the settled board; none hides the hint.
+    // The possible moves of the settled board, as the side panel shows them; none hides
+    // the hint.
     void movesCounted(int count);
     // A dead board is being cleared: its banner shows, the refill makes no stones.
     void beginDeadBoard();
@@ -133,7 +134,8 @@ public:
     int chain() const { return chain_; }
     int timeBar() const { return timeBar_; }
     int moves() const { return moves_; }
-    // The side panel has numbers to show: a game has been started since loading.
+    // The side panel has numbers to show: a game has been started since loading, and it
+    // was no demo that ended.
     bool sidePanelFilled() const { return sidePanelFilled_; }
     bool movesShown() const { return movesShown_; }
     bool moved() const { return moved_; }
@@ -158,6 +160,7 @@ private:
     // A non-demo game has not ended.
     bool realGame() const { return gameOn_ && !demo_; }
     void shrinkTimeBar();
+    bool closeOver(Panel panel);
 
     int state_ = kTitle;
     int score_ = 0;

@@ -247,6 +247,11 @@ TEST(PlayState, TheDemoScoresNothingAndShowsItsCaption) {
     EXPECT_TRUE(demo.demoCaptionShown());
     demo.endGame(false);
     EXPECT_FALSE(demo.demoCaptionShown());
+    // the title after a demo shows none of its numbers; after a player's game, its own
+    EXPECT_FALSE(demo.sidePanelFilled());
+    PlayState played = gameOn();
+    played.endGame(true);
+    EXPECT_TRUE(played.sidePanelFilled());
 }
 
 TEST(PlayState, GameOverShowsItsBannersInTurnAndHidesTheClock) {
@@ -265,9 +270,11 @@ TEST(PlayState, GameOverShowsItsBannersInTurnAndHidesTheClock) {
     play.endGame(true);
     EXPECT_FALSE(play.bannerShown(PlayState::Banner::kGameOver));
     EXPECT_EQ(play.openPanel(), Panel::kScores);
-    // the next count of moves brings the counter back
+    // the next count of moves brings the counter back; a dead board shows none
     play.startGame(false, false);
     play.movesCounted(3);
     EXPECT_TRUE(play.movesShown());
     EXPECT_EQ(play.moves(), 3);
+    play.movesCounted(0);
+    EXPECT_EQ(play.moves(), 0);
 }

@@ -29,7 +29,8 @@ void checkFrame(const Dump& d, const Dump* before, const std::string& where) {
         EXPECT_NE(hints, "[]") << where << ": the demo shows the move it is about to make";
     }
 
-    if (state != 0) {
+    // The numbers of a game on show (a panel over it or the title aside).
+    if (state != 0 && state != 9 && state != 10) {
         EXPECT_EQ(d.text("score"), std::to_string(d.number("shown"))) << where;
         EXPECT_EQ(d.text("level"), std::to_string(d.number("level"))) << where;
         EXPECT_EQ(d.text("toClear"), std::to_string(d.number("ballsToClear"))) << where;
@@ -38,7 +39,7 @@ void checkFrame(const Dump& d, const Dump* before, const std::string& where) {
         const std::string shown = d.text("moves");
         if (state == 7) {
             EXPECT_EQ(shown, "") << where;
-        } else if (moves > 0 && state != 8 && state != 9 && state != 10) {
+        } else if (state != 8) {
             EXPECT_EQ(shown, std::to_string(moves)) << where;
         }
     }
@@ -127,5 +128,57 @@ TEST_F(ScreenFollowsState, InWholeGamesAtEveryFrame) {
                        std::string(game.what) + " frame " + std::to_string(dumps[i].number("frame")));
             if (HasFailure()) return;
         }
+    }
+}
+
+// However the demo ends, the title it leaves shows no numbers of it; a player's game
+// leaves its own.
+TEST_F(ScreenFollowsState, TheTitleAfterADemoHasAnEmptySidePanel) {
+    struct Case {
+        const char* what;
+        std::string end;
+        const char* score;
+    };
+    const Case cases[] = {
+        {"a click on the demo's board", "click 200 200", ""},
+        {"a key", "key x", ""},
+        {"a player's game ended from the menu", "", "0"},
+    };
+    for (const Case& tc : cases) {
+        Script script;
+        if (tc.end.empty()) {
+            const Rect menu = title.button("menu");
+            script = startGame().at(20, "click " + std::to_string(menu.centreX()) + " " + std::to_string(menu.centreY()));
+            script.at(22, "key Tab").at(23, "key Tab").at(24, "key Enter");
+        } else {
+            script.at(150, tc.end);
+        }
+        std::vector<Dump> dumps = run(script.at(160, "dump").at(161, "quit"));
+        ASSERT_EQ(dumps.size(), 1u) << tc.what;
+        EXPECT_EQ(dumps[0].number("state"), 0) << tc.what;
+        EXPECT_EQ(dumps[0].text("score"), tc.score) << tc.what << dumps[0].json;
+        for (const char* field : {"level", "toClear", "moves"}) {
+            EXPECT_EQ(dumps[0].text(field).empty(), tc.end.size() > 0) << tc.what << " " << field;
+        }
+    }
+}
+
+// The demo waits while a panel is open on the title, and for its whole time once the
+// panel closes.
+TEST_F(ScreenFollowsState, NoDemoStartsBehindAPanel) {
+    for (const char* panel : {"instructions", "options"}) {
+        std::vector<Dump> dumps = run(Script()
+                                          .at(50, title.clickCentreOf(panel))
+                                          .at(300, "dump")
+                                          .at(301, "key Backspace")
+                                          .at(690, "dump")
+                                          .at(710, "dump")
+                                          .at(711, "quit"));
+        ASSERT_EQ(dumps.size(), 3u) << panel;
+        EXPECT_FALSE(dumps[0].flag("demo")) << panel;
+        EXPECT_NE(dumps[0].text("panelOpen"), "null") << panel;
+        EXPECT_EQ(dumps[1].text("panelOpen"), "null") << panel;
+        EXPECT_FALSE(dumps[1].flag("demo")) << panel;
+        EXPECT_TRUE(dumps[2].flag("demo")) << panel;
     }
 }

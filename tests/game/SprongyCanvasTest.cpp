@@ -534,6 +534,8 @@ TEST_F(Play, ADeadBoardIsClearedOfItsStonesFirstAndScoresNothing) {
         EXPECT_EQ(canvas->play().ballsToClear(), 0) << tc.what;
         EXPECT_EQ(count(PlayLayout::kLinesSound), 1) << tc.what;
         EXPECT_EQ(canvas->ballsInFlight(), tc.launched) << tc.what;
+        // beside "no moves left" the side panel counts none
+        EXPECT_NE(canvas->dump().find("\"moves\":\"0\""), std::string::npos) << tc.what;
         EXPECT_EQ(count(PlayLayout::kCascadeSound), 0) << tc.what;
         if (tc.withStone) {
             // filled from above, and the refill makes no stones while the board is cleared
