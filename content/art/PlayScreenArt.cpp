@@ -146,9 +146,11 @@ Raster background(const Layout& L)
         const double bx = cx + b[0] * 40, by = cy + b[1] * 44 + (b[0] != 0 ? 22 : 0);
         BallArt::draw(cr, bx, by, 20.5, b[2], 0);
     }
+    // Balls at rest stand upright, as on the board: a turned emblem reads as another
+    // sign (the note as a tick).
     const int row[5] = {2, 4, 0, 6, 1};
     for (int i = 0; i < 5; ++i)
-        BallArt::draw(cr, px + 56 + i * 60, py + ph - 70 + (i % 2) * 22, 20.5, row[i], i);
+        BallArt::draw(cr, px + 56 + i * 60, py + ph - 70 + (i % 2) * 22, 20.5, row[i], 0);
     titleText(cr, "Sprongle", Font{44, true, false}, cx, py + 84, Align::Centre, 0xFFF3C8, 0xF0A530, 0x2A1600, 2.5);
     const std::string swap = tr("Swap two neighbours to make a line of three");
     const std::string play = tr("Press New Game to play");
