@@ -23,6 +23,7 @@ constexpr std::uint32_t magic = 0x7447B8;
 constexpr std::uint32_t link = 0x23858F;
 constexpr std::uint32_t danger = 0xB23A3A;
 constexpr std::uint32_t choice = 0x3A5C9A;
+constexpr std::uint32_t chosen = 0x2E9E4F;
 } // namespace Hue
 
 struct Face {
@@ -56,6 +57,14 @@ Raster pageButton(const std::string& label, Icon icon)
 {
     return strip(Size::pageButtonW, Size::pageButtonH, 15,
                  {{Hue::tool, label, icon, false}, {Hue::tool, label, icon, true}, {Hue::tool, label, icon, false, true}});
+}
+
+// The chosen difficulty must not read as the keyboard's focus, which is a gold ring: it
+// turns green and carries a tick, with no ring of its own.
+Raster difficultyButton(const std::string& label)
+{
+    return strip(Size::difficultyW, Size::difficultyH, 15,
+                 {{Hue::choice, label, Icon::None, false}, {Hue::chosen, label, Icon::Check, false}});
 }
 
 } // namespace
@@ -133,7 +142,7 @@ Raster soundSwitch()
     return out;
 }
 
-Raster normalButton() { return pair(Size::difficultyW, Size::difficultyH, 15, Hue::choice, trc("difficulty", "Normal"), Icon::None); }
-Raster easyButton() { return pair(Size::difficultyW, Size::difficultyH, 15, Hue::choice, trc("difficulty", "Easy"), Icon::None); }
+Raster normalButton() { return difficultyButton(trc("difficulty", "Normal")); }
+Raster easyButton() { return difficultyButton(trc("difficulty", "Easy")); }
 
 } // namespace Art
