@@ -132,7 +132,7 @@ public:
     void stop() override {}
     void destroy() override {}
     void quit() override {}
-    void pause() override {}
+    void pause() override { ++pauses; }
     void setShown(bool) override {}
     bool isShown() const override { return true; }
     int getFrameCount() const override { return 0; }
@@ -142,6 +142,7 @@ public:
     void setStepHook(StepHook*) override {}
     FrameStats getFrameStats() override { return {}; }
     std::atomic<bool> started{false};
+    std::atomic<int> pauses{0};
 };
 
 class HeldFrame : public LoaderFrame {
@@ -191,4 +192,21 @@ TEST(LoaderFrameStartTest, TheGameWaitsForTheLoadingScreenOnlyOnceEverythingIsIn
         EXPECT_EQ(canvas->started, c.released) << c.what;
         EXPECT_EQ(frame->hasStarted(), c.released) << c.what;
     }
+}
+
+// A window left for another pauses the game as a minimised one does; the game itself
+// ignores the pause outside play, and coming back resumes nothing.
+TEST_F(LoaderFrameTest, AWindowThatLosesTheFocusPausesAndComingBackDoesNotResume)
+{
+    auto frame = makeFrame<HeldFrame>();
+    auto canvas = lang::make<ReadyCanvas>();
+    frame->attach(canvas.get());
+    pushWindowEvent(frame->getWindow(), SDL_WINDOWEVENT_FOCUS_LOST);
+    pump();
+    EXPECT_EQ(canvas->pauses, 1);
+    EXPECT_FALSE(frame->isFullScreen());
+    pushWindowEvent(frame->getWindow(), SDL_WINDOWEVENT_FOCUS_GAINED);
+    pump();
+    EXPECT_EQ(canvas->pauses, 1) << "the focus coming back asks for nothing";
+    platform::WindowSystem::destroy(frame->getWindow());
 }
