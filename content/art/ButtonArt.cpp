@@ -2,6 +2,7 @@
 #include "Draw.h"
 #include "Texts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -67,6 +68,19 @@ Raster difficultyButton(const std::string& label)
                  {{Hue::choice, label, Icon::None, false}, {Hue::chosen, label, Icon::Check, false}});
 }
 
+// The three small buttons side by side under the game's buttons share one label size:
+// where one label must shrink to fit, all three do.
+Raster smallButton(const std::string& label, Icon icon)
+{
+    Raster scratch(1, 1);
+    const std::pair<std::string, Icon> row[] = {
+        {tr("Options"), Icon::None}, {tr("Help"), Icon::Help}, {tr("Menu"), Icon::Menu}};
+    double size = 14;
+    for (const auto& [text, mark] : row)
+        size = std::min(size, buttonFontSize(scratch.cr(), Size::smallButtonW, text, mark, 14));
+    return pair(Size::smallButtonW, Size::smallButtonH, size, Hue::tool, label, icon);
+}
+
 } // namespace
 
 Raster newGamePauseResume()
@@ -85,9 +99,9 @@ Raster autoMoveButton() { return pair(Size::autoMoveW, Size::autoMoveH, 15, Hue:
 // The web-link button lies over the reminder of the keys, which shows only while the
 // link is off.
 Raster webButton() { return pair(Size::webW, Size::webH, 13, Hue::link, tr("Visit the website"), Icon::Globe); }
-Raster optionsButton() { return pair(Size::smallButtonW, Size::smallButtonH, 14, Hue::tool, tr("Options"), Icon::None); }
-Raster helpButton() { return pair(Size::smallButtonW, Size::smallButtonH, 14, Hue::tool, tr("Help"), Icon::Help); }
-Raster menuButton() { return pair(Size::smallButtonW, Size::smallButtonH, 14, Hue::tool, tr("Menu"), Icon::Menu); }
+Raster optionsButton() { return smallButton(tr("Options"), Icon::None); }
+Raster helpButton() { return smallButton(tr("Help"), Icon::Help); }
+Raster menuButton() { return smallButton(tr("Menu"), Icon::Menu); }
 Raster closeButton() { return pair(Size::closeSize, Size::closeSize, 14, Hue::danger, "", Icon::Close); }
 Raster nextPageButton() { return pageButton(tr("Next"), Icon::Next); }
 Raster previousPageButton() { return pageButton(tr("Back"), Icon::Previous); }

@@ -320,16 +320,22 @@ void pageLevels(cairo_t* cr)
     const std::string where = "the buttons' table of the instructions";
     // Six rows share the room that five had: the display and the buttons.
     const double kRowStep = 24;
+    // The rows are read as one table: where one name or one description must shrink,
+    // all of its column does.
+    std::vector<std::string> names, whats;
+    for (const Row& r : rows) {
+        names.push_back(r.name);
+        whats.push_back(r.what);
+    }
+    const Font nameFont = fittedTogether(cr, names, Font{13, true, true}, 114, where);
+    // The descriptions may run out to the page's inner frame.
+    const Font whatFont = fittedTogether(cr, whats, Font{13, false, false}, Size::pageW - 12 - (x + 134), where);
     for (const Row& r : rows) {
         roundedRect(cr, x, y - 15, 120, 22, 6);
         rgb(cr, Colour::slateLight);
         cairo_fill(cr);
-        text(cr, r.name, fitted(cr, r.name, Font{13, true, true}, 114, where), x + 60, y + 1, Align::Centre,
-             Colour::cream);
-        // The descriptions may run out to the page's inner frame.
-        text(cr, r.what, fitted(cr, r.what, Font{13, false, false}, Size::pageW - 12 - (x + 134), where), x + 134,
-             y + 1, Align::Left,
-             Colour::cream);
+        text(cr, r.name, nameFont, x + 60, y + 1, Align::Centre, Colour::cream);
+        text(cr, r.what, whatFont, x + 134, y + 1, Align::Left, Colour::cream);
         y += kRowStep;
     }
     // The last row stays above the page buttons.

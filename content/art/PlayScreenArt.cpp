@@ -108,6 +108,16 @@ Raster digitStrip(int cellW, int cellH, double fontSize, std::uint32_t top, std:
     return out;
 }
 
+const char* const kPauseWhere = "the pause picture";
+
+// The pause picture's two small lines, one under the other though drawn in two
+// pictures, share one size: where one must shrink, both do.
+Font pauseLinesFont(cairo_t* cr, double w)
+{
+    return fittedTogether(cr, {tr("The board is hidden while you rest."), tr("Press any key or click Resume to play on.")},
+                          Font{14, true, true}, w - 24, kPauseWhere);
+}
+
 } // namespace
 
 Raster background(const Layout& L)
@@ -379,11 +389,9 @@ Raster pausePicture(const Layout& L)
     cairo_stroke(cr);
     icon(cr, Icon::Pause, cx, cy, 48, 0x2A1600);
     const std::string paused = tr("PAUSED"), hidden = tr("The board is hidden while you rest.");
-    const std::string where = "the pause picture";
-    titleText(cr, paused, fitted(cr, paused, Font{40, true, false}, w - 24, where), cx, cy + 112, Align::Centre,
-              0xFFF8E0, 0xF5C445, 0x2A1600, 2.2);
-    text(cr, hidden, fitted(cr, hidden, Font{14, true, true}, w - 24, where), cx, cy + 148, Align::Centre,
-         Colour::cream);
+    titleText(cr, paused, fitted(cr, paused, Font{40, true, false}, w - 24, kPauseWhere), cx, cy + 112,
+              Align::Centre, 0xFFF8E0, 0xF5C445, 0x2A1600, 2.2);
+    text(cr, hidden, pauseLinesFont(cr, w), cx, cy + 148, Align::Centre, Colour::cream);
     return out;
 }
 
@@ -392,8 +400,7 @@ Raster pauseKeys(const Layout& L)
     // The pause picture's size, so that the line falls in its place on it.
     const auto [w, h] = L.size(Layout::kBoardPanelSize);
     Raster out(w, h);
-    const std::string resume = tr("Press any key or click Resume to play on.");
-    text(out.cr(), resume, fitted(out.cr(), resume, Font{14, true, true}, w - 24, "the pause picture"), w / 2.0,
+    text(out.cr(), tr("Press any key or click Resume to play on."), pauseLinesFont(out.cr(), w), w / 2.0,
          h * 0.4 + 170, Align::Centre, Colour::gold);
     return out;
 }

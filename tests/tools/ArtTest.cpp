@@ -1,6 +1,8 @@
 #include "BuiltContent.h"
 
 #include "ContentBuilder.h"
+#include "Draw.h"
+#include "Raster.h"
 #include "Layout.h"
 #include "PackWriter.h"
 
@@ -164,6 +166,23 @@ TEST(ButtonArt, TheChosenDifficultyIsNotGoldLikeTheFocusRing)
         }
     }
     EXPECT_GT(packs, 1) << "the languages' difficulty buttons are missing";
+}
+
+// Lines read together get one size: the one the widest needs, whichever line it is;
+// lines that all fit keep the full size.
+TEST(Draw, LinesReadTogetherShrinkTogether)
+{
+    Raster scratch(1, 1);
+    cairo_t* cr = scratch.cr();
+    const Draw::Font font{13, false, false};
+    const std::string shortLine = "Sound", longLine = "Stops the clock and hides the board. Any key plays on.";
+    const double room = Draw::textWidth(cr, longLine, font) * 0.9;
+    const double needed = Draw::fitted(cr, longLine, font, room, "a test").size;
+    ASSERT_LT(needed, font.size);
+    for (const std::vector<std::string>& lines : {std::vector<std::string>{shortLine, longLine},
+                                                  std::vector<std::string>{longLine, shortLine}})
+        EXPECT_EQ(Draw::fittedTogether(cr, lines, font, room, "a test").size, needed);
+    EXPECT_EQ(Draw::fittedTogether(cr, {shortLine, "Options"}, font, room, "a test").size, font.size);
 }
 
 } // namespace
