@@ -3,6 +3,7 @@
 #include "platform/SdlInput.h"
 #include "store/User.h"
 #include "window/LoaderFrame.h"
+#include "window/MyFrame.h"
 
 #include "graphics/Image.h"
 #include "window/LoaderCanvas.h"
@@ -208,5 +209,68 @@ TEST_F(LoaderFrameTest, AWindowThatLosesTheFocusPausesAndComingBackDoesNotResume
     pushWindowEvent(frame->getWindow(), SDL_WINDOWEVENT_FOCUS_GAINED);
     pump();
     EXPECT_EQ(canvas->pauses, 1) << "the focus coming back asks for nothing";
+    platform::WindowSystem::destroy(frame->getWindow());
+}
+
+namespace {
+
+// A canvas whose loading lasts until the player has pressed a key.
+class LoadsUntilPressed : public ReadyCanvas {
+public:
+    explicit LoadsUntilPressed(const std::atomic<bool>& pressed) : pressed(pressed) {}
+    bool isResourcesReady() const override
+    {
+        eventually([&] { return pressed.load(); });
+        return true;
+    }
+    const std::atomic<bool>& pressed;
+};
+
+// The main frame with its loading screen, noting the keys that reach it; it reads no
+// store and starts no sound.
+class PressedFrame : public MyFrame {
+public:
+    explicit PressedFrame(CanvasFactory factory) : MyFrame(std::move(factory)) {}
+    bool keyDown(Event* e, int key) override
+    {
+        pressed = true;
+        return MyFrame::keyDown(e, key);
+    }
+    void startLoading(LoaderCanvas* canvas, const lang::String&, const lang::String&) override { setCanvas(canvas); }
+    void initSound() override {}
+    void finish()
+    {
+        if (loaderThread)
+            loaderThread->join(0);
+        loaderThread = nullptr;
+        canvas = nullptr;
+    }
+    std::atomic<bool> pressed{false};
+};
+
+} // namespace
+
+// A key pressed while the game still loads is kept: the loading screen ends as soon as
+// loading is done, not after its whole wait.
+TEST_F(LoaderFrameTest, AKeyPressedDuringLoadingEndsTheWaitOnceLoadingIsDone)
+{
+    lang::Ref<PressedFrame> frame;
+    lang::Ref<LoadsUntilPressed> canvas;
+    frame = lang::make<PressedFrame>([&]() -> lang::Ref<LoaderCanvas> {
+        canvas = lang::make<LoadsUntilPressed>(frame->pressed);
+        // Waits in the queue until the loading screen reads its messages.
+        platform::SdlInput::key(frame->getWindow(), "a");
+        return canvas;
+    });
+    // Far longer than any machine takes to load nothing.
+    frame->setSplashWait(2 * 60 * 1000);
+    const auto before = std::chrono::steady_clock::now();
+    Rectangle whole(0, 0, 640, 480);
+    ASSERT_TRUE(frame->create(nullptr, &whole));
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::minutes(1))
+        << "the loading screen sat out its wait";
+    EXPECT_TRUE(frame->pressed) << "the key came while the game was still loading";
+    EXPECT_TRUE(eventually([&] { return canvas->started.load(); }));
+    frame->finish();
     platform::WindowSystem::destroy(frame->getWindow());
 }
