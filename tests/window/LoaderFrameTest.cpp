@@ -146,19 +146,26 @@ public:
     std::atomic<int> pauses{0};
 };
 
-class HeldFrame : public LoaderFrame {
+// A frame of the test: it starts no sound, and lets go of its loader when told.
+template <class Base>
+class TestFrame : public Base {
 public:
-    void attach(LoaderCanvas* c) { setCanvas(c); }
+    using Base::Base;
     void initSound() override {}
     // As the window's destruction does: the loader ends, and the frame lets go of it
     // and of the canvas.
     void finish()
     {
-        if (loaderThread)
-            loaderThread->join(0);
-        loaderThread = nullptr;
-        canvas = nullptr;
+        if (this->loaderThread)
+            this->loaderThread->join(0);
+        this->loaderThread = nullptr;
+        this->canvas = nullptr;
     }
+};
+
+class HeldFrame : public TestFrame<LoaderFrame> {
+public:
+    void attach(LoaderCanvas* c) { setCanvas(c); }
 };
 
 bool eventually(const std::function<bool()>& done)
@@ -227,24 +234,16 @@ public:
 };
 
 // The main frame with its loading screen, noting the keys that reach it; it reads no
-// store and starts no sound.
-class PressedFrame : public MyFrame {
+// store.
+class PressedFrame : public TestFrame<MyFrame> {
 public:
-    explicit PressedFrame(CanvasFactory factory) : MyFrame(std::move(factory)) {}
+    explicit PressedFrame(CanvasFactory factory) : TestFrame<MyFrame>(std::move(factory)) {}
     bool keyDown(Event* e, int key) override
     {
         pressed = true;
         return MyFrame::keyDown(e, key);
     }
-    void startLoading(LoaderCanvas* canvas, const lang::String&, const lang::String&) override { setCanvas(canvas); }
-    void initSound() override {}
-    void finish()
-    {
-        if (loaderThread)
-            loaderThread->join(0);
-        loaderThread = nullptr;
-        canvas = nullptr;
-    }
+    void startLoading(LoaderCanvas* c, const lang::String&, const lang::String&) override { setCanvas(c); }
     std::atomic<bool> pressed{false};
 };
 
