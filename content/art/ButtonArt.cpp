@@ -2,6 +2,7 @@
 #include "Draw.h"
 #include "Texts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ constexpr std::uint32_t magic = 0x7447B8;
 constexpr std::uint32_t link = 0x23858F;
 constexpr std::uint32_t danger = 0xB23A3A;
 constexpr std::uint32_t choice = 0x3A5C9A;
+constexpr std::uint32_t chosen = 0x2E9E4F;
 } // namespace Hue
 
 struct Face {
@@ -58,6 +60,27 @@ Raster pageButton(const std::string& label, Icon icon)
                  {{Hue::tool, label, icon, false}, {Hue::tool, label, icon, true}, {Hue::tool, label, icon, false, true}});
 }
 
+// The chosen difficulty must not read as the keyboard's focus, which is a gold ring: it
+// turns green and carries a tick, with no ring of its own.
+Raster difficultyButton(const std::string& label)
+{
+    return strip(Size::difficultyW, Size::difficultyH, 15,
+                 {{Hue::choice, label, Icon::None, false}, {Hue::chosen, label, Icon::Check, false}});
+}
+
+// The three small buttons side by side under the game's buttons share one label size:
+// where one label must shrink to fit, all three do.
+Raster smallButton(const std::string& label, Icon icon)
+{
+    Raster scratch(1, 1);
+    const std::pair<std::string, Icon> row[] = {
+        {tr("Options"), Icon::None}, {tr("Help"), Icon::Help}, {tr("Menu"), Icon::Menu}};
+    double size = 14;
+    for (const auto& [text, mark] : row)
+        size = std::min(size, buttonFontSize(scratch.cr(), Size::smallButtonW, text, mark, 14));
+    return pair(Size::smallButtonW, Size::smallButtonH, size, Hue::tool, label, icon);
+}
+
 } // namespace
 
 Raster newGamePauseResume()
@@ -76,9 +99,9 @@ Raster autoMoveButton() { return pair(Size::autoMoveW, Size::autoMoveH, 15, Hue:
 // The web-link button lies over the reminder of the keys, which shows only while the
 // link is off.
 Raster webButton() { return pair(Size::webW, Size::webH, 13, Hue::link, tr("Visit the website"), Icon::Globe); }
-Raster optionsButton() { return pair(Size::smallButtonW, Size::smallButtonH, 14, Hue::tool, tr("Options"), Icon::None); }
-Raster helpButton() { return pair(Size::smallButtonW, Size::smallButtonH, 14, Hue::tool, tr("Help"), Icon::Help); }
-Raster menuButton() { return pair(Size::smallButtonW, Size::smallButtonH, 14, Hue::tool, tr("Menu"), Icon::Menu); }
+Raster optionsButton() { return smallButton(tr("Options"), Icon::None); }
+Raster helpButton() { return smallButton(tr("Help"), Icon::Help); }
+Raster menuButton() { return smallButton(tr("Menu"), Icon::Menu); }
 Raster closeButton() { return pair(Size::closeSize, Size::closeSize, 14, Hue::danger, "", Icon::Close); }
 Raster nextPageButton() { return pageButton(tr("Next"), Icon::Next); }
 Raster previousPageButton() { return pageButton(tr("Back"), Icon::Previous); }
@@ -133,7 +156,7 @@ Raster soundSwitch()
     return out;
 }
 
-Raster normalButton() { return pair(Size::difficultyW, Size::difficultyH, 15, Hue::choice, trc("difficulty", "Normal"), Icon::None); }
-Raster easyButton() { return pair(Size::difficultyW, Size::difficultyH, 15, Hue::choice, trc("difficulty", "Easy"), Icon::None); }
+Raster normalButton() { return difficultyButton(trc("difficulty", "Normal")); }
+Raster easyButton() { return difficultyButton(trc("difficulty", "Easy")); }
 
 } // namespace Art

@@ -105,6 +105,16 @@ Font fitted(cairo_t* cr, const std::string& s, Font font, double maxWidth, const
     return smaller;
 }
 
+Font fittedTogether(cairo_t* cr, const std::vector<std::string>& texts, Font font, double maxWidth,
+                    const std::string& where)
+{
+    Font smallest = font;
+    for (const std::string& s : texts)
+        if (const Font f = fitted(cr, s, font, maxWidth, where); f.size < smallest.size)
+            smallest = f;
+    return smallest;
+}
+
 void text(cairo_t* cr, const std::string& s, const Font& font, double x, double baseline, Align align,
           std::uint32_t colour, double alpha)
 {
@@ -299,6 +309,18 @@ void icon(cairo_t* cr, Icon which, double cx, double cy, double s, std::uint32_t
     cairo_restore(cr);
 }
 
+double buttonFontSize(cairo_t* cr, double w, const std::string& label, Icon which, double fontSize)
+{
+    if (label.empty())
+        return fontSize;
+    const double iconSize = fontSize * 0.95, gap = which != Icon::None ? fontSize * 0.45 : 0;
+    // The label keeps clear of the rounded ends, beside the icon if there is one.
+    const double room = w - 2 * kButtonPadding - (which != Icon::None ? iconSize + gap : 0);
+    return fitted(cr, label, Font{fontSize, true, true}, room,
+                  "a button " + std::to_string(static_cast<int>(w)) + " px wide")
+        .size;
+}
+
 void button(cairo_t* cr, double x, double y, double w, double h, std::uint32_t hue, bool highlighted,
             const std::string& label, Icon which, double fontSize, bool dimmed)
 {
@@ -328,11 +350,7 @@ void button(cairo_t* cr, double x, double y, double w, double h, std::uint32_t h
 
     const double iconSize = fontSize * 0.95;
     const double gap = (which != Icon::None && !label.empty()) ? fontSize * 0.45 : 0;
-    // The label keeps clear of the rounded ends, beside the icon if there is one.
-    const double room = w - 2 * kButtonPadding - (which != Icon::None ? iconSize + gap : 0);
-    const Font font = label.empty() ? Font{fontSize, true, true}
-                                    : fitted(cr, label, Font{fontSize, true, true}, room,
-                                             "a button " + std::to_string(static_cast<int>(w)) + " px wide");
+    const Font font{buttonFontSize(cr, w, label, which, fontSize), true, true};
     const double labelW = label.empty() ? 0 : textWidth(cr, label, font);
     const double total = (which != Icon::None ? iconSize : 0) + gap + labelW;
     double left = x + (w - total) / 2;

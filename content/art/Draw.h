@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 // The house style: one set of colours, fonts, panels and buttons shared by every
 // picture, so that the whole screen reads as one piece.
@@ -74,6 +75,16 @@ void text(cairo_t* cr, const std::string& text, const Font& font, double x, doub
 // too wide the text is reported (Texts::overflow) as too large for `where`.
 Font fitted(cairo_t* cr, const std::string& text, Font font, double maxWidth, const std::string& where,
             double smallest = 0.75);
+// The icons a button can carry beside its label.
+enum class Icon { None, Play, Pause, Close, Next, Previous, Globe, Magic, Gear, Help, Menu, Trophy, Check };
+// One font for lines that are read together (the rows of a table, the lines of one
+// picture, a row of like buttons): the smallest that `fitted` gives any of them, so
+// that when one must shrink they all do.
+Font fittedTogether(cairo_t* cr, const std::vector<std::string>& texts, Font font, double maxWidth,
+                    const std::string& where);
+// The font size a button's label is drawn at: `fontSize`, or smaller where the label
+// and its icon do not fit the button's width.
+double buttonFontSize(cairo_t* cr, double w, const std::string& label, Icon which, double fontSize);
 // Text with a dark outline and a soft drop shadow, for titles over busy pictures.
 void titleText(cairo_t* cr, const std::string& text, const Font& font, double x, double baseline, Align align,
                std::uint32_t top, std::uint32_t bottom, std::uint32_t outline, double outlineWidth);
@@ -85,7 +96,6 @@ void well(cairo_t* cr, double x, double y, double w, double h, double radius);
 
 // Buttons: a glossy rounded body in the given hue; the highlighted look is brighter and
 // ringed in gold, so that the frame under the pointer stands out at a glance.
-enum class Icon { None, Play, Pause, Close, Next, Previous, Globe, Magic, Gear, Help, Menu, Trophy, Check };
 void button(cairo_t* cr, double x, double y, double w, double h, std::uint32_t hue, bool highlighted,
             const std::string& label, Icon icon, double fontSize, bool dimmed = false);
 void icon(cairo_t* cr, Icon icon, double cx, double cy, double size, std::uint32_t colour);

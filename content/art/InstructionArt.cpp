@@ -308,28 +308,38 @@ void pageLevels(cairo_t* cr)
         std::string name;
         std::string what;
     };
-    // TRANSLATORS: the names of the buttons as the buttons themselves say them; the
-    // keys P and S stay as they are.
-    const Row rows[] = {{tr("Auto move"), tr("The game makes one good move for you, once per level.")},
+    // TRANSLATORS: the names of the side panel's MOVES display and of the buttons as
+    // they themselves say them; the keys P and S stay as they are. MOVES counts the
+    // balls that have a swap making a line, not the moves a player has left.
+    const Row rows[] = {{tr("MOVES"), tr("How many balls can make a line with one swap.")},
+                        {tr("Auto move"), tr("The game makes one good move for you, once per level.")},
                         {tr("Pause  (P)"), tr("Stops the clock and hides the board. Any key plays on.")},
                         {tr("Sound  (S)"), tr("Switches sound and music on and off.")},
                         {tr("Options"), tr("Full screen, volumes, and Easy mode.")},
                         {trc("difficulty", "Easy"), tr("A slower clock and one colour fewer, for half the points.")}};
     const std::string where = "the buttons' table of the instructions";
+    // Six rows share the room that five had: the display and the buttons.
+    const double kRowStep = 24;
+    // The rows are read as one table: where one name or one description must shrink,
+    // all of its column does.
+    std::vector<std::string> names, whats;
     for (const Row& r : rows) {
-        roundedRect(cr, x, y - 16, 120, 24, 6);
+        names.push_back(r.name);
+        whats.push_back(r.what);
+    }
+    const Font nameFont = fittedTogether(cr, names, Font{13, true, true}, 114, where);
+    // The descriptions may run out to the page's inner frame.
+    const Font whatFont = fittedTogether(cr, whats, Font{13, false, false}, Size::pageW - 12 - (x + 134), where);
+    for (const Row& r : rows) {
+        roundedRect(cr, x, y - 15, 120, 22, 6);
         rgb(cr, Colour::slateLight);
         cairo_fill(cr);
-        text(cr, r.name, fitted(cr, r.name, Font{13, true, true}, 114, where), x + 60, y + 1, Align::Centre,
-             Colour::cream);
-        // The descriptions may run out to the page's inner frame.
-        text(cr, r.what, fitted(cr, r.what, Font{13, false, false}, Size::pageW - 12 - (x + 134), where), x + 134,
-             y + 1, Align::Left,
-             Colour::cream);
-        y += 27;
+        text(cr, r.name, nameFont, x + 60, y + 1, Align::Centre, Colour::cream);
+        text(cr, r.what, whatFont, x + 134, y + 1, Align::Left, Colour::cream);
+        y += kRowStep;
     }
     // The last row stays above the page buttons.
-    if (const double last = y - 27 + 8, buttons = 368; last > buttons)
+    if (const double last = y - kRowStep + 8, buttons = 368; last > buttons)
         Texts::overflow(rows[std::size(rows) - 1].what, last - buttons, "the instructions page (too many lines above)");
 }
 

@@ -19,7 +19,7 @@ Raster splash()
     panel(cr, 1, 1, w - 2, h - 2, 16);
     const int kinds[7] = {1, 2, 3, 4, 5, 6, 7};
     for (int i = 0; i < 7; ++i)
-        BallArt::draw(cr, w / 2.0 + (i - 3) * 46, 40 + (i % 2) * 10, 19, kinds[i], i % 5);
+        BallArt::draw(cr, w / 2.0 + (i - 3) * 46, 40 + (i % 2) * 10, 19, kinds[i], 0);
     titleText(cr, "Sprongle", Font{62, true, false}, w / 2.0, 128, Align::Centre, 0xFFF3C8, 0xF0A530, 0x2A1600, 3);
     const std::string tagline = Texts::tr("a hexagonal puzzle of lines and chains");
     text(cr, tagline, fitted(cr, tagline, Font{14, true, true}, w - 28, "the splash"), w / 2.0, 214, Align::Centre,

@@ -108,6 +108,16 @@ Raster digitStrip(int cellW, int cellH, double fontSize, std::uint32_t top, std:
     return out;
 }
 
+const char* const kPauseWhere = "the pause picture";
+
+// The pause picture's two small lines, one under the other though drawn in two
+// pictures, share one size: where one must shrink, both do.
+Font pauseLinesFont(cairo_t* cr, double w)
+{
+    return fittedTogether(cr, {tr("The board is hidden while you rest."), tr("Press any key or click Resume to play on.")},
+                          Font{14, true, true}, w - 24, kPauseWhere);
+}
+
 } // namespace
 
 Raster background(const Layout& L)
@@ -146,9 +156,11 @@ Raster background(const Layout& L)
         const double bx = cx + b[0] * 40, by = cy + b[1] * 44 + (b[0] != 0 ? 22 : 0);
         BallArt::draw(cr, bx, by, 20.5, b[2], 0);
     }
+    // Balls at rest stand upright, as on the board: a turned emblem reads as another
+    // sign (the note as a tick).
     const int row[5] = {2, 4, 0, 6, 1};
     for (int i = 0; i < 5; ++i)
-        BallArt::draw(cr, px + 56 + i * 60, py + ph - 70 + (i % 2) * 22, 20.5, row[i], i);
+        BallArt::draw(cr, px + 56 + i * 60, py + ph - 70 + (i % 2) * 22, 20.5, row[i], 0);
     titleText(cr, "Sprongle", Font{44, true, false}, cx, py + 84, Align::Centre, 0xFFF3C8, 0xF0A530, 0x2A1600, 2.5);
     const std::string swap = tr("Swap two neighbours to make a line of three");
     const std::string play = tr("Press New Game to play");
@@ -377,11 +389,9 @@ Raster pausePicture(const Layout& L)
     cairo_stroke(cr);
     icon(cr, Icon::Pause, cx, cy, 48, 0x2A1600);
     const std::string paused = tr("PAUSED"), hidden = tr("The board is hidden while you rest.");
-    const std::string where = "the pause picture";
-    titleText(cr, paused, fitted(cr, paused, Font{40, true, false}, w - 24, where), cx, cy + 112, Align::Centre,
-              0xFFF8E0, 0xF5C445, 0x2A1600, 2.2);
-    text(cr, hidden, fitted(cr, hidden, Font{14, true, true}, w - 24, where), cx, cy + 148, Align::Centre,
-         Colour::cream);
+    titleText(cr, paused, fitted(cr, paused, Font{40, true, false}, w - 24, kPauseWhere), cx, cy + 112,
+              Align::Centre, 0xFFF8E0, 0xF5C445, 0x2A1600, 2.2);
+    text(cr, hidden, pauseLinesFont(cr, w), cx, cy + 148, Align::Centre, Colour::cream);
     return out;
 }
 
@@ -390,8 +400,7 @@ Raster pauseKeys(const Layout& L)
     // The pause picture's size, so that the line falls in its place on it.
     const auto [w, h] = L.size(Layout::kBoardPanelSize);
     Raster out(w, h);
-    const std::string resume = tr("Press any key or click Resume to play on.");
-    text(out.cr(), resume, fitted(out.cr(), resume, Font{14, true, true}, w - 24, "the pause picture"), w / 2.0,
+    text(out.cr(), tr("Press any key or click Resume to play on."), pauseLinesFont(out.cr(), w), w / 2.0,
          h * 0.4 + 170, Align::Centre, Colour::gold);
     return out;
 }

@@ -24,8 +24,6 @@ constexpr uint32_t kBackground = 0xFF222C40;
 const Color kHeadingColour(0xFFF2B940u);
 const Color kTextColour(0xFFF6F0DEu);
 const Color kHighlightColour(0xFFFFD36Bu);
-// The string-table entry of the name saved for a player who typed none.
-constexpr int kDefaultNameString = 103;
 constexpr int kRows = User::kTableSize;
 constexpr int kBackspace = 8;
 constexpr int kEnter = 13;
@@ -248,7 +246,7 @@ bool HighScoreSprite::keyTyped(Event* e) {
 lang::String HighScoreSprite::nameToSave() {
     lang::String name = nameField ? nameField->getText() : lang::String();
     if (name.length() == 0) name = lastName;
-    if (name.length() == 0) name = lang::String::loadResourceString(kDefaultNameString);
+    if (name.length() == 0) name = lang::String::loadResourceString(kDefaultNameText);
     // Without a string table the row still has a name.
     if (name.length() == 0) name = "?";
     lastName = name;

@@ -27,6 +27,9 @@ class StringArray;
 class HighScoreSprite : public FancyContainer {
 public:
     static constexpr int kMaxNameLength = 7;
+    // The string-table text of the name saved for a player who typed none; it must
+    // fit the name field in every language.
+    static constexpr int kDefaultNameText = 103;
 
     // texts is the data file's text list (1 to 3 the column headings, 4 and 5 the
     // prompt lines); it is borrowed and must outlive the panel. window is not used:

@@ -126,6 +126,10 @@ void LoaderFrame::onActivate(bool active)
         setFullScreen(false, true);
         WindowSystem::minimise(window);
         restoreFullScreen = true;
+    } else if (!active && canvas) {
+        // A window left for another stops the game's clock too: the game waits on its
+        // pause screen until the player resumes it.
+        canvas->pause();
     }
     Frame::onActivate(active);
 }

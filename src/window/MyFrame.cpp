@@ -98,6 +98,9 @@ bool MyFrame::create(Component* parentComponent, const Rectangle* r)
 bool MyFrame::waitSplash()
 {
     std::uint32_t start = platform::Clock::ticks();
+    // A press made before everything is in still asks to skip the rest of the wait:
+    // it is kept until loading is done (the loading screen's timer wakes this loop).
+    bool skipAsked = false;
     Message m;
     while (platform::Clock::ticks() - start < std::uint32_t(splashWaitMs)) {
         {
@@ -110,8 +113,13 @@ bool MyFrame::waitSplash()
         if (m.id == MessageId::Quit)
             return false;
         // Once everything is in, the player need not sit out the rest of the wait.
-        if ((m.id == MessageId::KeyDown || m.id == MessageId::ButtonDown) && loaded())
+        const bool press = m.id == MessageId::KeyDown || m.id == MessageId::ButtonDown;
+        skipAsked = skipAsked || press;
+        if (skipAsked && loaded()) {
+            if (!press)
+                Component::dispatch(m);
             break;
+        }
         Component::dispatch(m);
     }
     return true;

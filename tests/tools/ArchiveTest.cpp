@@ -3,6 +3,7 @@
 #include "ContentBuilder.h"
 #include "ImageInfo.h"
 #include "PackWriter.h"
+#include "screens/HighScoreSprite.h"
 
 #include <gtest/gtest.h>
 #include <libopenmpt/libopenmpt.h>
@@ -168,6 +169,32 @@ TEST(BuiltArchive, TheWindowTitleAndTheClearQuestionAreInTheStringTable)
     const std::string text(b.begin(), b.end());
     EXPECT_NE(text.find("102\tSprongle\n"), std::string::npos);
     EXPECT_NE(text.find("101\t"), std::string::npos);
+}
+
+// The name saved for a player who types none must be one a player could type: no
+// longer than the name field takes, in every language (the test language, made longer
+// on purpose, aside).
+TEST(BuiltArchive, EveryLanguagesDefaultNameFitsTheNameField)
+{
+    int languages = 0;
+    for (const auto& [entry, bytes] : BuiltContent::get().entries) {
+        const bool table = entry == "strings.txt" ||
+                           (entry.rfind("lang/", 0) == 0 && entry.size() > 12 &&
+                            entry.compare(entry.size() - 12, 12, "/strings.txt") == 0);
+        if (!table || entry == "lang/qps/strings.txt")
+            continue;
+        ++languages;
+        const std::string text(bytes.begin(), bytes.end());
+        const std::string key = std::to_string(HighScoreSprite::kDefaultNameText) + "\t";
+        const std::size_t at = text.find(key);
+        ASSERT_NE(at, std::string::npos) << entry;
+        const std::size_t from = at + key.size();
+        const std::string name = text.substr(from, text.find('\n', from) - from);
+        EXPECT_FALSE(name.empty()) << entry;
+        EXPECT_LE(name.size(), static_cast<std::size_t>(HighScoreSprite::kMaxNameLength))
+            << entry << ": \"" << name << "\" (one byte a letter in the language's code page)";
+    }
+    EXPECT_GT(languages, 1) << "the languages' string tables are missing";
 }
 
 } // namespace

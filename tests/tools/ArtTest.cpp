@@ -1,12 +1,17 @@
 #include "BuiltContent.h"
 
 #include "ContentBuilder.h"
+#include "Draw.h"
+#include "Raster.h"
 #include "Layout.h"
+#include "PackWriter.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -54,6 +59,23 @@ public:
                 for (int shift = 0; shift < 32; shift += 8)
                     d += std::abs(static_cast<int>((p >> shift) & 255) - static_cast<int>((q >> shift) & 255));
                 count += d > 48;
+            }
+        return count;
+    }
+
+    // How many opaque pixels of frame `f` (frames of height h, stacked) are near `rgb`.
+    int pixelsNear(std::uint32_t rgb, int h, int f) const
+    {
+        const auto* data = cairo_image_surface_get_data(surface_);
+        const int stride = cairo_image_surface_get_stride(surface_);
+        int count = 0;
+        for (int y = f * h; y < (f + 1) * h; ++y)
+            for (int x = 0; x < width(); ++x) {
+                const std::uint32_t p = reinterpret_cast<const std::uint32_t*>(data + y * stride)[x];
+                int d = 0;
+                for (int shift = 0; shift < 24; shift += 8)
+                    d += std::abs(static_cast<int>((p >> shift) & 255) - static_cast<int>((rgb >> shift) & 255));
+                count += (p >> 24) > 200 && d < 60;
             }
         return count;
     }
@@ -116,6 +138,51 @@ TEST(ButtonArt, HighlightedFramesStandOut)
     const int h = game.height() / 6;
     for (int pair = 0; pair < 3; ++pair)
         EXPECT_GT(game.differingPixels(1, game.width(), h, 2 * pair, 2 * pair + 1), game.width() * h / 8);
+}
+
+// The chosen difficulty (the second frame of its button) must not look like the focus
+// ring, which is drawn in gold around whatever has the keyboard: in every language's
+// pictures, the chosen frame carries next to none of that gold, while the ring itself
+// is made of it.
+TEST(ButtonArt, TheChosenDifficultyIsNotGoldLikeTheFocusRing)
+{
+    const std::uint32_t gold = 0xF2B940;
+    const Picture ring(BuiltContent::get().entries.at("focus-choice.png"));
+    EXPECT_GT(ring.pixelsNear(gold, ring.height(), 0), ring.width()) << "the focus ring is no longer gold";
+    int packs = 0;
+    for (const auto& found : std::filesystem::recursive_directory_iterator(BuiltContent::packDir())) {
+        if (found.path().filename() != "difficulty.bin")
+            continue;
+        ++packs;
+        std::ifstream in(found.path(), std::ios::binary);
+        const Bytes pack((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (const Bytes& png : PackWriter::read(pack)) {
+            const Picture button(png);
+            ASSERT_EQ(button.height() % 2, 0) << found.path();
+            const int h = button.height() / 2;
+            EXPECT_LT(button.pixelsNear(gold, h, 1), button.width() / 4) << found.path() << ": the chosen frame";
+            EXPECT_GT(button.differingPixels(1, button.width(), h, 0, 1), button.width() * h / 4)
+                << found.path() << ": chosen and not chosen look alike";
+        }
+    }
+    EXPECT_GT(packs, 1) << "the languages' difficulty buttons are missing";
+}
+
+// Lines read together get one size: the one the widest needs, whichever line it is;
+// lines that all fit keep the full size.
+TEST(Draw, LinesReadTogetherShrinkTogether)
+{
+    Raster scratch(1, 1);
+    cairo_t* cr = scratch.cr();
+    const Draw::Font font{13, false, false};
+    const std::string shortLine = "Sound", longLine = "Stops the clock and hides the board. Any key plays on.";
+    const double room = Draw::textWidth(cr, longLine, font) * 0.9;
+    const double needed = Draw::fitted(cr, longLine, font, room, "a test").size;
+    ASSERT_LT(needed, font.size);
+    for (const std::vector<std::string>& lines : {std::vector<std::string>{shortLine, longLine},
+                                                  std::vector<std::string>{longLine, shortLine}})
+        EXPECT_EQ(Draw::fittedTogether(cr, lines, font, room, "a test").size, needed);
+    EXPECT_EQ(Draw::fittedTogether(cr, {shortLine, "Options"}, font, room, "a test").size, font.size);
 }
 
 } // namespace

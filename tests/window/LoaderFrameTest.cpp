@@ -3,6 +3,7 @@
 #include "platform/SdlInput.h"
 #include "store/User.h"
 #include "window/LoaderFrame.h"
+#include "window/MyFrame.h"
 
 #include "graphics/Image.h"
 #include "window/LoaderCanvas.h"
@@ -132,7 +133,7 @@ public:
     void stop() override {}
     void destroy() override {}
     void quit() override {}
-    void pause() override {}
+    void pause() override { ++pauses; }
     void setShown(bool) override {}
     bool isShown() const override { return true; }
     int getFrameCount() const override { return 0; }
@@ -142,21 +143,29 @@ public:
     void setStepHook(StepHook*) override {}
     FrameStats getFrameStats() override { return {}; }
     std::atomic<bool> started{false};
+    std::atomic<int> pauses{0};
 };
 
-class HeldFrame : public LoaderFrame {
+// A frame of the test: it starts no sound, and lets go of its loader when told.
+template <class Base>
+class TestFrame : public Base {
 public:
-    void attach(LoaderCanvas* c) { setCanvas(c); }
+    using Base::Base;
     void initSound() override {}
     // As the window's destruction does: the loader ends, and the frame lets go of it
     // and of the canvas.
     void finish()
     {
-        if (loaderThread)
-            loaderThread->join(0);
-        loaderThread = nullptr;
-        canvas = nullptr;
+        if (this->loaderThread)
+            this->loaderThread->join(0);
+        this->loaderThread = nullptr;
+        this->canvas = nullptr;
     }
+};
+
+class HeldFrame : public TestFrame<LoaderFrame> {
+public:
+    void attach(LoaderCanvas* c) { setCanvas(c); }
 };
 
 bool eventually(const std::function<bool()>& done)
@@ -191,4 +200,76 @@ TEST(LoaderFrameStartTest, TheGameWaitsForTheLoadingScreenOnlyOnceEverythingIsIn
         EXPECT_EQ(canvas->started, c.released) << c.what;
         EXPECT_EQ(frame->hasStarted(), c.released) << c.what;
     }
+}
+
+// A window left for another pauses the game as a minimised one does; the game itself
+// ignores the pause outside play, and coming back resumes nothing.
+TEST_F(LoaderFrameTest, AWindowThatLosesTheFocusPausesAndComingBackDoesNotResume)
+{
+    auto frame = makeFrame<HeldFrame>();
+    auto canvas = lang::make<ReadyCanvas>();
+    frame->attach(canvas.get());
+    pushWindowEvent(frame->getWindow(), SDL_WINDOWEVENT_FOCUS_LOST);
+    pump();
+    EXPECT_EQ(canvas->pauses, 1);
+    EXPECT_FALSE(frame->isFullScreen());
+    pushWindowEvent(frame->getWindow(), SDL_WINDOWEVENT_FOCUS_GAINED);
+    pump();
+    EXPECT_EQ(canvas->pauses, 1) << "the focus coming back asks for nothing";
+    platform::WindowSystem::destroy(frame->getWindow());
+}
+
+namespace {
+
+// A canvas whose loading lasts until the player has pressed a key.
+class LoadsUntilPressed : public ReadyCanvas {
+public:
+    explicit LoadsUntilPressed(const std::atomic<bool>& pressed) : pressed(pressed) {}
+    bool isResourcesReady() const override
+    {
+        eventually([&] { return pressed.load(); });
+        return true;
+    }
+    const std::atomic<bool>& pressed;
+};
+
+// The main frame with its loading screen, noting the keys that reach it; it reads no
+// store.
+class PressedFrame : public TestFrame<MyFrame> {
+public:
+    explicit PressedFrame(CanvasFactory factory) : TestFrame<MyFrame>(std::move(factory)) {}
+    bool keyDown(Event* e, int key) override
+    {
+        pressed = true;
+        return MyFrame::keyDown(e, key);
+    }
+    void startLoading(LoaderCanvas* c, const lang::String&, const lang::String&) override { setCanvas(c); }
+    std::atomic<bool> pressed{false};
+};
+
+} // namespace
+
+// A key pressed while the game still loads is kept: the loading screen ends as soon as
+// loading is done, not after its whole wait.
+TEST_F(LoaderFrameTest, AKeyPressedDuringLoadingEndsTheWaitOnceLoadingIsDone)
+{
+    lang::Ref<PressedFrame> frame;
+    lang::Ref<LoadsUntilPressed> canvas;
+    frame = lang::make<PressedFrame>([&]() -> lang::Ref<LoaderCanvas> {
+        canvas = lang::make<LoadsUntilPressed>(frame->pressed);
+        // Waits in the queue until the loading screen reads its messages.
+        platform::SdlInput::key(frame->getWindow(), "a");
+        return canvas;
+    });
+    // Far longer than any machine takes to load nothing.
+    frame->setSplashWait(2 * 60 * 1000);
+    const auto before = std::chrono::steady_clock::now();
+    Rectangle whole(0, 0, 640, 480);
+    ASSERT_TRUE(frame->create(nullptr, &whole));
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::minutes(1))
+        << "the loading screen sat out its wait";
+    EXPECT_TRUE(frame->pressed) << "the key came while the game was still loading";
+    EXPECT_TRUE(eventually([&] { return canvas->started.load(); }));
+    frame->finish();
+    platform::WindowSystem::destroy(frame->getWindow());
 }
