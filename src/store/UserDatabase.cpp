@@ -1,11 +1,13 @@
 #include "store/UserDatabase.h"
 
 #include "platform/MessageBox.h"
+#include "platform/SessionSignals.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/SqliteError.h"
 #include "platform/SqliteStatement.h"
 #include "platform/SqliteTransaction.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -458,7 +460,7 @@ void UserDatabase::keepTrying()
             openedLate_ = true;
         while (!kept_.empty() && tryToStore(kept_.front()))
             kept_.pop_front();
-        if (finishing_ && (kept_.empty() || std::chrono::steady_clock::now() >= giveUpAt_))
+        if (finishing_ && (kept_.empty() || std::chrono::steady_clock::now() >= giveUpAt()))
             return;
         if (openedLate_ && kept_.empty() && reread_) {
             openedLate_ = false;
@@ -487,6 +489,12 @@ void UserDatabase::whenOpened(std::function<void()> reread)
     wake_.notify_all();
 }
 
+std::chrono::steady_clock::time_point UserDatabase::giveUpAt() const
+{
+    const auto signalled = platform::SessionSignals::received();
+    return signalled ? std::min(giveUpAt_, *signalled + std::chrono::milliseconds(kSignalWaitMs)) : giveUpAt_;
+}
+
 void UserDatabase::finish()
 {
     {
@@ -504,7 +512,11 @@ void UserDatabase::finish()
         lost += "\n- " + write.what;
     const std::string why = waitingFor_.empty() ? "Another program kept the settings store " + path_ + " locked"
                                                 : "The settings store could not be written (" + waitingFor_ + ")";
-    platform::MessageBox::show("Sprongle", why + ", so these were not saved:" + lost);
+    const std::string said = why + ", so these were not saved:" + lost;
+    if (platform::SessionSignals::received())
+        std::fprintf(stderr, "sprongle: %s\n", said.c_str());
+    else
+        platform::MessageBox::show("Sprongle", said);
     kept_.clear();
 }
 
