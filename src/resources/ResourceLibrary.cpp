@@ -10,6 +10,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
+#include <string>
 #include <system_error>
 
 #if !defined(SPRONGLE_DATA_DIR) || !defined(SPRONGLE_DATA_FROM_PROGRAM)
@@ -25,6 +27,9 @@ struct Shared {
     int loads = 0;
     std::unique_ptr<platform::ZipArchive> archive;
     std::optional<StringTable> strings;
+    // What was said about the string table: told once a run, however often the
+    // archive is opened and its table parsed again.
+    std::set<std::string> toldOfStrings;
     std::string dataDirectory;
     std::vector<std::string> languages;
 };
@@ -211,7 +216,17 @@ bool ResourceLibrary::read(const std::string& name, std::vector<unsigned char>& 
     return readEntry(*state.archive, localised(state, entryName(name)), bytes);
 }
 
-bool ResourceLibrary::read(const std::string& name, std::vector<unsigned char>& bytes, std::string& error) const
+std::string ResourceLibrary::entryFor(const std::string& name) const
+{
+    if (!loaded_)
+        return std::string();
+    Shared& state = shared();
+    std::lock_guard lock(state.mutex);
+    return localised(state, entryName(name));
+}
+
+bool ResourceLibrary::read(const std::string& name, std::vector<unsigned char>& bytes, std::string& error,
+                           bool common) const
 {
     bytes.clear();
     if (!loaded_) {
@@ -221,7 +236,7 @@ bool ResourceLibrary::read(const std::string& name, std::vector<unsigned char>& 
     Shared& state = shared();
     std::lock_guard lock(state.mutex);
     std::string why;
-    const std::string entry = localised(state, entryName(name));
+    const std::string entry = common ? entryName(name) : localised(state, entryName(name));
     switch (state.archive->read(entry, bytes, why)) {
     case platform::ZipArchive::ReadResult::Ok:
         return true;
@@ -244,12 +259,15 @@ std::string ResourceLibrary::loadString(int id) const
     if (!state.strings) {
         // Parsed once per opening of the archive, so a problem is told once, not per text.
         std::vector<unsigned char> bytes;
-        readEntry(*state.archive, localised(state, kStringsEntry), bytes);
+        const std::string entry = localised(state, kStringsEntry);
+        readEntry(*state.archive, entry, bytes);
         std::vector<std::string> problems;
         state.strings = StringTable::parse(bytes, problems);
-        for (const std::string& problem : problems)
-            std::fprintf(stderr, "sprongle: %s: %s %s\n", state.archive->path().c_str(), kStringsEntry,
-                         problem.c_str());
+        for (const std::string& problem : problems) {
+            const std::string said = state.archive->path() + ": " + entry + " " + problem;
+            if (state.toldOfStrings.insert(said).second)
+                std::fprintf(stderr, "sprongle: %s\n", said.c_str());
+        }
     }
     return state.strings->get(id);
 }
