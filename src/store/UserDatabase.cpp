@@ -6,6 +6,7 @@
 #include "platform/SqliteError.h"
 #include "platform/SqliteStatement.h"
 #include "platform/SqliteTransaction.h"
+#include "store/Setting.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -293,7 +295,7 @@ std::optional<std::vector<unsigned char>> UserDatabase::getBinary(const std::str
 void UserDatabase::put(const std::string& key, const std::string& name, Stored stored)
 {
     Write write;
-    write.what = "the setting " + name;
+    write.what = settings::inWords(name);
     write.effect = Write::Sets;
     write.key = key;
     write.name = name;
@@ -340,7 +342,7 @@ bool UserDatabase::removeValue(const std::string& key, const std::string& name)
     std::lock_guard lock(mutex_);
     const bool there = find(key, name).has_value();
     Write write;
-    write.what = "the removal of the setting " + name;
+    write.what = "the removal of " + settings::inWords(name);
     write.effect = Write::Removes;
     write.key = key;
     write.name = name;
@@ -355,7 +357,7 @@ bool UserDatabase::removeValue(const std::string& key, const std::string& name)
 void UserDatabase::removeKey(const std::string& key)
 {
     Write write;
-    write.what = "the removal of " + key;
+    write.what = "the removal of the settings kept under " + key.substr(key.rfind('\\') + 1);
     write.effect = Write::RemovesKey;
     write.key = key;
     write.apply = [this, key] {
@@ -507,9 +509,12 @@ void UserDatabase::finish()
         retrier_.join();
     if (kept_.empty())
         return;
+    // A setting written again and again is one thing lost.
     std::string lost;
+    std::set<std::string> listed;
     for (const Write& write : kept_)
-        lost += "\n- " + write.what;
+        if (listed.insert(write.what).second)
+            lost += "\n- " + write.what;
     const std::string why = waitingFor_.empty() ? "Another program kept the settings store " + path_ + " locked"
                                                 : "The settings store could not be written (" + waitingFor_ + ")";
     const std::string said = why + ", so these were not saved:" + lost;
