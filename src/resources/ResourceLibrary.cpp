@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -74,9 +75,19 @@ bool readEntry(const platform::ZipArchive& archive, const std::string& name, std
     return result == platform::ZipArchive::ReadResult::Ok;
 }
 
+// Where the installed game's data is looked for: the installed data folder as seen
+// from the program, then the one it was configured for; or, when the environment
+// names one (ResourceLibrary::kInstalledDataVariable), that folder alone, or none.
+std::vector<std::string> installedFolders(const std::string& program)
+{
+    if (const char* chosen = std::getenv(ResourceLibrary::kInstalledDataVariable))
+        return *chosen ? std::vector<std::string>{chosen} : std::vector<std::string>();
+    const std::filesystem::path besideProgram = std::filesystem::path(program) / SPRONGLE_DATA_FROM_PROGRAM;
+    return {besideProgram.lexically_normal().string(), std::string(SPRONGLE_DATA_DIR)};
+}
+
 // The first folder holding the archive wins: the --data folder, the program's own,
-// then the installed data folder as seen from the program, then the one it was
-// configured for.
+// then the installed ones.
 bool openArchive(Shared& state, std::string& error)
 {
     const std::string program = ResourceLibrary::programDirectory();
@@ -84,8 +95,7 @@ bool openArchive(Shared& state, std::string& error)
     if (!state.dataDirectory.empty())
         folders.push_back(state.dataDirectory);
     folders.push_back(program);
-    const std::filesystem::path besideProgram = std::filesystem::path(program) / SPRONGLE_DATA_FROM_PROGRAM;
-    for (std::string installed : {besideProgram.lexically_normal().string(), std::string(SPRONGLE_DATA_DIR)}) {
+    for (std::string installed : installedFolders(program)) {
         if (installed.size() > 1 && installed.back() == '/')
             installed.pop_back();
         if (std::find(folders.begin(), folders.end(), installed) == folders.end())

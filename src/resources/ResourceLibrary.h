@@ -13,6 +13,10 @@
 class ResourceLibrary {
 public:
     static constexpr const char* kFileName = "SprongleRes.zip";
+    // The environment variable naming the folder looked in last, in place of the
+    // installed data folders; set but empty, no installed folder is looked in. Tests
+    // and development builds keep an installed copy of the game out with it.
+    static constexpr const char* kInstalledDataVariable = "SPRONGLE_INSTALLED_DATA";
     static constexpr const char* kStringsEntry = "strings.txt";
 
     // The folder looked in first (the --data option); empty for none.

@@ -204,6 +204,8 @@ TEST_F(BadInput, NoArchiveNamesThePlacesLookedInAndEnds)
         game.program = c.program;
         game.home = dir / "home";
         game.options = c.options;
+        // An installed copy of the game, wherever the tests run, is kept out.
+        game.set["SPRONGLE_INSTALLED_DATA"] = "";
         game.timeoutMs = 30000;
         // Also without a script: the program ends with 1, not with an empty window.
         for (const bool scripted : {true, false}) {
