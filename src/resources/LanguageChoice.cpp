@@ -21,13 +21,6 @@ bool isEnglishOrC(const std::string& language)
     return l == "c" || l == "posix" || l == "en";
 }
 
-// "C", "POSIX" and their codesets ("C.UTF-8").
-bool isCLocale(const std::string& locale)
-{
-    const std::string l = lower(locale.substr(0, locale.find_first_of(".@")));
-    return l == "c" || l == "posix";
-}
-
 // Adds the candidates of `locale`; false when the list ends there (English).
 bool addCandidates(const std::string& locale, std::vector<std::string>& out)
 {
@@ -99,19 +92,8 @@ std::vector<std::string> LanguageChoice::choose(const std::string& forced, const
         addCandidates(forced, out);
         return out;
     }
-    // An empty variable counts as not set, as the C library's locale rules have it.
-    const char* locale = nullptr;
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = environment(name);
-        if (value != nullptr && value[0] != '\0') {
-            locale = value;
-            break;
-        }
-    }
-    // The C locale asks for the program's own texts (English), whatever LANGUAGE
-    // says, as it does of every program that uses the C library's translations.
     const char* list = environment("LANGUAGE");
-    if (list != nullptr && list[0] != '\0' && !(locale && isCLocale(locale))) {
+    if (list != nullptr && list[0] != '\0') {
         std::string all = list;
         std::size_t start = 0;
         while (start <= all.size()) {
@@ -124,8 +106,14 @@ std::vector<std::string> LanguageChoice::choose(const std::string& forced, const
         }
         return out;
     }
-    if (locale)
-        addCandidates(locale, out);
+    // An empty variable counts as not set, as the C library's locale rules have it.
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = environment(name);
+        if (value != nullptr && value[0] != '\0') {
+            addCandidates(value, out);
+            return out;
+        }
+    }
     return out;
 }
 
