@@ -48,7 +48,8 @@ endif()
 # sanitizer the list of outside libraries' allocations that are not ours to free.
 # Tests see the game in English, whatever language the machine running them reads;
 # the language tests choose theirs.
-set(SPRONGLE_TEST_ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;LANGUAGE=en")
+# SPRONGLE_INSTALLED_DATA left empty: an installed copy of the game is never read.
+set(SPRONGLE_TEST_ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;LANGUAGE=en;SPRONGLE_INSTALLED_DATA=")
 if(SPRONGLE_SANITIZE STREQUAL "address")
   list(APPEND SPRONGLE_TEST_ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0")
 endif()

@@ -123,12 +123,6 @@ int SqliteDatabase::changes() const
     return sqlite3_changes(db_);
 }
 
-void SqliteDatabase::setBusyTimeout(int ms)
-{
-    sqlite3_busy_timeout(db_, ms);
-    busyTimeoutMs_ = ms;
-}
-
 void SqliteDatabase::fail(int code, const char* what) const
 {
     throw SqliteError(code & 0xff, path_ + ": " + what + ": " + sqlite3_errmsg(db_));

@@ -10,8 +10,8 @@ namespace platform {
 // One open SQLite connection. Failures throw SqliteError.
 class SqliteDatabase {
 public:
-    // How long a statement waits for another process's lock before it fails, until
-    // setBusyTimeout says otherwise.
+    // How long a statement waits for another process's lock before it fails, unless
+    // the connection is opened with another time (0: it fails at once, as busy).
     static constexpr int kBusyTimeoutMs = 5000;
 
     // Opens (creating) the file; ":memory:" gives a private database in memory.
@@ -38,8 +38,6 @@ public:
     // Rows changed by the last INSERT, UPDATE or DELETE.
     int changes() const;
 
-    // 0: a statement that meets another process's lock fails at once (as busy).
-    void setBusyTimeout(int ms);
 
     // Throws SqliteError with the connection's current error text.
     [[noreturn]] void fail(int code, const char* what) const;

@@ -8,6 +8,7 @@
 #include "runtime/Exception.h"
 #include "runtime/Ref.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -136,27 +137,73 @@ std::string DataFile::pathOf(const lang::String& directory, const lang::String& 
     return fileName.startsWith("+") ? fileName.c_str() : FileInputStream::joinPath(fileName, directory).c_str();
 }
 
+namespace {
+
+void releaseAll(lang::StringArray& list)
+{
+    for (int i = 0; i < list.length(); ++i)
+        if (lang::String* s = list.get(i))
+            s->release();
+    list.setLength(0);
+}
+
+}  // namespace
+
 void DataFile::read(const lang::String& directory, const lang::String& name, lang::StringArray& imageNames,
                     lang::StringArray& soundNames, lang::IntArray& gameParams, lang::StringArray& texts)
 {
     const std::string path = pathOf(directory, name);
+    if (path[0] != '+') {
+        lang::Ref<InputStream> stream = lang::adopt<InputStream>(new FileInputStream(path.c_str()));
+        readLists(*stream, path, imageNames, soundNames, gameParams, texts);
+        return;
+    }
 
     // An archive that is missing, unreadable, without the entry or with the entry
     // damaged would give four empty lists and a game that cannot start.
-    std::vector<unsigned char> entry;
-    lang::Ref<InputStream> stream;
-    if (path[0] == '+') {
-        ResourceLibrary library;
-        if (!library.isLoaded())
-            throw new lang::Exception(library.error().c_str());
-        std::string error;
-        if (!library.read(path, entry, error))
-            throw new lang::Exception((path + ": " + error).c_str());
-        stream = lang::adopt<InputStream>(new ByteArrayInputStream(entry.data(), static_cast<int>(entry.size())));
-    } else
-        stream = lang::adopt<InputStream>(new FileInputStream(path.c_str()));
+    ResourceLibrary library;
+    if (!library.isLoaded())
+        throw new lang::Exception(library.error().c_str());
+    // A translation's own data file that cannot be played is named with its language
+    // folder, and the game is played from the common one: in English rather than not at all.
+    const std::string own = "+" + library.entryFor(path);
+    if (own != path) {
+        std::string why;
+        try {
+            readEntry(library, own, false, imageNames, soundNames, gameParams, texts);
+            why = unplayable(own, imageNames, soundNames, gameParams);
+        } catch (lang::Exception* e) {
+            why = e->getMessage().c_str();
+            e->release();
+        }
+        if (why.empty())
+            return;
+        std::fprintf(stderr, "sprongle: %s; the game reads the common data file %s instead\n", why.c_str(),
+                     path.c_str());
+        for (lang::StringArray* list : {&imageNames, &soundNames, &texts})
+            releaseAll(*list);
+        gameParams.setLength(0);
+    }
+    readEntry(library, path, true, imageNames, soundNames, gameParams, texts);
+}
 
-    lang::Ref<StreamTokenizer> tokenizer = lang::make<StreamTokenizer>(stream.get());
+void DataFile::readEntry(const ResourceLibrary& library, const std::string& path, bool common,
+                         lang::StringArray& imageNames, lang::StringArray& soundNames, lang::IntArray& gameParams,
+                         lang::StringArray& texts)
+{
+    std::vector<unsigned char> entry;
+    std::string error;
+    if (!library.read(path, entry, error, common))
+        throw new lang::Exception((path + ": " + error).c_str());
+    lang::Ref<InputStream> stream =
+        lang::adopt<InputStream>(new ByteArrayInputStream(entry.data(), static_cast<int>(entry.size())));
+    readLists(*stream, path, imageNames, soundNames, gameParams, texts);
+}
+
+void DataFile::readLists(InputStream& stream, const std::string& path, lang::StringArray& imageNames,
+                         lang::StringArray& soundNames, lang::IntArray& gameParams, lang::StringArray& texts)
+{
+    lang::Ref<StreamTokenizer> tokenizer = lang::make<StreamTokenizer>(&stream);
     tokenizer->eolIsSignificant(false);
     tokenizer->commentChar(';');
     tokenizer->quoteChar('"');
@@ -169,10 +216,10 @@ void DataFile::read(const lang::String& directory, const lang::String& name, lan
         reader.readIntegers(gameParams, "integer list");
         reader.readStrings(texts, "text list", "texts", kMaxTexts);
     } catch (...) {
-        stream->close();
+        stream.close();
         throw;
     }
-    stream->close();
+    stream.close();
 }
 
 namespace {

@@ -6,6 +6,9 @@
 
 #include <string>
 
+class InputStream;
+class ResourceLibrary;
+
 // The head of the game's data file: four counted lists (image names, sound names,
 // the layout integers and the high-score panel's texts), read with the game's
 // tokenizer: ";" comments up to the end of the line, double-quoted names, numbers
@@ -38,7 +41,9 @@ public:
     // read (or the archive lacks the entry, or it is damaged), ends inside a list, or
     // a count or number is beyond the bounds above; the lists then keep the items
     // read before the failure. Each String put in a list is new, and the caller
-    // releases it.
+    // releases it. A "+" name is read from the player's language's own copy where the
+    // archive has one ("+lang/de/datfile"), unless that copy cannot be read or played:
+    // it is then named on standard error and the common one is read.
     static void read(const lang::String& directory, const lang::String& name, lang::StringArray& imageNames,
                      lang::StringArray& soundNames, lang::IntArray& gameParams, lang::StringArray& texts);
 
@@ -50,4 +55,11 @@ public:
     // empty when they can.
     static std::string unplayable(const std::string& path, const lang::StringArray& imageNames,
                                   const lang::StringArray& soundNames, const lang::IntArray& gameParams);
+
+private:
+    static void readEntry(const ResourceLibrary& library, const std::string& path, bool common,
+                          lang::StringArray& imageNames, lang::StringArray& soundNames, lang::IntArray& gameParams,
+                          lang::StringArray& texts);
+    static void readLists(InputStream& stream, const std::string& path, lang::StringArray& imageNames,
+                          lang::StringArray& soundNames, lang::IntArray& gameParams, lang::StringArray& texts);
 };

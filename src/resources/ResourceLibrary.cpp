@@ -6,10 +6,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
+#include <string>
 #include <system_error>
 
 #if !defined(SPRONGLE_DATA_DIR) || !defined(SPRONGLE_DATA_FROM_PROGRAM)
@@ -25,6 +28,9 @@ struct Shared {
     int loads = 0;
     std::unique_ptr<platform::ZipArchive> archive;
     std::optional<StringTable> strings;
+    // What was said about the string table: told once a run, however often the
+    // archive is opened and its table parsed again.
+    std::set<std::string> toldOfStrings;
     std::string dataDirectory;
     std::vector<std::string> languages;
 };
@@ -69,9 +75,19 @@ bool readEntry(const platform::ZipArchive& archive, const std::string& name, std
     return result == platform::ZipArchive::ReadResult::Ok;
 }
 
+// Where the installed game's data is looked for: the installed data folder as seen
+// from the program, then the one it was configured for; or, when the environment
+// names one (ResourceLibrary::kInstalledDataVariable), that folder alone, or none.
+std::vector<std::string> installedFolders(const std::string& program)
+{
+    if (const char* chosen = std::getenv(ResourceLibrary::kInstalledDataVariable))
+        return *chosen ? std::vector<std::string>{chosen} : std::vector<std::string>();
+    const std::filesystem::path besideProgram = std::filesystem::path(program) / SPRONGLE_DATA_FROM_PROGRAM;
+    return {besideProgram.lexically_normal().string(), std::string(SPRONGLE_DATA_DIR)};
+}
+
 // The first folder holding the archive wins: the --data folder, the program's own,
-// then the installed data folder as seen from the program, then the one it was
-// configured for.
+// then the installed ones.
 bool openArchive(Shared& state, std::string& error)
 {
     const std::string program = ResourceLibrary::programDirectory();
@@ -79,8 +95,7 @@ bool openArchive(Shared& state, std::string& error)
     if (!state.dataDirectory.empty())
         folders.push_back(state.dataDirectory);
     folders.push_back(program);
-    const std::filesystem::path besideProgram = std::filesystem::path(program) / SPRONGLE_DATA_FROM_PROGRAM;
-    for (std::string installed : {besideProgram.lexically_normal().string(), std::string(SPRONGLE_DATA_DIR)}) {
+    for (std::string installed : installedFolders(program)) {
         if (installed.size() > 1 && installed.back() == '/')
             installed.pop_back();
         if (std::find(folders.begin(), folders.end(), installed) == folders.end())
@@ -211,7 +226,17 @@ bool ResourceLibrary::read(const std::string& name, std::vector<unsigned char>& 
     return readEntry(*state.archive, localised(state, entryName(name)), bytes);
 }
 
-bool ResourceLibrary::read(const std::string& name, std::vector<unsigned char>& bytes, std::string& error) const
+std::string ResourceLibrary::entryFor(const std::string& name) const
+{
+    if (!loaded_)
+        return std::string();
+    Shared& state = shared();
+    std::lock_guard lock(state.mutex);
+    return localised(state, entryName(name));
+}
+
+bool ResourceLibrary::read(const std::string& name, std::vector<unsigned char>& bytes, std::string& error,
+                           bool common) const
 {
     bytes.clear();
     if (!loaded_) {
@@ -221,7 +246,7 @@ bool ResourceLibrary::read(const std::string& name, std::vector<unsigned char>& 
     Shared& state = shared();
     std::lock_guard lock(state.mutex);
     std::string why;
-    const std::string entry = localised(state, entryName(name));
+    const std::string entry = common ? entryName(name) : localised(state, entryName(name));
     switch (state.archive->read(entry, bytes, why)) {
     case platform::ZipArchive::ReadResult::Ok:
         return true;
@@ -244,12 +269,15 @@ std::string ResourceLibrary::loadString(int id) const
     if (!state.strings) {
         // Parsed once per opening of the archive, so a problem is told once, not per text.
         std::vector<unsigned char> bytes;
-        readEntry(*state.archive, localised(state, kStringsEntry), bytes);
+        const std::string entry = localised(state, kStringsEntry);
+        readEntry(*state.archive, entry, bytes);
         std::vector<std::string> problems;
         state.strings = StringTable::parse(bytes, problems);
-        for (const std::string& problem : problems)
-            std::fprintf(stderr, "sprongle: %s: %s %s\n", state.archive->path().c_str(), kStringsEntry,
-                         problem.c_str());
+        for (const std::string& problem : problems) {
+            const std::string said = state.archive->path() + ": " + entry + " " + problem;
+            if (state.toldOfStrings.insert(said).second)
+                std::fprintf(stderr, "sprongle: %s\n", said.c_str());
+        }
     }
     return state.strings->get(id);
 }

@@ -13,6 +13,10 @@
 class ResourceLibrary {
 public:
     static constexpr const char* kFileName = "SprongleRes.zip";
+    // The environment variable naming the folder looked in last, in place of the
+    // installed data folders; set but empty, no installed folder is looked in. Tests
+    // and development builds keep an installed copy of the game out with it.
+    static constexpr const char* kInstalledDataVariable = "SPRONGLE_INSTALLED_DATA";
     static constexpr const char* kStringsEntry = "strings.txt";
 
     // The folder looked in first (the --data option); empty for none.
@@ -50,8 +54,13 @@ public:
     // lacks the entry. A damaged entry is named on standard error and reads as missing.
     bool read(const std::string& name, std::vector<unsigned char>& bytes) const;
     // The same for an entry the game cannot do without: false with `error` saying
-    // that the archive is not loaded, lacks the entry or holds it damaged.
-    bool read(const std::string& name, std::vector<unsigned char>& bytes, std::string& error) const;
+    // that the archive is not loaded, lacks the entry or holds it damaged. `common`
+    // reads the common (English) entry even where a language has its own.
+    bool read(const std::string& name, std::vector<unsigned char>& bytes, std::string& error,
+              bool common = false) const;
+    // The entry `name` is read from: the player's language's own copy
+    // ("lang/de/datfile") or the common one ("datfile"); empty when not loaded.
+    std::string entryFor(const std::string& name) const;
     // Text `id` of strings.txt; empty when there is none.
     std::string loadString(int id) const;
     // The first of the player's languages that the archive has a string table for;

@@ -1,16 +1,20 @@
 #include "store/UserDatabase.h"
 
 #include "platform/MessageBox.h"
+#include "platform/SessionSignals.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/SqliteError.h"
 #include "platform/SqliteStatement.h"
 #include "platform/SqliteTransaction.h"
+#include "store/Setting.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -291,7 +295,7 @@ std::optional<std::vector<unsigned char>> UserDatabase::getBinary(const std::str
 void UserDatabase::put(const std::string& key, const std::string& name, Stored stored)
 {
     Write write;
-    write.what = "the setting " + name;
+    write.what = settings::inWords(name);
     write.effect = Write::Sets;
     write.key = key;
     write.name = name;
@@ -338,7 +342,7 @@ bool UserDatabase::removeValue(const std::string& key, const std::string& name)
     std::lock_guard lock(mutex_);
     const bool there = find(key, name).has_value();
     Write write;
-    write.what = "the removal of the setting " + name;
+    write.what = "the removal of " + settings::inWords(name);
     write.effect = Write::Removes;
     write.key = key;
     write.name = name;
@@ -353,7 +357,7 @@ bool UserDatabase::removeValue(const std::string& key, const std::string& name)
 void UserDatabase::removeKey(const std::string& key)
 {
     Write write;
-    write.what = "the removal of " + key;
+    write.what = "the removal of the settings kept under " + key.substr(key.rfind('\\') + 1);
     write.effect = Write::RemovesKey;
     write.key = key;
     write.apply = [this, key] {
@@ -458,7 +462,7 @@ void UserDatabase::keepTrying()
             openedLate_ = true;
         while (!kept_.empty() && tryToStore(kept_.front()))
             kept_.pop_front();
-        if (finishing_ && (kept_.empty() || std::chrono::steady_clock::now() >= giveUpAt_))
+        if (finishing_ && (kept_.empty() || std::chrono::steady_clock::now() >= giveUpAt()))
             return;
         if (openedLate_ && kept_.empty() && reread_) {
             openedLate_ = false;
@@ -487,6 +491,12 @@ void UserDatabase::whenOpened(std::function<void()> reread)
     wake_.notify_all();
 }
 
+std::chrono::steady_clock::time_point UserDatabase::giveUpAt() const
+{
+    const auto signalled = platform::SessionSignals::received();
+    return signalled ? std::min(giveUpAt_, *signalled + std::chrono::milliseconds(kSignalWaitMs)) : giveUpAt_;
+}
+
 void UserDatabase::finish()
 {
     {
@@ -499,12 +509,19 @@ void UserDatabase::finish()
         retrier_.join();
     if (kept_.empty())
         return;
+    // A setting written again and again is one thing lost.
     std::string lost;
+    std::set<std::string> listed;
     for (const Write& write : kept_)
-        lost += "\n- " + write.what;
+        if (listed.insert(write.what).second)
+            lost += "\n- " + write.what;
     const std::string why = waitingFor_.empty() ? "Another program kept the settings store " + path_ + " locked"
                                                 : "The settings store could not be written (" + waitingFor_ + ")";
-    platform::MessageBox::show("Sprongle", why + ", so these were not saved:" + lost);
+    const std::string said = why + ", so these were not saved:" + lost;
+    if (platform::SessionSignals::received())
+        std::fprintf(stderr, "sprongle: %s\n", said.c_str());
+    else
+        platform::MessageBox::show("Sprongle", said);
     kept_.clear();
 }
 

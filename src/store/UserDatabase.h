@@ -36,7 +36,9 @@ class SqliteStatement;
 // they are in, whenOpened()'s callback is told so that what was read can be read
 // again. A store a full disk keeps from being opened is treated the same, but read
 // meanwhile from the file as it stands. At the end the kept writes are given kFinalWaitMs more; only what still
-// cannot be stored then is lost, and the player is told exactly what.
+// cannot be stored then is lost, and the player is told exactly what: in a message
+// box, or on standard error when a signal ended the program (nobody is there to
+// answer a box, and a session's end does not wait for one).
 //
 // It never fails outward: a damaged file is moved aside and a fresh one started; a
 // folder that cannot be written gives a store in memory for this run; a failed read
@@ -47,6 +49,9 @@ public:
     static constexpr const char* kFileName = "user.db";
     // How long kept writes may still wait for the store when it is closed.
     static constexpr int kFinalWaitMs = 10000;
+    // And when the program was asked to end by a signal: a session that is ending
+    // kills what is still running after a few seconds.
+    static constexpr int kSignalWaitMs = 2000;
     // How often a kept write is tried again.
     static constexpr int kRetryMs = 50;
 
@@ -128,6 +133,8 @@ private:
     // when another program holds the store.
     bool tryToStore(const Write& write);
     void keepTrying();
+    // When the kept writes are given up: the final wait, cut short by a signal.
+    std::chrono::steady_clock::time_point giveUpAt() const;
     void finish();
     void warnOnce(const platform::SqliteError& error);
 

@@ -5,20 +5,21 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 
 namespace {
 
-bool toInt(const std::string& text, long low, long high, int& out)
+bool toWhole(const std::string& text, long long low, long long high, long long& out)
 {
     if (text.empty())
         return false;
     char* end = nullptr;
     errno = 0;
-    long v = std::strtol(text.c_str(), &end, 10);
+    long long v = std::strtoll(text.c_str(), &end, 10);
     if (errno != 0 || *end != '\0' || v < low || v > high)
         return false;
-    out = int(v);
+    out = v;
     return true;
 }
 
@@ -78,17 +79,24 @@ bool CommandLine::parse(int argc, const char* const* argv, std::string& error)
             out = argv[++i];
             return true;
         };
-        auto number = [&](long low, long high, int& out, const char* wanted) {
+        auto whole = [&](long long low, long long high, long long& out, const char* wanted) {
             std::string text;
             if (!value(text))
                 return false;
-            if (!toInt(text, low, high, out)) {
+            if (!toWhole(text, low, high, out)) {
                 error = arg + " wants " + wanted + ", not '" + text + "'";
                 return false;
             }
             return true;
         };
-        int seedValue = 0;
+        auto number = [&](int low, int high, int& out, const char* wanted) {
+            long long v = 0;
+            if (!whole(low, high, v, wanted))
+                return false;
+            out = int(v);
+            return true;
+        };
+        long long seedValue = 0;
         if (arg == "--help" || arg == "-h") {
             help = true;
         } else if (arg == "--version") {
@@ -124,9 +132,10 @@ bool CommandLine::parse(int argc, const char* const* argv, std::string& error)
         } else if (arg == "--verbose") {
             verbose = true;
         } else if (arg == "--seed") {
-            if (!number(INT_MIN, INT_MAX, seedValue, "a whole number"))
+            // Any 32 bits, written signed or not: 4294967295 is the seed -1.
+            if (!whole(INT_MIN, UINT32_MAX, seedValue, "a whole number from -2147483648 to 4294967295"))
                 return false;
-            seed = seedValue;
+            seed = static_cast<int>(static_cast<std::uint32_t>(seedValue));
         } else if (arg == "--timedemo") {
             if (!number(1, 10000000, timedemoFrames, "a number of frames from 1 to 10000000"))
                 return false;

@@ -3,6 +3,7 @@
 #include "graphics/Rectangle.h"
 #include "platform/ActivityCounts.h"
 #include "platform/MessageBox.h"
+#include "platform/SessionSignals.h"
 #include "platform/WindowSystem.h"
 #include "resources/ErrorMessage.h"
 #include "resources/ImageOpener.h"
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -108,6 +110,9 @@ int Program::main(int argc, const char* const* argv, const CanvasMaker& makeCanv
         std::fprintf(stderr, "sprongle: display output: %s\n", WindowSystem::presentDescription().c_str());
         platform::ActivityCounts::startReporting();
     }
+    // After the window system's own handlers, which close the windows on a signal.
+    std::optional<platform::SessionSignals> signals;
+    signals.emplace();
     ErrorMessage::setHandler(&showError);
     Cursor::createShared();
 
@@ -154,6 +159,7 @@ int Program::main(int argc, const char* const* argv, const CanvasMaker& makeCanv
         exitCode = 1;
     ErrorMessage::setHandler(nullptr);
     Cursor::releaseShared();
+    signals.reset();
     WindowSystem::stop();
     return exitCode;
 }

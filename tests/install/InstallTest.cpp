@@ -277,8 +277,10 @@ TEST_F(Installed, TheInstalledGamePlaysFromItsPrefixWithoutBeingToldWhereItsData
     game.home = run / "home";
     game.options = {"--seed", "7"};
     game.script = support::Script().at(5, "key Tab").at(6, "key Enter").at(10, "dump").at(11, "quit");
-    // Started from a folder with nothing of the game's in it, as a menu would.
+    // Started from a folder with nothing of the game's in it, as a menu would, and
+    // looking for its installed data as a player's copy does.
     game.workDir = run;
+    game.unset = {"SPRONGLE_INSTALLED_DATA"};
     const support::GameOutcome played = game.run();
     const std::string said = played.out + played.err;
     EXPECT_TRUE(played.exitedWith(0)) << played;
@@ -289,7 +291,9 @@ TEST_F(Installed, TheInstalledGamePlaysFromItsPrefixWithoutBeingToldWhereItsData
     std::string out;
     int status = 0;
     // Everything the data file names is there, the loose pack included.
-    status = runCommand("cd " + quoted(run) + " && " + quoted(program()) + " --check-data +datfile", out);
+    status = runCommand("cd " + quoted(run) + " && env -u SPRONGLE_INSTALLED_DATA " + quoted(program()) +
+                            " --check-data +datfile",
+                        out);
     EXPECT_EQ(status, 0) << out;
     EXPECT_NE(out.find("difficulty.bin"), std::string::npos) << "the data file names the pack: " << out;
 }

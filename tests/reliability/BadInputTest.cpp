@@ -204,6 +204,8 @@ TEST_F(BadInput, NoArchiveNamesThePlacesLookedInAndEnds)
         game.program = c.program;
         game.home = dir / "home";
         game.options = c.options;
+        // An installed copy of the game, wherever the tests run, is kept out.
+        game.set["SPRONGLE_INSTALLED_DATA"] = "";
         game.timeoutMs = 30000;
         // Also without a script: the program ends with 1, not with an empty window.
         for (const bool scripted : {true, false}) {
@@ -334,6 +336,44 @@ TEST_F(BadInput, ImageListsAreCheckedForWhatTheirPagesTake)
                 EXPECT_TRUE(check.exitedWith(0)) << check;
             }
         }
+    }
+}
+
+// A translation's data file that cannot be played does not keep the game from being
+// played in that language: it is named with its language folder and the game reads
+// the common one (once the run ended with 1, naming only +datfile). A fault in the
+// language's string table is named with its folder, and said once.
+TEST_F(BadInput, ALanguagesBrokenDataFileFallsBackToTheCommonOne)
+{
+    std::string strings = textOf(real("lang/de/strings.txt"));
+    strings += "no number here\n";
+    const struct {
+        const char* tag;
+        Bytes datfile;
+        std::string why;
+    } cases[] = {
+        {"short", bytesOf("3 \"+balls.png\" \"+digits.png\" \"+pause.png\"\r\n0\r\n0\r\n0\r\n"),
+         "+lang/de/datfile: the integer list has 0 numbers; the game needs 62"},
+        {"cut", cut(real("lang/de/datfile"), 900), "+lang/de/datfile: the file ends in the image list"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tag);
+        const fs::path data =
+            damagedData({{"lang/de/datfile", c.datfile}, {"lang/de/strings.txt", bytesOf(strings)}},
+                        std::string("german-") + c.tag);
+        GameRun game;
+        game.home = dir / (std::string("german-") + c.tag + "-home");
+        game.options = {"--seed", "5", "--data", data.string(), "--lang", "de"};
+        game.timeoutMs = 60000;
+        Outcome outcome = runGame(game);
+        EXPECT_TRUE(outcome.exitedWith(0)) << outcome;
+        EXPECT_TRUE(has(outcome.out, "{\"frame\":1,")) << outcome.out.substr(0, 200);
+        EXPECT_TRUE(has(outcome.err, c.why)) << outcome.err;
+        EXPECT_TRUE(has(outcome.err, "the game reads the common data file +datfile instead")) << outcome.err;
+        const std::string warning = "lang/de/strings.txt line ";
+        const std::size_t first = outcome.err.find(warning);
+        EXPECT_NE(first, std::string::npos) << outcome.err;
+        EXPECT_EQ(outcome.err.find(warning, first + 1), std::string::npos) << "said once: " << outcome.err;
     }
 }
 

@@ -60,6 +60,8 @@ TEST(LanguageChoice, TheEnvironmentIsReadInTheDesktopsOrder)
         {"LC_MESSAGES before LANG", "", {{"LANG", "fr_FR"}, {"LC_MESSAGES", "nl_NL"}}, {"nl_NL", "nl"}},
         {"LC_ALL before LC_MESSAGES", "", {{"LC_ALL", "it_IT"}, {"LC_MESSAGES", "nl_NL"}, {"LANG", "fr"}}, {"it_IT", "it"}},
         {"LANGUAGE before all", "", {{"LANGUAGE", "pl"}, {"LC_ALL", "it_IT"}, {"LANG", "fr"}}, {"pl"}},
+        {"LANGUAGE even before the C locale", "", {{"LANGUAGE", "de"}, {"LC_ALL", "C"}}, {"de"}},
+        {"the C locale without LANGUAGE is English", "", {{"LC_ALL", "C"}, {"LANG", "de_DE"}}, {}},
         {"an empty variable is not set", "", {{"LANGUAGE", ""}, {"LC_ALL", ""}, {"LANG", "es_ES"}}, {"es_ES", "es"}},
         {"LANGUAGE is a list", "", {{"LANGUAGE", "pt_BR:fr::de"}}, {"pt_BR", "pt", "fr", "de"}},
         {"English ends the list", "", {{"LANGUAGE", "fr:en_US:de"}}, {"fr"}},

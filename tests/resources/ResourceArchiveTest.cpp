@@ -145,12 +145,33 @@ TEST_F(ResourceArchive, MissingArchiveShowsWhereItWasLookedForAndReadsEmpty)
     EXPECT_STREQ(lang::String::loadResourceString(101).c_str(), "");
     EXPECT_EQ(shown.size(), 1u);
 
-    // Without --data, every place is named.
+    // Without --data, every place is named; an installed copy of the game is kept out.
     ResourceLibrary::setDataDirectory("");
+    setenv(ResourceLibrary::kInstalledDataVariable, "", 1);
     ResourceLibrary library;
     EXPECT_FALSE(library.isLoaded());
     EXPECT_NE(library.error().find("was not found. Looked in: " + ResourceLibrary::programDirectory()),
               std::string::npos)
+        << library.error();
+}
+
+// The folder the environment names stands in for the installed ones, looked in after
+// the program's own; wherever the tests run, an installed game is then never read.
+TEST_F(ResourceArchive, TheInstalledDataFolderIsTheOneTheEnvironmentNames)
+{
+    writeArchive();
+    ResourceLibrary::setDataDirectory("");
+    setenv(ResourceLibrary::kInstalledDataVariable, dir.path().c_str(), 1);
+    {
+        ResourceLibrary library;
+        EXPECT_TRUE(library.isLoaded()) << library.error();
+        EXPECT_EQ(library.path(), archivePath());
+    }
+    const std::string elsewhere = dir.file("elsewhere");
+    setenv(ResourceLibrary::kInstalledDataVariable, elsewhere.c_str(), 1);
+    ResourceLibrary library;
+    EXPECT_FALSE(library.isLoaded());
+    EXPECT_TRUE(library.error().ends_with("Looked in: " + ResourceLibrary::programDirectory() + ", " + elsewhere))
         << library.error();
 }
 

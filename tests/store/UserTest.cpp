@@ -491,14 +491,20 @@ TEST_F(UserStore, WritesStillKeptAtTheEndWaitForTheLockAndAreSaidWhenLost)
     LockHolder lock(dbPath());
     auto user = openUser();
     user->addScore("Lost", 1, 900, 0);
-    user->setInt("VOLUMEFX", 3);
+    // Each lost thing is said once, in words, however often it was written.
+    for (int volume : {3, 4, 5})
+        user->setInt("VOLUMEFX", volume);
+    user->setString("Images\\background.jpg", "mine.jpg");
     testing::internal::CaptureStderr();
     user = nullptr;
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find(dbPath()), std::string::npos) << said;
     EXPECT_NE(said.find("locked"), std::string::npos) << said;
-    EXPECT_NE(said.find("the high score 900 of Lost"), std::string::npos) << said;
-    EXPECT_NE(said.find("VOLUMEFX"), std::string::npos) << said;
+    EXPECT_NE(said.find("\n- the high score 900 of Lost\n- the effects volume\n- the setting background.jpg"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("the effects volume"), said.rfind("the effects volume")) << said;
+    EXPECT_EQ(said.find("VOLUMEFX"), std::string::npos) << said;
     lock.release();
     const auto after = openUser();
     expectTable(*after, "", {{"waits", 600}});

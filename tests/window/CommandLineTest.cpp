@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 namespace {
@@ -34,6 +35,17 @@ TEST(CommandLineTest, OptionsAreRead)
     ASSERT_TRUE(parse({}, plain, error));
     EXPECT_FALSE(plain.runsHeadless());
     EXPECT_FALSE(plain.seed.has_value());
+
+    // A seed is any 32 bits, written signed or not.
+    const struct {
+        const char* given;
+        int seed;
+    } seeds[] = {{"4294967295", -1}, {"2147483648", INT_MIN}, {"-2147483648", INT_MIN}, {"2147483647", INT_MAX}};
+    for (const auto& s : seeds) {
+        CommandLine seeded;
+        ASSERT_TRUE(parse({"--seed", s.given}, seeded, error)) << error;
+        EXPECT_EQ(seeded.seed, s.seed) << s.given;
+    }
 
     CommandLine scripted;
     ASSERT_TRUE(parse({"--script", "s.txt"}, scripted, error));
@@ -77,7 +89,9 @@ TEST(CommandLineTest, WrongArgumentsAreNamed)
         {{"--scale"}, "option --scale needs a value"},
         {{"--scale", "0"}, "--scale wants a whole number from 1 to 16, not '0'"},
         {{"--scale", "2x"}, "--scale wants a whole number from 1 to 16, not '2x'"},
-        {{"--seed", "99999999999"}, "--seed wants a whole number, not '99999999999'"},
+        {{"--seed", "99999999999"}, "--seed wants a whole number from -2147483648 to 4294967295, not '99999999999'"},
+        {{"--seed", "4294967296"}, "--seed wants a whole number from -2147483648 to 4294967295, not '4294967296'"},
+        {{"--seed", "-2147483649"}, "--seed wants a whole number from -2147483648 to 4294967295, not '-2147483649'"},
         {{"--present", "opengl"}, "--present wants auto, gpu or surface, not 'opengl'"},
         {{"--scale-mode", "Fill"}, "--scale-mode wants sharp or fill, not 'Fill'"},
         {{"--convert-image", "in.gif"}, "option --convert-image needs a value"},
