@@ -91,8 +91,15 @@ function(sprongle_tests name)
     SPRONGLE_BUILD_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(test_${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${SPRONGLE_TEST_ENVIRONMENT}")
+    DISCOVERY_TIMEOUT 60)
+  # The environment is set by a script of ours that ctest reads after the discovered
+  # tests: given to the discovery as a property, a list is written out word by word and
+  # every test saw only its first variable (no sanitizer suppressions, no dummy audio).
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/test_${name}_environment.cmake)
+  file(WRITE ${script} "if(test_${name}_TESTS)\n"
+                       "  set_tests_properties(\${test_${name}_TESTS} PROPERTIES ENVIRONMENT [==[${SPRONGLE_TEST_ENVIRONMENT}]==])\n"
+                       "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
 
 # A test program that runs the built game on its built content: both are built first,

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -149,20 +150,24 @@ TEST(ButtonArt, TheChosenDifficultyIsNotGoldLikeTheFocusRing)
     const std::uint32_t gold = 0xF2B940;
     const Picture ring(BuiltContent::get().entries.at("focus-choice.png"));
     EXPECT_GT(ring.pixelsNear(gold, ring.height(), 0), ring.width()) << "the focus ring is no longer gold";
+    // The build's own packs only: other tests install copies below the build folder,
+    // stale ones or ones still being written.
+    std::vector<std::filesystem::path> packPaths{std::filesystem::path(BuiltContent::packDir()) / "difficulty.bin"};
+    for (const auto& language : std::filesystem::directory_iterator(std::filesystem::path(BuiltContent::packDir()) / "lang"))
+        if (std::filesystem::exists(language.path() / "difficulty.bin"))
+            packPaths.push_back(language.path() / "difficulty.bin");
     int packs = 0;
-    for (const auto& found : std::filesystem::recursive_directory_iterator(BuiltContent::packDir())) {
-        if (found.path().filename() != "difficulty.bin")
-            continue;
+    for (const std::filesystem::path& found : packPaths) {
         ++packs;
-        std::ifstream in(found.path(), std::ios::binary);
+        std::ifstream in(found, std::ios::binary);
         const Bytes pack((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         for (const Bytes& png : PackWriter::read(pack)) {
             const Picture button(png);
-            ASSERT_EQ(button.height() % 2, 0) << found.path();
+            ASSERT_EQ(button.height() % 2, 0) << found;
             const int h = button.height() / 2;
-            EXPECT_LT(button.pixelsNear(gold, h, 1), button.width() / 4) << found.path() << ": the chosen frame";
+            EXPECT_LT(button.pixelsNear(gold, h, 1), button.width() / 4) << found << ": the chosen frame";
             EXPECT_GT(button.differingPixels(1, button.width(), h, 0, 1), button.width() * h / 4)
-                << found.path() << ": chosen and not chosen look alike";
+                << found << ": chosen and not chosen look alike";
         }
     }
     EXPECT_GT(packs, 1) << "the languages' difficulty buttons are missing";
