@@ -44,14 +44,17 @@ if(SPRONGLE_BUILD_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# What every test runs with: SDL's headless drivers, and under the address
-# sanitizer the list of outside libraries' allocations that are not ours to free.
+# What every test runs with: SDL's headless drivers, and under the sanitizers
+# the lists of what outside libraries do that is not ours to mend (leaks, races).
 # Tests see the game in English, whatever language the machine running them reads;
 # the language tests choose theirs.
 # SPRONGLE_INSTALLED_DATA left empty: an installed copy of the game is never read.
 set(SPRONGLE_TEST_ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;LANGUAGE=en;SPRONGLE_INSTALLED_DATA=")
 if(SPRONGLE_SANITIZE STREQUAL "address")
   list(APPEND SPRONGLE_TEST_ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0")
+elseif(SPRONGLE_SANITIZE STREQUAL "thread")
+  list(APPEND SPRONGLE_TEST_ENVIRONMENT
+       "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=${PROJECT_SOURCE_DIR}/cmake/tsan.supp")
 endif()
 
 # sprongle_library(NAME [DEPS target...] [PRIVATE_DEPS target...] [EXCLUDE file.cpp...])

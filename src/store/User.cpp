@@ -33,7 +33,10 @@ User::~User()
     if (credits != 0)
         set(settings::kCredits, credits);
     // Writes still kept for a locked store get their last chance, and are said if
-    // lost, before the tables they may name go.
+    // lost, before the tables they may name go; the store's thread, which may be
+    // reading the tables again through this object, ends while the store still stands.
+    if (db)
+        db->finish();
     db.reset();
 }
 

@@ -72,6 +72,10 @@ public:
     // start has opened and every write kept until then is in it. It may call the
     // getters (not the setters).
     void whenOpened(std::function<void()> reread);
+    // Gives the kept writes their last chance, says what is lost, and stops the store's
+    // own thread (the destructor does the same). An owner whose whenOpened() callback
+    // reaches the owner's own members calls it while those still stand.
+    void finish();
 
     // Each read answers only for a value of its own kind.
     std::optional<std::int64_t> getInteger(const std::string& key, const std::string& name);
@@ -135,7 +139,6 @@ private:
     void keepTrying();
     // When the kept writes are given up: the final wait, cut short by a signal.
     std::chrono::steady_clock::time_point giveUpAt() const;
-    void finish();
     void warnOnce(const platform::SqliteError& error);
 
     std::recursive_mutex mutex_;
