@@ -118,9 +118,9 @@ void PlayInput::onMouseDown(Event* e) {
         }
         return;
     }
-    // A click on the demo's board gives the screen back, as its caption says.
+    // A click on the demo's board starts a game, as its caption promises.
     if (play.demo() && play.state() != kTitle && play.boardShown() && isOn(screen.boardPanel.get(), x, y)) {
-        flow.endGame(false);
+        press(PlayScreen::Press::kNewGame);
         return;
     }
     pressStateButton(x, y);
@@ -261,6 +261,16 @@ bool PlayInput::keyDown(Event* e, int key) {
         flow.toggleSound();
         return true;
     }
+    // The caption promises a game for a key. Escape only ends the demo, and goes on to do
+    // what it does on the title (leaving full screen is the window's).
+    if (play.demoCaptionShown() && !play.panelShown(Panel::kHelp)) {
+        if (key == Event::KEY_ESCAPE) {
+            flow.endGame(false);
+            return false;
+        }
+        press(PlayScreen::Press::kNewGame);
+        return true;
+    }
     if (PlayState::isRunning(play.state()) && (key == 'P' || key == 'p')) {
         if (!play.demo()) flow.togglePause();
         return true;
@@ -269,13 +279,7 @@ bool PlayInput::keyDown(Event* e, int key) {
         flow.togglePause();
         return true;
     }
-    if (navigationKey(key)) return true;
-    // The caption says so: any other key during the demo gives the screen back.
-    if (play.demoCaptionShown() && !play.panelShown(Panel::kHelp)) {
-        flow.endGame(false);
-        return true;
-    }
-    return false;
+    return navigationKey(key);
 }
 
 void PlayInput::askToClear() {

@@ -192,13 +192,14 @@ TEST_F(KeyboardPlay, TheCursorShowsOnTheFirstArrowAndHidesWhenTheMouseMoves) {
     EXPECT_EQ(dumps[4].list("cursor"), std::vector<int>({cursor.column(), cursor.halfRow()}));
 }
 
-TEST_F(KeyboardPlay, AKeyDuringTheDemoGivesTheTitleBackWithoutMovingACursor) {
+TEST_F(KeyboardPlay, AnArrowDuringTheDemoStartsAGameWithoutMovingACursor) {
     // Left alone, the title turns into the demo after 100 frames.
     std::vector<Dump> dumps = run(Script().at(149, "dump").at(150, "key Left").at(151, "dump").at(152, "quit"));
     ASSERT_EQ(dumps.size(), 2u);
     EXPECT_TRUE(dumps[0].flag("demo"));
     EXPECT_TRUE(dumps[0].flag("demoCaption"));
-    EXPECT_EQ(dumps[1].number("state"), 0);
+    EXPECT_EQ(dumps[1].number("state"), 1);
+    EXPECT_FALSE(dumps[1].flag("demo"));
     EXPECT_FALSE(dumps[1].flag("demoCaption"));
     EXPECT_FALSE(cursorShown(dumps[1]));
 }
