@@ -176,6 +176,7 @@ void PlayAutomation::appendButtonFields(std::string& json, bool built) {
         {"helpPrevious", screen.instructions ? screen.instructions->getPreviousButton() : nullptr},
         {"helpClose", screen.instructions ? screen.instructions->getCloseButton() : nullptr},
         {"clearScores", screen.highScores ? screen.highScores->getClearButton() : nullptr},
+        {"closeScores", screen.highScores ? screen.highScores->getCloseButton() : nullptr},
         {"confirmYes", screen.confirm ? screen.confirm->getYesButton() : nullptr},
         {"confirmNo", screen.confirm ? screen.confirm->getNoButton() : nullptr},
         {"sound", screen.soundSwitch.get()}};

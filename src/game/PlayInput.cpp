@@ -99,9 +99,12 @@ void PlayInput::onMouseDown(Event* e) {
         pressStateButton(x, y);
         return;
     }
-    if (play.panelShown(Panel::kScores) && screen.highScores->mouseClicked(e)) {
-        askToClear();
-        return;
+    if (play.panelShown(Panel::kScores)) {
+        switch (screen.highScores->mouseClicked(e)) {
+        case HighScoreSprite::kClear: askToClear(); return;
+        case HighScoreSprite::kClose: flow.closePanel(Panel::kScores); return;
+        default: break;
+        }
     }
     if (screen.webLinkButton->hit(x, y)) {
         openWebLink(playing);
@@ -352,6 +355,15 @@ bool PlayInput::navigationKey(int key) {
         }
         return key == Event::KEY_SPACE && pressFocused();
     case Event::KEY_BACKSPACE: return backOut();
+    case Event::KEY_ESCAPE:
+        // Escape backs out of the menu and the help as Backspace does; elsewhere it is the
+        // window's (leaving full screen).
+        for (Panel panel : {Panel::kHelp, Panel::kMenu}) {
+            if (!flow.state().panelShown(panel)) continue;
+            flow.closePanel(panel);
+            return true;
+        }
+        return false;
     default: return false;
     }
 }
@@ -405,9 +417,11 @@ std::vector<ButtonSprite*> PlayInput::reachableButtons() {
             candidates.push_back(screen.webLinkButton.get());
             candidates.push_back(screen.soundSwitch.get());
         }
-        // The table's own button last: the first Tab still reaches New game.
-        if (play.state() != kMenu && title && play.panelShown(Panel::kScores))
+        // The table's own buttons last: the first Tab still reaches New game.
+        if (play.state() != kMenu && title && play.panelShown(Panel::kScores)) {
             candidates.push_back(screen.highScores->getClearButton());
+            candidates.push_back(screen.highScores->getCloseButton());
+        }
     }
     std::vector<ButtonSprite*> reachable;
     for (ButtonSprite* button : candidates)
@@ -446,7 +460,7 @@ bool PlayInput::pressFocused() {
         focused == screen.instructions->getCloseButton()) {
         x += screen.instructions->getX();
         y += screen.instructions->getY();
-    } else if (focused == screen.highScores->getClearButton()) {
+    } else if (focused == screen.highScores->getClearButton() || focused == screen.highScores->getCloseButton()) {
         x += screen.highScores->getX();
         y += screen.highScores->getY();
     } else if (focused == screen.confirm->getYesButton() || focused == screen.confirm->getNoButton()) {

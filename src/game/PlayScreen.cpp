@@ -268,6 +268,8 @@ void PlayScreen::buildPanels(const BuildTarget& into, ImageArray* images) {
     highScores->setLocation(scoresAt.x, scoresAt.y);
     highScores->setLogo(logo.get());
     highScores->setClearButton(clearButton.get());
+    // The help's close picture: the same control on every panel.
+    highScores->setCloseButton(makeButton(namedImage("+help-close.png").get(), 2, {}).get());
     highScores->setPicture(Sprite::placed(namedImage("+scores-panel.png").get(), 0, 0).get());
     // The score being entered is drawn in the popup's digits.
     auto entryScore = makeNumber(images->get(kPopupDigitsImage), {});

@@ -27,6 +27,8 @@ const Color kHighlightColour(0xFFFFD36Bu);
 // The string-table entry of the name saved for a player who typed none.
 constexpr int kDefaultNameString = 103;
 constexpr int kRows = User::kTableSize;
+// The close button sits on the panel's top right corner, clear of the logo under it.
+constexpr int kCloseMargin = 4;
 constexpr int kBackspace = 8;
 constexpr int kEnter = 13;
 
@@ -88,6 +90,11 @@ void HighScoreSprite::setLogo(Sprite* newLogo) {
 void HighScoreSprite::setClearButton(ButtonSprite* button) {
     lang::Synchronized guard(this, true);
     clearButton = button;
+}
+
+void HighScoreSprite::setCloseButton(ButtonSprite* button) {
+    lang::Synchronized guard(this, true);
+    closeButton = button;
 }
 
 void HighScoreSprite::setPicture(Sprite* newPicture) {
@@ -160,6 +167,11 @@ void HighScoreSprite::showTable() {
         put(clearButton.get(), (getWidth() - clearButton->getWidth()) / 2,
             getHeight() - 10 - clearButton->getHeight());
     }
+    // As on the other panels; a name being typed is finished with Enter instead.
+    if (closeButton) {
+        closeButton->setState(ButtonSprite::kNormal);
+        put(closeButton.get(), getWidth() - kCloseMargin - closeButton->getWidth(), kCloseMargin);
+    }
     nameEntry = false;
 }
 
@@ -219,6 +231,7 @@ void HighScoreSprite::newHighScore(int level, int score) {
     }
     put(nameField.get(), centre, y);
     if (clearButton) clearButton->setState(ButtonSprite::kDisabled);
+    if (closeButton) closeButton->setState(ButtonSprite::kDisabled);
 }
 
 bool HighScoreSprite::isEnteringName() {
@@ -263,16 +276,23 @@ void HighScoreSprite::saveEntry() {
 
 bool HighScoreSprite::mouseMoved(Event* e) {
     lang::Synchronized guard(this, true);
-    if (!clearButton || clearButton->getState() == ButtonSprite::kDisabled) return false;
-    const bool over = clearButton->isUnder(e->x - getX(), e->y - getY());
-    clearButton->setState(over ? ButtonSprite::kHighlighted : ButtonSprite::kNormal);
+    bool over = false;
+    for (ButtonSprite* button : {clearButton.get(), closeButton.get()}) {
+        if (!button || button->getState() == ButtonSprite::kDisabled) continue;
+        const bool here = button->isUnder(e->x - getX(), e->y - getY());
+        button->setState(here ? ButtonSprite::kHighlighted : ButtonSprite::kNormal);
+        over = over || here;
+    }
     return over;
 }
 
-bool HighScoreSprite::mouseClicked(Event* e) {
+int HighScoreSprite::mouseClicked(Event* e) {
     lang::Synchronized guard(this, true);
-    if (nameEntry || !clearButton || clearButton->getState() == ButtonSprite::kDisabled) return false;
-    return clearButton->hit(e->x - getX(), e->y - getY());
+    if (nameEntry) return kMissed;
+    const int x = e->x - getX(), y = e->y - getY();
+    if (clearButton && clearButton->getState() != ButtonSprite::kDisabled && clearButton->hit(x, y)) return kClear;
+    if (closeButton && closeButton->getState() != ButtonSprite::kDisabled && closeButton->hit(x, y)) return kClose;
+    return kMissed;
 }
 
 void HighScoreSprite::clearTable() {

@@ -27,6 +27,8 @@ class StringArray;
 class HighScoreSprite : public FancyContainer {
 public:
     static constexpr int kMaxNameLength = 7;
+    // What a press on the panel asks for.
+    enum Press { kMissed, kClear, kClose };
 
     // texts is the data file's text list (1 to 3 the column headings, 4 and 5 the
     // prompt lines); it is borrowed and must outlive the panel. window is not used:
@@ -40,6 +42,8 @@ public:
     void setScoreSprite(NumberSprite* sprite);
     void setLogo(Sprite* logo);
     void setClearButton(ButtonSprite* button);
+    // The table's close control, in its top right corner, for the mouse.
+    void setCloseButton(ButtonSprite* button);
     // The panel's picture, drawn under everything else it shows.
     void setPicture(Sprite* picture);
 
@@ -54,11 +58,12 @@ public:
     bool keyTyped(Event* e);
     // Positions are canvas coordinates.
     bool mouseMoved(Event* e);
-    // True when the press is on the clear button: the table is to be cleared once the
-    // player has said yes to it (the owner asks).
-    bool mouseClicked(Event* e);
+    // kClear when the press is on the clear button: the table is to be cleared once the
+    // player has said yes to it (the owner asks); kClose on the close button.
+    int mouseClicked(Event* e);
     void clearTable();
     ButtonSprite* getClearButton() { return clearButton.get(); }
+    ButtonSprite* getCloseButton() { return closeButton.get(); }
     // Showing rebuilds the table; hiding during name entry saves the entry.
     void setVisible(bool visible) override;
 
@@ -82,6 +87,7 @@ private:
     lang::Ref<Sprite> logo;
     lang::Ref<TextSprite> nameField;
     lang::Ref<ButtonSprite> clearButton;
+    lang::Ref<ButtonSprite> closeButton;
     lang::Ref<Sprite> picture;
     lang::String lastName;
     bool nameEntry = false;

@@ -129,6 +129,49 @@ TEST_F(KeyboardPlay, BackspaceLeavesTheMenuAndThePlayGoesOn) {
     EXPECT_EQ(dumps[2].number("state"), 1);
 }
 
+// Escape backs out of the menu and the help as Backspace does, the game that was running
+// running on; the table's own close button closes it.
+TEST_F(KeyboardPlay, EscapeClosesTheMenuAndTheHelpAndTheTableHasItsCloseButton) {
+    struct Case {
+        const char* what;
+        Script script;
+        const char* opened;
+        int state;
+    };
+    Script menuInGame = startWithKeys();
+    // pause, auto move, options, help, menu
+    for (int i = 0; i < 5; ++i) menuInGame.at(10 + i, "key Tab");
+    menuInGame.at(16, "key Enter").at(18, "dump").at(20, "key Escape");
+    Script helpOnTitle = Script().at(4, "key Tab").at(5, "key Tab").at(6, "key Tab").at(7, "key Enter");
+    helpOnTitle.at(18, "dump").at(20, "key Escape");
+    Script menuOnTitle = Script().at(4, "key Tab").at(5, "key Tab").at(6, "key Tab").at(7, "key Tab");
+    menuOnTitle.at(8, "key Enter").at(18, "dump").at(20, "key Escape");
+    // A game ended from the menu shows the table; the seventh Tab on the title reaches
+    // its close button (new game, options, help, menu, sound, clear, close).
+    Script table = startWithKeys();
+    for (int i = 0; i < 5; ++i) table.at(8 + i, "key Tab");
+    table.at(13, "key Enter").at(14, "key Tab").at(15, "key Tab").at(16, "key Enter");
+    for (int i = 0; i < 7; ++i) table.at(30 + i, "key Tab");
+    table.at(38, "dump").at(40, "key Enter");
+    const Case cases[] = {
+        {"the menu over a game", menuInGame, "menu", 1},
+        {"the help on the title", helpOnTitle, "help", 0},
+        {"the menu on the title", menuOnTitle, "menu", 0},
+        {"the table's close button", table, "scores", 0},
+    };
+    for (const Case& tc : cases) {
+        std::vector<Dump> dumps = run(Script(tc.script).at(42, "dump").at(43, "quit"));
+        ASSERT_EQ(dumps.size(), 2u) << tc.what;
+        EXPECT_EQ(dumps[0].text("panelOpen"), tc.opened) << tc.what;
+        EXPECT_EQ(dumps[1].text("panelOpen"), "null") << tc.what;
+        EXPECT_EQ(dumps[1].number("state"), tc.state) << tc.what;
+    }
+    // The close button is the table's last stop for the keys.
+    std::vector<Dump> focused = run(Script(table).at(39, "quit"));
+    ASSERT_EQ(focused.size(), 1u);
+    EXPECT_EQ(focus(focused[0]), "closeScores");
+}
+
 TEST_F(KeyboardPlay, TheHelpIsReadWithTabAndEnterAndClosedWithBackspace) {
     // new game, options, help: Enter opens the help on its first page
     Script script = Script().at(4, "key Tab").at(5, "key Tab").at(6, "key Tab").at(7, "key Enter").at(9, "dump");
