@@ -177,8 +177,8 @@ void PlayAutomation::appendButtonFields(std::string& json, bool built) {
         {"helpClose", screen.instructions ? screen.instructions->getCloseButton() : nullptr},
         {"clearScores", screen.highScores ? screen.highScores->getClearButton() : nullptr},
         {"closeScores", screen.highScores ? screen.highScores->getCloseButton() : nullptr},
-        {"confirmYes", screen.confirm ? screen.confirm->getYesButton() : nullptr},
-        {"confirmNo", screen.confirm ? screen.confirm->getNoButton() : nullptr},
+        {"yes", screen.confirm ? screen.confirm->getYesButton() : nullptr},
+        {"no", screen.confirm ? screen.confirm->getNoButton() : nullptr},
         {"sound", screen.soundSwitch.get()}};
     std::string focus = "null";
     for (const auto& [name, button] : named)

@@ -286,8 +286,9 @@ bool PlayInput::keyDown(Event* e, int key) {
 }
 
 void PlayInput::askToClear() {
-    setFocus(nullptr);
     flow.openPanel(Panel::kConfirm);
+    // The question opens on No, the answer a stray Enter should give.
+    setFocus(screen.confirm->getNoButton());
 }
 
 void PlayInput::answerClear(bool yes) {
@@ -299,15 +300,16 @@ void PlayInput::answerClear(bool yes) {
 // Only the question's own keys count while it is up; Tab and Enter (and a controller's
 // buttons, which stand for them) work its two answers like every other pair of buttons.
 bool PlayInput::confirmKey(int key) {
-    int answer = ConfirmPanel::answerForKey(key);
+    int answer = screen.confirm->answerForKey(key);
     if (answer != ConfirmPanel::kNoAnswer) {
         answerClear(answer == ConfirmPanel::kYes);
     } else if (key == Event::KEY_TAB) {
         focusNext();
     } else if (key == Event::KEY_ENTER || key == Event::KEY_SPACE) {
+        // The focused answer; with the focus taken away by the mouse, none.
         if (focused == screen.confirm->getNoButton())
             answerClear(false);
-        else if (focused == screen.confirm->getYesButton() || key == Event::KEY_ENTER)
+        else if (focused == screen.confirm->getYesButton())
             answerClear(true);
     }
     return true;

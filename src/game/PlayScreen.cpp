@@ -80,6 +80,7 @@ constexpr int kConfirmSlot = 44;
 // The string table's question before the high scores are cleared, and its title.
 constexpr int kClearQuestionString = 101;
 constexpr int kClearTitleString = 102;
+constexpr int kAnswerKeysString = 104;
 
 // Markers sit this far up and left of the ball they mark.
 constexpr int kMarkerDx = -5;
@@ -512,7 +513,8 @@ void PlayScreen::showPanels(const PlayState& play) {
     showSprite(menuPicture.get(), play.panelShown(Panel::kMenu));
     if (play.panelShown(Panel::kConfirm) && !confirm->isAsking())
         confirm->ask(lang::String::loadResourceString(kClearTitleString),
-                     lang::String::loadResourceString(kClearQuestionString));
+                     lang::String::loadResourceString(kClearQuestionString),
+                     lang::String::loadResourceString(kAnswerKeysString));
     else if (!play.panelShown(Panel::kConfirm))
         showSprite(confirm.get(), false);
 }
