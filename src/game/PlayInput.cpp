@@ -278,8 +278,11 @@ bool PlayInput::keyDown(Event* e, int key) {
         if (!play.demo()) flow.togglePause();
         return true;
     }
+    // The paused screen's buttons are reached with Tab and pressed with Enter; any other
+    // key resumes.
     if (play.state() == kPaused && key != Event::KEY_ESCAPE && !play.demo()) {
-        flow.togglePause();
+        if (key == Event::KEY_TAB || key == Event::KEY_BACK_TAB) return focusNext(key == Event::KEY_TAB ? 1 : -1);
+        if (key != Event::KEY_ENTER || !pressFocused()) flow.togglePause();
         return true;
     }
     return navigationKey(key);
@@ -303,8 +306,8 @@ bool PlayInput::confirmKey(int key) {
     int answer = screen.confirm->answerForKey(key);
     if (answer != ConfirmPanel::kNoAnswer) {
         answerClear(answer == ConfirmPanel::kYes);
-    } else if (key == Event::KEY_TAB) {
-        focusNext();
+    } else if (key == Event::KEY_TAB || key == Event::KEY_BACK_TAB) {
+        focusNext(key == Event::KEY_TAB ? 1 : -1);
     } else if (key == Event::KEY_ENTER || key == Event::KEY_SPACE) {
         // The focused answer; with the focus taken away by the mouse, none.
         if (focused == screen.confirm->getNoButton())
@@ -345,7 +348,8 @@ bool PlayInput::navigationKey(int key) {
         cursorWanted = true;
         setFocus(nullptr);
         return true;
-    case Event::KEY_TAB: return focusNext();
+    case Event::KEY_TAB: return focusNext(1);
+    case Event::KEY_BACK_TAB: return focusNext(-1);
     case Event::KEY_ENTER:
         if (pressFocused()) return true;
         [[fallthrough]];
@@ -438,14 +442,17 @@ void PlayInput::setFocus(ButtonSprite* button) {
     if (focused) focused->setState(ButtonSprite::kHighlighted);
 }
 
-bool PlayInput::focusNext() {
+bool PlayInput::focusNext(int step) {
     std::vector<ButtonSprite*> reachable = reachableButtons();
     if (reachable.empty()) {
         setFocus(nullptr);
         return false;
     }
-    auto at = std::find(reachable.begin(), reachable.end(), focused);
-    setFocus(at == reachable.end() || at + 1 == reachable.end() ? reachable.front() : *(at + 1));
+    const int count = static_cast<int>(reachable.size());
+    const int at = static_cast<int>(std::find(reachable.begin(), reachable.end(), focused) - reachable.begin());
+    // From no focus the first step forward reaches the first button, back the last.
+    const int from = at == count ? (step > 0 ? -1 : count) : at;
+    setFocus(reachable[static_cast<size_t>(((from + step) % count + count) % count)]);
     return true;
 }
 

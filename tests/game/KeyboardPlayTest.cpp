@@ -172,6 +172,41 @@ TEST_F(KeyboardPlay, EscapeClosesTheMenuAndTheHelpAndTheTableHasItsCloseButton) 
     EXPECT_EQ(focus(focused[0]), "closeScores");
 }
 
+// On the paused screen Tab and Shift+Tab go round its buttons (resume, options, help,
+// menu) and Enter presses the focused one; any other key resumes.
+TEST_F(KeyboardPlay, ThePausedScreensButtonsAreReachedWithTab) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> keys;
+        const char* focus;
+        int state;
+        const char* panel;
+    };
+    const Case cases[] = {
+        {"Tab", {"Tab"}, "resume", 8, "null"},
+        {"Tab twice", {"Tab", "Tab"}, "options", 8, "null"},
+        {"Shift+Tab, from the end", {"Shift+Tab"}, "menu", 8, "null"},
+        {"Tab and back", {"Tab", "Tab", "Shift+Tab"}, "resume", 8, "null"},
+        {"round the ring", {"Tab", "Tab", "Tab", "Tab", "Tab"}, "resume", 8, "null"},
+        {"Enter on help", {"Tab", "Tab", "Tab", "Enter"}, "instructions", 8, "help"},
+        {"Enter on the menu", {"Shift+Tab", "Enter"}, "menu", 9, "menu"},
+        {"Enter on resume", {"Tab", "Enter"}, "resume", 1, "null"},
+        {"Enter with nothing focused", {"Enter"}, "null", 1, "null"},
+        {"another key", {"Tab", "x"}, "resume", 1, "null"},
+    };
+    for (const Case& tc : cases) {
+        Script script = startWithKeys().at(10, "key p");
+        for (size_t i = 0; i < tc.keys.size(); ++i) script.at(12 + int(i), "key " + tc.keys[i]);
+        std::vector<Dump> dumps = run(script.at(20, "dump").at(21, "quit"));
+        ASSERT_EQ(dumps.size(), 1u) << tc.what;
+        EXPECT_EQ(dumps[0].number("state"), tc.state) << tc.what;
+        EXPECT_EQ(dumps[0].text("panelOpen"), tc.panel) << tc.what;
+        if (tc.state == 8) {
+            EXPECT_EQ(focus(dumps[0]), tc.focus) << tc.what;
+        }
+    }
+}
+
 TEST_F(KeyboardPlay, TheHelpIsReadWithTabAndEnterAndClosedWithBackspace) {
     // new game, options, help: Enter opens the help on its first page
     Script script = Script().at(4, "key Tab").at(5, "key Tab").at(6, "key Tab").at(7, "key Enter").at(9, "dump");
