@@ -155,6 +155,9 @@ void PlayAutomation::appendButtonFields(std::string& json, bool built) {
         appendButton(buttons, first, "menu", screen.menuButton.get());
         appendButton(buttons, first, "webLink", screen.webLinkButton.get());
         appendButton(buttons, first, "sound", screen.soundSwitch.get());
+        appendButton(buttons, first, "return", screen.returnButton.get());
+        appendButton(buttons, first, "endGame", screen.endGameButton.get());
+        appendButton(buttons, first, "quit", screen.quitButton.get());
     }
     appendField(json, "buttons", buttons + "}");
     bool cursorShown = screen.cursorSprite && screen.cursorSprite->isVisible();

@@ -528,6 +528,16 @@ void PlayScreen::showButtons(const PlayState& play) {
     enable(quitButton.get(), play.enabled(Button::kQuit));
     enable(returnButton.get(), play.enabled(Button::kReturn));
     enable(endGameButton.get(), play.enabled(Button::kEndGame));
+    closeUpMenu(play.enabled(Button::kEndGame));
+}
+
+// Without its middle button (no game to end) the menu's other two close up round the
+// middle, each a quarter of their distance nearer the other.
+void PlayScreen::closeUpMenu(bool endGameShown) {
+    const PlayLayout::Place top = layout.place(layout.returnButton()), bottom = layout.place(layout.quitButton());
+    const int shift = endGameShown ? 0 : (bottom.y - top.y) / 4;
+    if (returnButton->getY() != top.y + shift) returnButton->setLocation(top.x, top.y + shift);
+    if (quitButton->getY() != bottom.y - shift) quitButton->setLocation(bottom.x, bottom.y - shift);
 }
 
 void PlayScreen::stepPopup() {

@@ -199,3 +199,22 @@ TEST_F(ScreenFollowsState, NoDemoStartsBehindAPanel) {
         EXPECT_TRUE(dumps[2].flag("demo")) << panel;
     }
 }
+
+// The menu shows End this game only over a game; without it, Return and Quit close up
+// to the distance the three buttons keep between them.
+TEST_F(ScreenFollowsState, TheMenuClosesUpWithoutItsHiddenButton) {
+    const std::string menu = title.clickCentreOf("menu");
+    std::vector<Dump> inGame = run(startGame().at(20, menu).at(22, "dump").at(23, "quit"));
+    std::vector<Dump> onTitle = run(Script().at(20, menu).at(22, "dump").at(23, "quit"));
+    ASSERT_EQ(inGame.size(), 1u);
+    ASSERT_EQ(onTitle.size(), 1u);
+    const Rect gameReturn = inGame[0].button("return"), gameEnd = inGame[0].button("endGame"),
+               gameQuit = inGame[0].button("quit");
+    EXPECT_NE(gameEnd.state, 0);
+    const int step = gameEnd.y - gameReturn.y;
+    EXPECT_EQ(gameQuit.y - gameEnd.y, step);
+    const Rect titleReturn = onTitle[0].button("return"), titleQuit = onTitle[0].button("quit");
+    EXPECT_EQ(onTitle[0].button("endGame").state, 0);
+    EXPECT_EQ(titleQuit.y - titleReturn.y, step);
+    EXPECT_EQ(titleReturn.y + titleQuit.y, gameReturn.y + gameQuit.y) << "round the same middle";
+}
