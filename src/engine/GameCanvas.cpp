@@ -651,10 +651,10 @@ void GameCanvas::setFrameClock(FrameClock* clock)
     frameClock = clock;
 }
 
-void GameCanvas::notePace(int64_t lateness, bool skippedPaint)
+void GameCanvas::notePace(int64_t slack, bool skippedPaint)
 {
     lang::Synchronized guard(this, true);
-    stats.lastLateness = lateness;
+    stats.lastLateness = slack;
     if (skippedPaint)
         stats.skippedPaints++;
 }

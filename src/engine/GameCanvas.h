@@ -157,7 +157,7 @@ protected:
     // The frame loop's logic step: updateSprites, timed for the frame figures.
     void timedLogicStep();
     // The frame loop's account of one pass: how late it ran and whether it left the paint out.
-    void notePace(int64_t lateness, bool skippedPaint);
+    void notePace(int64_t slack, bool skippedPaint);
 
     std::atomic<bool> soundEnabled{true};
     lang::Vector inputQueue{10};

@@ -29,7 +29,8 @@ void RenderThread::run()
     platform::SdlThread::releaseThreadState();
 }
 
-// Lateness is measured against an ideal schedule (start + interval x frame); the waits
+// The slack, the time left until the next frame is due (negative when late), is measured
+// against an ideal schedule (start + interval x frame); the waits
 // follow a periodic tick from the thread's start, like a timer that sets an auto-reset
 // event: ticks missed while busy collapse into one, and the period never drifts.
 void RenderThread::runPaced()
@@ -47,49 +48,49 @@ void RenderThread::runPaced()
             canvas->timedLogicStep();
             frameNumber++;
             int64_t now = clock->now();
-            int64_t lateness = scheduleStart + interval * frameNumber - now;
+            int64_t slack = scheduleStart + interval * frameNumber - now;
             if (!canvas->isShown()) {
                 // Nothing is painted, and the logic keeps the schedule in runs: the steps
                 // due are taken one after another, then the loop sleeps until more are
                 // due or the picture is shown again. No backlog is forgiven: the game's
                 // clock goes on as if every frame had been shown.
-                canvas->notePace(lateness, false);
-                if (lateness > 0) {
-                    clock->sleepUntil(now + std::max<int64_t>(lateness, kHiddenSleep));
+                canvas->notePace(slack, false);
+                if (slack > 0) {
+                    clock->sleepUntil(now + std::max<int64_t>(slack, kHiddenSleep));
                     ticksTaken = (clock->now() - tickStart) / interval;
                 }
                 continue;
             }
             if (canvas->mayRunAhead()) {
-                runAhead(clock, lateness, tickStart, interval, ticksTaken);
+                runAhead(clock, slack, tickStart, interval, ticksTaken);
                 skipped = 0;
                 continue;
             }
-            if (canvas->runningAhead.exchange(false) && lateness > interval) {
+            if (canvas->runningAhead.exchange(false) && slack > interval) {
                 // Back from running ahead (the game goes on): the schedule starts again from
                 // now, rather than holding the game still until the time taken ahead is over.
                 scheduleStart = now + interval - interval * frameNumber;
-                lateness = interval;
+                slack = interval;
             }
-            bool paint = lateness >= kPaintLateness || !canvas->frameSkipping || skipped >= kMaxSkippedPaints;
-            canvas->notePace(lateness, !paint);
+            bool paint = slack >= kPaintSlack || !canvas->frameSkipping || skipped >= kMaxSkippedPaints;
+            canvas->notePace(slack, !paint);
             if (paint) {
                 step = kPaint;
                 canvas->render();
                 skipped = 0;
             } else {
                 skipped++;
-                if (lateness < kForgiveLateness)
+                if (slack < kForgiveSlack)
                     scheduleStart = now - interval * frameNumber;
             }
-            if (lateness > 0) {
+            if (slack > 0) {
                 int64_t waitStart = clock->now();
                 int64_t ticksPassed = (waitStart - tickStart) / interval;
                 if (ticksPassed > ticksTaken) {
                     ticksTaken = ticksPassed;
                 } else {
                     int64_t nextTick = tickStart + (ticksTaken + 1) * interval;
-                    int64_t deadline = waitStart + lateness;
+                    int64_t deadline = waitStart + slack;
                     if (nextTick <= deadline) {
                         clock->sleepUntil(nextTick);
                         ticksTaken++;
@@ -114,25 +115,25 @@ void RenderThread::runPaced()
 // wakes the clock), and the next frame that changes the picture, the one that shows what
 // the player did, is painted at once instead of when due. The schedule is not moved: the
 // loop never gets more than kMaxLead frames ahead of it, however often it is woken.
-void RenderThread::runAhead(FrameClock* clock, int64_t lateness, int64_t tickStart, int interval, int64_t& ticksTaken)
+void RenderThread::runAhead(FrameClock* clock, int64_t slack, int64_t tickStart, int interval, int64_t& ticksTaken)
 {
     canvas->runningAhead = true;
-    if (!canvas->dirty && lateness < int64_t(kMaxLead) * interval) {
-        canvas->notePace(lateness, false);
+    if (!canvas->dirty && slack < int64_t(kMaxLead) * interval) {
+        canvas->notePace(slack, false);
         return;
     }
     if (canvas->dirty && answerAtOnce) {
         answerAtOnce = false;
-    } else if (lateness > 0) {
+    } else if (slack > 0) {
         // This frame was taken before anything the player does during the sleep: the
         // answer is in a later one.
-        const int64_t due = clock->now() + lateness;
+        const int64_t due = clock->now() + slack;
         clock->sleepUntil(due);
         const int64_t woke = clock->now();
         answerAtOnce = woke < due;
         ticksTaken = (woke - tickStart) / interval;
     }
-    canvas->notePace(std::min<int64_t>(lateness, 0), false);
+    canvas->notePace(std::min<int64_t>(slack, 0), false);
     canvas->render();
 }
 

@@ -20,12 +20,13 @@ public:
     void run() override;
     void requestStop() { stopRequested = true; }
 
-    // A paint is due when the loop is at most this late (ms).
-    static constexpr int kPaintLateness = -39;
+    // A paint is due while the slack (ms left until the next frame is due) is at least
+    // this: the loop is at most 39 ms late.
+    static constexpr int kPaintSlack = -39;
     // Paints skipped in a row before one is forced.
     static constexpr int kMaxSkippedPaints = 2;
-    // Further behind than this (ms), the schedule is moved to now.
-    static constexpr int kForgiveLateness = -100;
+    // With less slack than this (ms), further behind, the schedule is moved to now.
+    static constexpr int kForgiveSlack = -100;
     // While nobody sees the picture the loop sleeps this long (ms) between runs of the
     // logic steps that came due meanwhile: one wake-up a second instead of one a frame.
     static constexpr int kHiddenSleep = 1000;
@@ -40,7 +41,7 @@ private:
 
     void runPaced();
     void runStepped();
-    void runAhead(FrameClock* clock, int64_t lateness, int64_t tickStart, int interval, int64_t& ticksTaken);
+    void runAhead(FrameClock* clock, int64_t slack, int64_t tickStart, int interval, int64_t& ticksTaken);
 
     GameCanvas* canvas;
     std::atomic<bool> stopRequested{false};

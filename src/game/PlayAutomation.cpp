@@ -155,6 +155,9 @@ void PlayAutomation::appendButtonFields(std::string& json, bool built) {
         appendButton(buttons, first, "menu", screen.menuButton.get());
         appendButton(buttons, first, "webLink", screen.webLinkButton.get());
         appendButton(buttons, first, "sound", screen.soundSwitch.get());
+        appendButton(buttons, first, "return", screen.returnButton.get());
+        appendButton(buttons, first, "endGame", screen.endGameButton.get());
+        appendButton(buttons, first, "quit", screen.quitButton.get());
     }
     appendField(json, "buttons", buttons + "}");
     bool cursorShown = screen.cursorSprite && screen.cursorSprite->isVisible();
@@ -176,8 +179,9 @@ void PlayAutomation::appendButtonFields(std::string& json, bool built) {
         {"helpPrevious", screen.instructions ? screen.instructions->getPreviousButton() : nullptr},
         {"helpClose", screen.instructions ? screen.instructions->getCloseButton() : nullptr},
         {"clearScores", screen.highScores ? screen.highScores->getClearButton() : nullptr},
-        {"confirmYes", screen.confirm ? screen.confirm->getYesButton() : nullptr},
-        {"confirmNo", screen.confirm ? screen.confirm->getNoButton() : nullptr},
+        {"closeScores", screen.highScores ? screen.highScores->getCloseButton() : nullptr},
+        {"yes", screen.confirm ? screen.confirm->getYesButton() : nullptr},
+        {"no", screen.confirm ? screen.confirm->getNoButton() : nullptr},
         {"sound", screen.soundSwitch.get()}};
     std::string focus = "null";
     for (const auto& [name, button] : named)

@@ -99,9 +99,12 @@ void PlayInput::onMouseDown(Event* e) {
         pressStateButton(x, y);
         return;
     }
-    if (play.panelShown(Panel::kScores) && screen.highScores->mouseClicked(e)) {
-        askToClear();
-        return;
+    if (play.panelShown(Panel::kScores)) {
+        switch (screen.highScores->mouseClicked(e)) {
+        case HighScoreSprite::kClear: askToClear(); return;
+        case HighScoreSprite::kClose: flow.closePanel(Panel::kScores); return;
+        default: break;
+        }
     }
     if (screen.webLinkButton->hit(x, y)) {
         openWebLink(playing);
@@ -118,9 +121,9 @@ void PlayInput::onMouseDown(Event* e) {
         }
         return;
     }
-    // A click on the demo's board gives the screen back, as its caption says.
+    // A click on the demo's board starts a game, as its caption promises.
     if (play.demo() && play.state() != kTitle && play.boardShown() && isOn(screen.boardPanel.get(), x, y)) {
-        flow.endGame(false);
+        press(PlayScreen::Press::kNewGame);
         return;
     }
     pressStateButton(x, y);
@@ -261,26 +264,34 @@ bool PlayInput::keyDown(Event* e, int key) {
         flow.toggleSound();
         return true;
     }
+    // The caption promises a game for a key. Escape only ends the demo, and goes on to do
+    // what it does on the title (leaving full screen is the window's).
+    if (play.demoCaptionShown() && !play.panelShown(Panel::kHelp)) {
+        if (key == Event::KEY_ESCAPE) {
+            flow.endGame(false);
+            return false;
+        }
+        press(PlayScreen::Press::kNewGame);
+        return true;
+    }
     if (PlayState::isRunning(play.state()) && (key == 'P' || key == 'p')) {
         if (!play.demo()) flow.togglePause();
         return true;
     }
+    // The paused screen's buttons are reached with Tab and pressed with Enter; any other
+    // key resumes.
     if (play.state() == kPaused && key != Event::KEY_ESCAPE && !play.demo()) {
-        flow.togglePause();
+        if (key == Event::KEY_TAB || key == Event::KEY_BACK_TAB) return focusNext(key == Event::KEY_TAB ? 1 : -1);
+        if (key != Event::KEY_ENTER || !pressFocused()) flow.togglePause();
         return true;
     }
-    if (navigationKey(key)) return true;
-    // The caption says so: any other key during the demo gives the screen back.
-    if (play.demoCaptionShown() && !play.panelShown(Panel::kHelp)) {
-        flow.endGame(false);
-        return true;
-    }
-    return false;
+    return navigationKey(key);
 }
 
 void PlayInput::askToClear() {
-    setFocus(nullptr);
     flow.openPanel(Panel::kConfirm);
+    // The question opens on No, the answer a stray Enter should give.
+    setFocus(screen.confirm->getNoButton());
 }
 
 void PlayInput::answerClear(bool yes) {
@@ -292,15 +303,16 @@ void PlayInput::answerClear(bool yes) {
 // Only the question's own keys count while it is up; Tab and Enter (and a controller's
 // buttons, which stand for them) work its two answers like every other pair of buttons.
 bool PlayInput::confirmKey(int key) {
-    int answer = ConfirmPanel::answerForKey(key);
+    int answer = screen.confirm->answerForKey(key);
     if (answer != ConfirmPanel::kNoAnswer) {
         answerClear(answer == ConfirmPanel::kYes);
-    } else if (key == Event::KEY_TAB) {
-        focusNext();
+    } else if (key == Event::KEY_TAB || key == Event::KEY_BACK_TAB) {
+        focusNext(key == Event::KEY_TAB ? 1 : -1);
     } else if (key == Event::KEY_ENTER || key == Event::KEY_SPACE) {
+        // The focused answer; with the focus taken away by the mouse, none.
         if (focused == screen.confirm->getNoButton())
             answerClear(false);
-        else if (focused == screen.confirm->getYesButton() || key == Event::KEY_ENTER)
+        else if (focused == screen.confirm->getYesButton())
             answerClear(true);
     }
     return true;
@@ -336,7 +348,8 @@ bool PlayInput::navigationKey(int key) {
         cursorWanted = true;
         setFocus(nullptr);
         return true;
-    case Event::KEY_TAB: return focusNext();
+    case Event::KEY_TAB: return focusNext(1);
+    case Event::KEY_BACK_TAB: return focusNext(-1);
     case Event::KEY_ENTER:
         if (pressFocused()) return true;
         [[fallthrough]];
@@ -348,6 +361,15 @@ bool PlayInput::navigationKey(int key) {
         }
         return key == Event::KEY_SPACE && pressFocused();
     case Event::KEY_BACKSPACE: return backOut();
+    case Event::KEY_ESCAPE:
+        // Escape backs out of the menu and the help as Backspace does; elsewhere it is the
+        // window's (leaving full screen).
+        for (Panel panel : {Panel::kHelp, Panel::kMenu}) {
+            if (!flow.state().panelShown(panel)) continue;
+            flow.closePanel(panel);
+            return true;
+        }
+        return false;
     default: return false;
     }
 }
@@ -401,9 +423,11 @@ std::vector<ButtonSprite*> PlayInput::reachableButtons() {
             candidates.push_back(screen.webLinkButton.get());
             candidates.push_back(screen.soundSwitch.get());
         }
-        // The table's own button last: the first Tab still reaches New game.
-        if (play.state() != kMenu && title && play.panelShown(Panel::kScores))
+        // The table's own buttons last: the first Tab still reaches New game.
+        if (play.state() != kMenu && title && play.panelShown(Panel::kScores)) {
             candidates.push_back(screen.highScores->getClearButton());
+            candidates.push_back(screen.highScores->getCloseButton());
+        }
     }
     std::vector<ButtonSprite*> reachable;
     for (ButtonSprite* button : candidates)
@@ -418,14 +442,17 @@ void PlayInput::setFocus(ButtonSprite* button) {
     if (focused) focused->setState(ButtonSprite::kHighlighted);
 }
 
-bool PlayInput::focusNext() {
+bool PlayInput::focusNext(int step) {
     std::vector<ButtonSprite*> reachable = reachableButtons();
     if (reachable.empty()) {
         setFocus(nullptr);
         return false;
     }
-    auto at = std::find(reachable.begin(), reachable.end(), focused);
-    setFocus(at == reachable.end() || at + 1 == reachable.end() ? reachable.front() : *(at + 1));
+    const int count = static_cast<int>(reachable.size());
+    const int at = static_cast<int>(std::find(reachable.begin(), reachable.end(), focused) - reachable.begin());
+    // From no focus the first step forward reaches the first button, back the last.
+    const int from = at == count ? (step > 0 ? -1 : count) : at;
+    setFocus(reachable[static_cast<size_t>(((from + step) % count + count) % count)]);
     return true;
 }
 
@@ -442,7 +469,7 @@ bool PlayInput::pressFocused() {
         focused == screen.instructions->getCloseButton()) {
         x += screen.instructions->getX();
         y += screen.instructions->getY();
-    } else if (focused == screen.highScores->getClearButton()) {
+    } else if (focused == screen.highScores->getClearButton() || focused == screen.highScores->getCloseButton()) {
         x += screen.highScores->getX();
         y += screen.highScores->getY();
     } else if (focused == screen.confirm->getYesButton() || focused == screen.confirm->getNoButton()) {

@@ -59,7 +59,8 @@ private:
     void moveCursor(int key);
     void actOnCursor();
     std::vector<ButtonSprite*> reachableButtons();
-    bool focusNext();
+    // Moves the focus one button on (1) or back (-1), round the ring.
+    bool focusNext(int step);
     bool pressFocused();
     void setFocus(ButtonSprite* button);
     bool backOut();

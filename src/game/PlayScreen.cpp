@@ -80,6 +80,7 @@ constexpr int kConfirmSlot = 44;
 // The string table's question before the high scores are cleared, and its title.
 constexpr int kClearQuestionString = 101;
 constexpr int kClearTitleString = 102;
+constexpr int kAnswerKeysString = 104;
 
 // Markers sit this far up and left of the ball they mark.
 constexpr int kMarkerDx = -5;
@@ -268,6 +269,8 @@ void PlayScreen::buildPanels(const BuildTarget& into, ImageArray* images) {
     highScores->setLocation(scoresAt.x, scoresAt.y);
     highScores->setLogo(logo.get());
     highScores->setClearButton(clearButton.get());
+    // The help's close picture: the same control on every panel.
+    highScores->setCloseButton(makeButton(namedImage("+help-close.png").get(), 2, {}).get());
     highScores->setPicture(Sprite::placed(namedImage("+scores-panel.png").get(), 0, 0).get());
     // The score being entered is drawn in the popup's digits.
     auto entryScore = makeNumber(images->get(kPopupDigitsImage), {});
@@ -510,7 +513,8 @@ void PlayScreen::showPanels(const PlayState& play) {
     showSprite(menuPicture.get(), play.panelShown(Panel::kMenu));
     if (play.panelShown(Panel::kConfirm) && !confirm->isAsking())
         confirm->ask(lang::String::loadResourceString(kClearTitleString),
-                     lang::String::loadResourceString(kClearQuestionString));
+                     lang::String::loadResourceString(kClearQuestionString),
+                     lang::String::loadResourceString(kAnswerKeysString));
     else if (!play.panelShown(Panel::kConfirm))
         showSprite(confirm.get(), false);
 }
@@ -524,6 +528,16 @@ void PlayScreen::showButtons(const PlayState& play) {
     enable(quitButton.get(), play.enabled(Button::kQuit));
     enable(returnButton.get(), play.enabled(Button::kReturn));
     enable(endGameButton.get(), play.enabled(Button::kEndGame));
+    closeUpMenu(play.enabled(Button::kEndGame));
+}
+
+// Without its middle button (no game to end) the menu's other two close up round the
+// middle, each a quarter of their distance nearer the other.
+void PlayScreen::closeUpMenu(bool endGameShown) {
+    const PlayLayout::Place top = layout.place(layout.returnButton()), bottom = layout.place(layout.quitButton());
+    const int shift = endGameShown ? 0 : (bottom.y - top.y) / 4;
+    if (returnButton->getY() != top.y + shift) returnButton->setLocation(top.x, top.y + shift);
+    if (quitButton->getY() != bottom.y - shift) quitButton->setLocation(bottom.x, bottom.y - shift);
 }
 
 void PlayScreen::stepPopup() {

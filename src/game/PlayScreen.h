@@ -144,6 +144,7 @@ private:
     void showMarkers(const PlayState& play, PlayState::Cell cursor);
     void showPanels(const PlayState& play);
     void showButtons(const PlayState& play);
+    void closeUpMenu(bool endGameShown);
     void showSoundState(bool soundOn);
     void showBoard(bool on);
     void placeMarker(AnimateSprite* marker, PlayState::Cell cell);

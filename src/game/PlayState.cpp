@@ -76,6 +76,7 @@ void PlayState::endGame(bool record) {
     banners_[static_cast<int>(Banner::kGameOver)] = false;
     // The title after a demo is a fresh one: the demo's numbers were never the player's.
     if (demo_) sidePanelFilled_ = false;
+    demo_ = false;
     if (record) scoresOpen_ = true;
     idleFrames_ = 0;
 }

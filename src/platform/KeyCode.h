@@ -27,6 +27,8 @@ public:
     // A press whose character the code page of the game's texts lacks (a Cyrillic
     // letter while playing in French): it is not to be taken for any other key.
     static constexpr int kNotInPage = 1100;
+    // Tab with Shift held: the focus goes back.
+    static constexpr int kBackTab = 1101;
     // The virtual-key number of F1, which every function key's release counts up from.
     static constexpr int kF1Release = 112;
 };

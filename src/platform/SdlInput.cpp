@@ -34,6 +34,11 @@ bool resolve(const std::string& key, SDL_Keycode& sym, Uint16& mod, std::string&
 {
     text.clear();
     mod = KMOD_NONE;
+    if (SDL_strcasecmp(key.c_str(), "Shift+Tab") == 0) {
+        sym = SDLK_TAB;
+        mod = KMOD_LSHIFT;
+        return true;
+    }
     if (key.size() > 1) {
         for (const KeyName& k : kKeyNames) {
             if (SDL_strcasecmp(key.c_str(), k.name) == 0) {

@@ -16,7 +16,7 @@ public:
     static bool button(WindowId window, int x, int y, bool right, bool down);
     static bool move(WindowId window, int x, int y);
     // A press and release of one key: a single character (typed on a US
-    // layout), or one of Escape, Enter, Backspace, Space, Tab, F1 to F12,
+    // layout), or one of Escape, Enter, Backspace, Space, Tab, Shift+Tab, F1 to F12,
     // Left, Right, Up, Down.
     static bool key(WindowId window, const std::string& key);
     static bool isKey(const std::string& key);

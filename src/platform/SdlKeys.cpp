@@ -78,6 +78,8 @@ int SdlKeys::pressCode(SDL_Keycode sym, Uint16 mod, int textChar)
 {
     if (sym >= SDLK_F1 && sym <= SDLK_F3)
         return KeyCode::kF1 + (sym - SDLK_F1);
+    if (sym == SDLK_TAB && (mod & KMOD_SHIFT))
+        return KeyCode::kBackTab;
     for (const KeyNumber& k : kControlChars)
         if (k.sym == sym)
             return k.vk;

@@ -15,12 +15,20 @@ namespace {
 const Color kTitleColour(0xFFF2B940u);
 const Color kTextColour(0xFFF6F0DEu);
 
+// The letters of every page the game writes in have their small form 0x20 above the
+// capital: the plain ones, and from 0xC0 the accented, Cyrillic and Greek capitals.
+int smallLetter(int key) {
+    const bool capital = (key >= 'A' && key <= 'Z') || (key >= 0xC0 && key <= 0xDF);
+    return capital ? key + 0x20 : key;
+}
+
 }  // namespace
 
 ConfirmPanel::ConfirmPanel(int width, int height, Image* veilImage, Image* pictureImage, Image* yes, Image* no)
     : FancyContainer(width, height),
       titleFont(lang::make<Font>(Font::defaultFace(), Font::BOLD, kTitleSize, 0, 0, 0)),
-      questionFont(lang::make<Font>(Font::defaultFace(), Font::BOLD, kQuestionSize, 0, 0, 0)) {
+      questionFont(lang::make<Font>(Font::defaultFace(), Font::BOLD, kQuestionSize, 0, 0, 0)),
+      keyFont(lang::make<Font>(Font::defaultFace(), Font::BOLD, kKeySize, 0, 0, 0)) {
     veil = lang::make<Sprite>();
     veil->setImage(veilImage);
     add(veil.get());
@@ -47,29 +55,42 @@ bool ConfirmPanel::instanceOf(const char* className) const {
     return isClassName(className, "ConfirmPanel") || FancyContainer::instanceOf(className);
 }
 
-void ConfirmPanel::ask(const lang::String& title, const lang::String& question) {
+void ConfirmPanel::ask(const lang::String& title, const lang::String& question, const lang::String& answerKeys) {
     lang::Synchronized guard(this, true);
     // Built again each time: the texts may differ from one question to the next.
     removeAll();
     for (Sprite* child : {veil.get(), picture.get()}) add(child);
     for (ButtonSprite* button : {yesButton.get(), noButton.get()}) add(button);
     const int centre = picture->getX() + picture->getWidth() / 2;
-    auto put = [&](Font* font, const Color& colour, const lang::String& text, int bottom) {
+    auto put = [&](Font* font, const Color& colour, const lang::String& text, int x, int bottom) {
         lang::Ref<TextSprite> sprite = lang::make<TextSprite>(font, colour);
         sprite->align = TextSprite::kAlignCenter;
         sprite->setText(text);
-        sprite->setLocation(centre, bottom);
+        sprite->setLocation(x, bottom);
         add(sprite.get());
     };
-    put(titleFont.get(), kTitleColour, title, picture->getY() + kTitleBottom);
+    put(titleFont.get(), kTitleColour, title, centre, picture->getY() + kTitleBottom);
     const int lineHeight = questionFont->getFontMetrics()->getHeight() + kLineGap;
     int bottom = picture->getY() + kFirstLineBottom;
     for (const lang::String& line : questionFont->getFontMetrics()->wrap(question, picture->getWidth() - 2 * kTextMargin)) {
-        put(questionFont.get(), kTextColour, line, bottom);
+        put(questionFont.get(), kTextColour, line, centre, bottom);
         bottom += lineHeight;
     }
+    // A language without letters of its own answers with Y and N alone.
+    const bool ownKeys = answerKeys.length() == 2;
+    yesKey = ownKeys ? static_cast<unsigned char>(answerKeys.c_str()[0]) : 'Y';
+    noKey = ownKeys ? static_cast<unsigned char>(answerKeys.c_str()[1]) : 'N';
+    // Each answer's key under its button, in the margin below it.
+    const int keyBottom = yesButton->getY() + yesButton->getHeight() + kKeyBelow;
+    for (const auto& [button, key] : {std::pair{yesButton.get(), yesKey}, std::pair{noButton.get(), noKey}}) {
+        lang::String label("(");
+        label += static_cast<char>(key);
+        label += ')';
+        put(keyFont.get(), kTextColour, label, button->getX() + button->getWidth() / 2, keyBottom);
+    }
+    // The safe answer is the one a stray Enter gives.
     yesButton->setState(ButtonSprite::kNormal);
-    noButton->setState(ButtonSprite::kNormal);
+    noButton->setState(ButtonSprite::kHighlighted);
     markAllDirty();
     setVisible(true);
 }
@@ -94,8 +115,10 @@ bool ConfirmPanel::mouseMove(Event* e) {
     return over;
 }
 
-int ConfirmPanel::answerForKey(int key) {
-    if (key == 'Y' || key == 'y') return kYes;
-    if (key == 'N' || key == 'n' || key == Event::KEY_ESCAPE || key == Event::KEY_BACKSPACE) return kNo;
+int ConfirmPanel::answerForKey(int key) const {
+    const int small = smallLetter(key);
+    if (small == 'y' || small == smallLetter(yesKey)) return kYes;
+    if (small == 'n' || small == smallLetter(noKey) || key == Event::KEY_ESCAPE || key == Event::KEY_BACKSPACE)
+        return kNo;
     return kNoAnswer;
 }

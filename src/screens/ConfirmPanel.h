@@ -31,6 +31,10 @@ public:
     static constexpr int kButtonSideMargin = 56;
     static constexpr int kTitleSize = 20;
     static constexpr int kQuestionSize = 15;
+    // The answers' keys, small under their buttons: the type's size, and the baseline's
+    // distance below the buttons.
+    static constexpr int kKeySize = 11;
+    static constexpr int kKeyBelow = 12;
 
     // A panel as large as the screen; veil covers it, picture is the panel centred on it,
     // yes and no are button strips of two frames (normal, highlighted).
@@ -39,15 +43,18 @@ public:
 
     bool instanceOf(const char* className) const override;
 
-    // Shows the question; a long one is broken into lines that fit the panel.
-    void ask(const lang::String& title, const lang::String& question);
+    // Shows the question, its focus on No; a long one is broken into lines that fit the
+    // panel. `answerKeys` holds the language's letters for yes and for no (in the page
+    // of its texts), answering as well as Y and N and drawn under their buttons.
+    void ask(const lang::String& title, const lang::String& question, const lang::String& answerKeys);
     bool isAsking() { return isVisible(); }
     // Positions are canvas coordinates. The answer under a press, kNoAnswer elsewhere.
     int mouseDown(Event* e);
     // Highlights the answer under the pointer; true when there is one.
     bool mouseMove(Event* e);
-    // Y and N answer; Escape and Backspace mean No. kNoAnswer for any other key.
-    static int answerForKey(int key);
+    // Y, N and the language's letters answer, in either case; Escape and Backspace mean
+    // No. kNoAnswer for any other key.
+    int answerForKey(int key) const;
 
     ButtonSprite* getYesButton() { return yesButton.get(); }
     ButtonSprite* getNoButton() { return noButton.get(); }
@@ -59,4 +66,7 @@ private:
     lang::Ref<ButtonSprite> noButton;
     lang::Ref<Font> titleFont;
     lang::Ref<Font> questionFont;
+    lang::Ref<Font> keyFont;
+    unsigned char yesKey = 'Y';
+    unsigned char noKey = 'N';
 };

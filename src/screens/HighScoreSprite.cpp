@@ -25,6 +25,8 @@ const Color kHeadingColour(0xFFF2B940u);
 const Color kTextColour(0xFFF6F0DEu);
 const Color kHighlightColour(0xFFFFD36Bu);
 constexpr int kRows = User::kTableSize;
+// The close button sits on the panel's top right corner, clear of the logo under it.
+constexpr int kCloseMargin = 4;
 constexpr int kBackspace = 8;
 constexpr int kEnter = 13;
 
@@ -86,6 +88,11 @@ void HighScoreSprite::setLogo(Sprite* newLogo) {
 void HighScoreSprite::setClearButton(ButtonSprite* button) {
     lang::Synchronized guard(this, true);
     clearButton = button;
+}
+
+void HighScoreSprite::setCloseButton(ButtonSprite* button) {
+    lang::Synchronized guard(this, true);
+    closeButton = button;
 }
 
 void HighScoreSprite::setPicture(Sprite* newPicture) {
@@ -158,6 +165,11 @@ void HighScoreSprite::showTable() {
         put(clearButton.get(), (getWidth() - clearButton->getWidth()) / 2,
             getHeight() - 10 - clearButton->getHeight());
     }
+    // As on the other panels; a name being typed is finished with Enter instead.
+    if (closeButton) {
+        closeButton->setState(ButtonSprite::kNormal);
+        put(closeButton.get(), getWidth() - kCloseMargin - closeButton->getWidth(), kCloseMargin);
+    }
     nameEntry = false;
 }
 
@@ -217,6 +229,7 @@ void HighScoreSprite::newHighScore(int level, int score) {
     }
     put(nameField.get(), centre, y);
     if (clearButton) clearButton->setState(ButtonSprite::kDisabled);
+    if (closeButton) closeButton->setState(ButtonSprite::kDisabled);
 }
 
 bool HighScoreSprite::isEnteringName() {
@@ -261,16 +274,23 @@ void HighScoreSprite::saveEntry() {
 
 bool HighScoreSprite::mouseMoved(Event* e) {
     lang::Synchronized guard(this, true);
-    if (!clearButton || clearButton->getState() == ButtonSprite::kDisabled) return false;
-    const bool over = clearButton->isUnder(e->x - getX(), e->y - getY());
-    clearButton->setState(over ? ButtonSprite::kHighlighted : ButtonSprite::kNormal);
+    bool over = false;
+    for (ButtonSprite* button : {clearButton.get(), closeButton.get()}) {
+        if (!button || button->getState() == ButtonSprite::kDisabled) continue;
+        const bool here = button->isUnder(e->x - getX(), e->y - getY());
+        button->setState(here ? ButtonSprite::kHighlighted : ButtonSprite::kNormal);
+        over = over || here;
+    }
     return over;
 }
 
-bool HighScoreSprite::mouseClicked(Event* e) {
+int HighScoreSprite::mouseClicked(Event* e) {
     lang::Synchronized guard(this, true);
-    if (nameEntry || !clearButton || clearButton->getState() == ButtonSprite::kDisabled) return false;
-    return clearButton->hit(e->x - getX(), e->y - getY());
+    if (nameEntry) return kMissed;
+    const int x = e->x - getX(), y = e->y - getY();
+    if (clearButton && clearButton->getState() != ButtonSprite::kDisabled && clearButton->hit(x, y)) return kClear;
+    if (closeButton && closeButton->getState() != ButtonSprite::kDisabled && closeButton->hit(x, y)) return kClose;
+    return kMissed;
 }
 
 void HighScoreSprite::clearTable() {

@@ -30,6 +30,8 @@ public:
     // The string-table text of the name saved for a player who typed none; it must
     // fit the name field in every language.
     static constexpr int kDefaultNameText = 103;
+    // What a press on the panel asks for.
+    enum Press { kMissed, kClear, kClose };
 
     // texts is the data file's text list (1 to 3 the column headings, 4 and 5 the
     // prompt lines); it is borrowed and must outlive the panel. window is not used:
@@ -43,6 +45,8 @@ public:
     void setScoreSprite(NumberSprite* sprite);
     void setLogo(Sprite* logo);
     void setClearButton(ButtonSprite* button);
+    // The table's close control, in its top right corner, for the mouse.
+    void setCloseButton(ButtonSprite* button);
     // The panel's picture, drawn under everything else it shows.
     void setPicture(Sprite* picture);
 
@@ -57,11 +61,12 @@ public:
     bool keyTyped(Event* e);
     // Positions are canvas coordinates.
     bool mouseMoved(Event* e);
-    // True when the press is on the clear button: the table is to be cleared once the
-    // player has said yes to it (the owner asks).
-    bool mouseClicked(Event* e);
+    // kClear when the press is on the clear button: the table is to be cleared once the
+    // player has said yes to it (the owner asks); kClose on the close button.
+    int mouseClicked(Event* e);
     void clearTable();
     ButtonSprite* getClearButton() { return clearButton.get(); }
+    ButtonSprite* getCloseButton() { return closeButton.get(); }
     // Showing rebuilds the table; hiding during name entry saves the entry.
     void setVisible(bool visible) override;
 
@@ -85,6 +90,7 @@ private:
     lang::Ref<Sprite> logo;
     lang::Ref<TextSprite> nameField;
     lang::Ref<ButtonSprite> clearButton;
+    lang::Ref<ButtonSprite> closeButton;
     lang::Ref<Sprite> picture;
     lang::String lastName;
     bool nameEntry = false;

@@ -58,7 +58,7 @@ std::string CommandLine::usage()
            "\n"
            "A script has lines \"FRAME COMMAND ARGS\" in frame order ('#' starts a comment):\n"
            "  press X Y [right], release X Y [right], click X Y, move X Y, clickcell C H,\n"
-           "  key K (a character, or Escape Enter Backspace Space Tab F1 F2 F3 Left Right Up Down),\n"
+           "  key K (a character, or Escape Enter Backspace Space Tab Shift+Tab F1 F2 F3 Left Right Up Down),\n"
            "  type TEXT, dump, shot PATH, quit. The run ends after the last line.\n"
            "The input of frame F is handled before the game's step F; a dump or shot of\n"
            "frame F shows the game before that input, wherever it stands among F's lines.\n"

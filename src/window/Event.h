@@ -27,6 +27,7 @@ public:
     // code, but for the function keys: their releases carry 112 to 114.
     static constexpr int KEY_BACKSPACE = platform::KeyCode::kBackspace;
     static constexpr int KEY_TAB = platform::KeyCode::kTab;
+    static constexpr int KEY_BACK_TAB = platform::KeyCode::kBackTab;
     static constexpr int KEY_ENTER = platform::KeyCode::kEnter;
     static constexpr int KEY_ESCAPE = platform::KeyCode::kEscape;
     static constexpr int KEY_SPACE = platform::KeyCode::kSpace;

@@ -48,6 +48,7 @@ TEST_F(ConfirmProgram, ItIsAnsweredByMouseAndKeysAndOnlyYesClears) {
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(focus(asked[0]), "clearScores");
     ASSERT_TRUE(asked[1].flag("confirm"));
+    EXPECT_EQ(focus(asked[1]), "no") << "the question opens on the safe answer";
     EXPECT_TRUE(asked[1].flag("scores"));
     Rect yes = asked[1].button("yes"), no = asked[1].button("no");
     ASSERT_GT(yes.width, 0);
@@ -63,11 +64,12 @@ TEST_F(ConfirmProgram, ItIsAnsweredByMouseAndKeysAndOnlyYesClears) {
     const Case cases[] = {
         {"Y", {"key y"}, true},
         {"N", {"key N"}, false},
-        {"Enter", {"key Enter"}, true},
+        {"Enter, on No where it opens", {"key Enter"}, false},
+        {"Space, on No where it opens", {"key Space"}, false},
         {"Escape", {"key Escape"}, false},
         {"Backspace (a controller's B)", {"key Backspace"}, false},
         {"Tab to Yes, Enter", {"key Tab", "key Enter"}, true},
-        {"Tab to No, Enter", {"key Tab", "key Tab", "key Enter"}, false},
+        {"Tab to Yes and back to No, Enter", {"key Tab", "key Tab", "key Enter"}, false},
         {"a click on Yes", {"click " + at(yes)}, true},
         {"a click on No", {"click " + at(no)}, false},
     };
@@ -92,6 +94,25 @@ TEST_F(ConfirmProgram, ItIsAnsweredByMouseAndKeysAndOnlyYesClears) {
 
         // The table as the store keeps it for the next run.
         EXPECT_EQ(c.clears, storedRows() == 0) << c.what;
+        fs::remove_all(home);
+        fs::create_directories(home);
+    }
+}
+
+// In German the question also answers to J and N, whatever the case, and Y stays Yes;
+// it opens on No all the same.
+TEST_F(ConfirmProgram, ItAnswersToTheLanguagesOwnLetters) {
+    struct Case {
+        const char* key;
+        bool clears;
+    };
+    for (const Case& c : {Case{"j", true}, Case{"J", true}, Case{"y", true}, Case{"n", false}, Case{"Enter", false}}) {
+        std::vector<Dump> dumps = run(tableWithOneRow().at(90, std::string("key ") + c.key).at(95, "dump").at(96, "quit"),
+                                      42, "de");
+        ASSERT_EQ(dumps.size(), 3u) << c.key;
+        EXPECT_EQ(focus(dumps[1]), "no") << c.key;
+        EXPECT_FALSE(dumps[2].flag("confirm")) << c.key;
+        EXPECT_EQ(c.clears, storedRows() == 0) << c.key;
         fs::remove_all(home);
         fs::create_directories(home);
     }

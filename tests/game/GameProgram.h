@@ -34,11 +34,12 @@ protected:
         title = probe[0];
     }
 
-    // Runs the game with the script and answers its dumps, in order.
-    std::vector<Dump> run(const Script& script, int seed = 42) {
+    // Runs the game with the script (in English unless `language` is given) and answers
+    // its dumps, in order.
+    std::vector<Dump> run(const Script& script, int seed = 42, const std::string& language = "en") {
         support::GameRun game;
         game.home = home;
-        game.options = {"--seed", std::to_string(seed)};
+        game.options = {"--seed", std::to_string(seed), "--lang", language};
         game.script = script;
         support::GameOutcome outcome = game.run();
         EXPECT_TRUE(outcome.exitedWith(0)) << outcome;

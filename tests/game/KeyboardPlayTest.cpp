@@ -129,6 +129,84 @@ TEST_F(KeyboardPlay, BackspaceLeavesTheMenuAndThePlayGoesOn) {
     EXPECT_EQ(dumps[2].number("state"), 1);
 }
 
+// Escape backs out of the menu and the help as Backspace does, the game that was running
+// running on; the table's own close button closes it.
+TEST_F(KeyboardPlay, EscapeClosesTheMenuAndTheHelpAndTheTableHasItsCloseButton) {
+    struct Case {
+        const char* what;
+        Script script;
+        const char* opened;
+        int state;
+    };
+    Script menuInGame = startWithKeys();
+    // pause, auto move, options, help, menu
+    for (int i = 0; i < 5; ++i) menuInGame.at(10 + i, "key Tab");
+    menuInGame.at(16, "key Enter").at(18, "dump").at(20, "key Escape");
+    Script helpOnTitle = Script().at(4, "key Tab").at(5, "key Tab").at(6, "key Tab").at(7, "key Enter");
+    helpOnTitle.at(18, "dump").at(20, "key Escape");
+    Script menuOnTitle = Script().at(4, "key Tab").at(5, "key Tab").at(6, "key Tab").at(7, "key Tab");
+    menuOnTitle.at(8, "key Enter").at(18, "dump").at(20, "key Escape");
+    // A game ended from the menu shows the table; the seventh Tab on the title reaches
+    // its close button (new game, options, help, menu, sound, clear, close).
+    Script table = startWithKeys();
+    for (int i = 0; i < 5; ++i) table.at(8 + i, "key Tab");
+    table.at(13, "key Enter").at(14, "key Tab").at(15, "key Tab").at(16, "key Enter");
+    for (int i = 0; i < 7; ++i) table.at(30 + i, "key Tab");
+    table.at(38, "dump").at(40, "key Enter");
+    const Case cases[] = {
+        {"the menu over a game", menuInGame, "menu", 1},
+        {"the help on the title", helpOnTitle, "help", 0},
+        {"the menu on the title", menuOnTitle, "menu", 0},
+        {"the table's close button", table, "scores", 0},
+    };
+    for (const Case& tc : cases) {
+        std::vector<Dump> dumps = run(Script(tc.script).at(42, "dump").at(43, "quit"));
+        ASSERT_EQ(dumps.size(), 2u) << tc.what;
+        EXPECT_EQ(dumps[0].text("panelOpen"), tc.opened) << tc.what;
+        EXPECT_EQ(dumps[1].text("panelOpen"), "null") << tc.what;
+        EXPECT_EQ(dumps[1].number("state"), tc.state) << tc.what;
+    }
+    // The close button is the table's last stop for the keys.
+    std::vector<Dump> focused = run(Script(table).at(39, "quit"));
+    ASSERT_EQ(focused.size(), 1u);
+    EXPECT_EQ(focus(focused[0]), "closeScores");
+}
+
+// On the paused screen Tab and Shift+Tab go round its buttons (resume, options, help,
+// menu) and Enter presses the focused one; any other key resumes.
+TEST_F(KeyboardPlay, ThePausedScreensButtonsAreReachedWithTab) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> keys;
+        const char* focus;
+        int state;
+        const char* panel;
+    };
+    const Case cases[] = {
+        {"Tab", {"Tab"}, "resume", 8, "null"},
+        {"Tab twice", {"Tab", "Tab"}, "options", 8, "null"},
+        {"Shift+Tab, from the end", {"Shift+Tab"}, "menu", 8, "null"},
+        {"Tab and back", {"Tab", "Tab", "Shift+Tab"}, "resume", 8, "null"},
+        {"round the ring", {"Tab", "Tab", "Tab", "Tab", "Tab"}, "resume", 8, "null"},
+        {"Enter on help", {"Tab", "Tab", "Tab", "Enter"}, "instructions", 8, "help"},
+        {"Enter on the menu", {"Shift+Tab", "Enter"}, "menu", 9, "menu"},
+        {"Enter on resume", {"Tab", "Enter"}, "resume", 1, "null"},
+        {"Enter with nothing focused", {"Enter"}, "null", 1, "null"},
+        {"another key", {"Tab", "x"}, "resume", 1, "null"},
+    };
+    for (const Case& tc : cases) {
+        Script script = startWithKeys().at(10, "key p");
+        for (size_t i = 0; i < tc.keys.size(); ++i) script.at(12 + int(i), "key " + tc.keys[i]);
+        std::vector<Dump> dumps = run(script.at(20, "dump").at(21, "quit"));
+        ASSERT_EQ(dumps.size(), 1u) << tc.what;
+        EXPECT_EQ(dumps[0].number("state"), tc.state) << tc.what;
+        EXPECT_EQ(dumps[0].text("panelOpen"), tc.panel) << tc.what;
+        if (tc.state == 8) {
+            EXPECT_EQ(focus(dumps[0]), tc.focus) << tc.what;
+        }
+    }
+}
+
 TEST_F(KeyboardPlay, TheHelpIsReadWithTabAndEnterAndClosedWithBackspace) {
     // new game, options, help: Enter opens the help on its first page
     Script script = Script().at(4, "key Tab").at(5, "key Tab").at(6, "key Tab").at(7, "key Enter").at(9, "dump");
@@ -192,13 +270,14 @@ TEST_F(KeyboardPlay, TheCursorShowsOnTheFirstArrowAndHidesWhenTheMouseMoves) {
     EXPECT_EQ(dumps[4].list("cursor"), std::vector<int>({cursor.column(), cursor.halfRow()}));
 }
 
-TEST_F(KeyboardPlay, AKeyDuringTheDemoGivesTheTitleBackWithoutMovingACursor) {
+TEST_F(KeyboardPlay, AnArrowDuringTheDemoStartsAGameWithoutMovingACursor) {
     // Left alone, the title turns into the demo after 100 frames.
     std::vector<Dump> dumps = run(Script().at(149, "dump").at(150, "key Left").at(151, "dump").at(152, "quit"));
     ASSERT_EQ(dumps.size(), 2u);
     EXPECT_TRUE(dumps[0].flag("demo"));
     EXPECT_TRUE(dumps[0].flag("demoCaption"));
-    EXPECT_EQ(dumps[1].number("state"), 0);
+    EXPECT_EQ(dumps[1].number("state"), 1);
+    EXPECT_FALSE(dumps[1].flag("demo"));
     EXPECT_FALSE(dumps[1].flag("demoCaption"));
     EXPECT_FALSE(cursorShown(dumps[1]));
 }

@@ -247,6 +247,7 @@ TEST(PlayState, TheDemoScoresNothingAndShowsItsCaption) {
     EXPECT_TRUE(demo.demoCaptionShown());
     demo.endGame(false);
     EXPECT_FALSE(demo.demoCaptionShown());
+    EXPECT_FALSE(demo.demo()) << "the title is no demo";
     // the title after a demo shows none of its numbers; after a player's game, its own
     EXPECT_FALSE(demo.sidePanelFilled());
     PlayState played = gameOn();

@@ -106,7 +106,7 @@ class ScreenFollowsState : public GameProgram {};
 
 TEST_F(ScreenFollowsState, InWholeGamesAtEveryFrame) {
     std::vector<Game> games;
-    // The demo to its end by a click, and the title after it.
+    // The demo, and the game a click on its board starts.
     games.push_back({"demo", 1, Script().at(1500, "click 200 200").dumpEvery(1, 1700).at(1701, "quit")});
     // A played game to its end and the name asked for.
     Script played = clicks(title, 3100);
@@ -131,34 +131,51 @@ TEST_F(ScreenFollowsState, InWholeGamesAtEveryFrame) {
     }
 }
 
-// However the demo ends, the title it leaves shows no numbers of it; a player's game
-// leaves its own.
-TEST_F(ScreenFollowsState, TheTitleAfterADemoHasAnEmptySidePanel) {
+// The demo keeps its caption's promise: a click on its board or a key starts a game at
+// once, whenever it comes; Escape leaves a fresh title with an empty side panel; S only
+// switches the sound. A player's game ended from the menu leaves its own numbers.
+TEST_F(ScreenFollowsState, TheDemosKeysAndTheTitleAfterIt) {
     struct Case {
         const char* what;
-        std::string end;
+        std::vector<std::pair<int, std::string>> input;
+        int state;
+        bool demo;
         const char* score;
+        bool sound;
     };
+    const Rect menu = title.button("menu");
+    const std::string menuClick = "click " + std::to_string(menu.centreX()) + " " + std::to_string(menu.centreY());
     const Case cases[] = {
-        {"a click on the demo's board", "click 200 200", ""},
-        {"a key", "key x", ""},
-        {"a player's game ended from the menu", "", "0"},
+        {"a click on the demo's board", {{150, "click 200 200"}}, 1, false, "0", true},
+        {"a key", {{150, "key x"}}, 1, false, "0", true},
+        {"Enter", {{150, "key Enter"}}, 1, false, "0", true},
+        // P at frames in the demo's wait and in its moves alike.
+        {"P, early", {{131, "key p"}}, 1, false, "0", true},
+        {"P, later", {{147, "key p"}}, 1, false, "0", true},
+        {"P, later still", {{158, "key p"}}, 1, false, "0", true},
+        {"Escape", {{150, "key Escape"}}, 0, false, "", true},
+        {"S", {{150, "key s"}}, -1, true, "0", false},
+        {"a player's game ended from the menu",
+         {{5, title.clickCentreOf("newGame")}, {20, menuClick}, {22, "key Tab"}, {23, "key Tab"}, {24, "key Enter"}},
+         0, false, "0", true},
     };
     for (const Case& tc : cases) {
         Script script;
-        if (tc.end.empty()) {
-            const Rect menu = title.button("menu");
-            script = startGame().at(20, "click " + std::to_string(menu.centreX()) + " " + std::to_string(menu.centreY()));
-            script.at(22, "key Tab").at(23, "key Tab").at(24, "key Enter");
-        } else {
-            script.at(150, tc.end);
-        }
+        for (const auto& [frame, command] : tc.input) script.at(frame, command);
         std::vector<Dump> dumps = run(script.at(160, "dump").at(161, "quit"));
         ASSERT_EQ(dumps.size(), 1u) << tc.what;
-        EXPECT_EQ(dumps[0].number("state"), 0) << tc.what;
-        EXPECT_EQ(dumps[0].text("score"), tc.score) << tc.what << dumps[0].json;
+        const Dump& d = dumps[0];
+        if (tc.state >= 0) {
+            EXPECT_EQ(d.number("state"), tc.state) << tc.what;
+        } else {
+            EXPECT_NE(d.number("state"), 0) << tc.what;
+        }
+        EXPECT_EQ(d.flag("demo"), tc.demo) << tc.what;
+        EXPECT_EQ(d.flag("sound"), tc.sound) << tc.what;
+        EXPECT_EQ(d.text("score"), tc.score) << tc.what << d.json;
+        // A fresh title shows no numbers at all; a game shows its own.
         for (const char* field : {"level", "toClear", "moves"}) {
-            EXPECT_EQ(dumps[0].text(field).empty(), tc.end.size() > 0) << tc.what << " " << field;
+            EXPECT_EQ(d.text(field).empty(), std::string(tc.score).empty()) << tc.what << " " << field;
         }
     }
 }
@@ -181,4 +198,23 @@ TEST_F(ScreenFollowsState, NoDemoStartsBehindAPanel) {
         EXPECT_FALSE(dumps[1].flag("demo")) << panel;
         EXPECT_TRUE(dumps[2].flag("demo")) << panel;
     }
+}
+
+// The menu shows End this game only over a game; without it, Return and Quit close up
+// to the distance the three buttons keep between them.
+TEST_F(ScreenFollowsState, TheMenuClosesUpWithoutItsHiddenButton) {
+    const std::string menu = title.clickCentreOf("menu");
+    std::vector<Dump> inGame = run(startGame().at(20, menu).at(22, "dump").at(23, "quit"));
+    std::vector<Dump> onTitle = run(Script().at(20, menu).at(22, "dump").at(23, "quit"));
+    ASSERT_EQ(inGame.size(), 1u);
+    ASSERT_EQ(onTitle.size(), 1u);
+    const Rect gameReturn = inGame[0].button("return"), gameEnd = inGame[0].button("endGame"),
+               gameQuit = inGame[0].button("quit");
+    EXPECT_NE(gameEnd.state, 0);
+    const int step = gameEnd.y - gameReturn.y;
+    EXPECT_EQ(gameQuit.y - gameEnd.y, step);
+    const Rect titleReturn = onTitle[0].button("return"), titleQuit = onTitle[0].button("quit");
+    EXPECT_EQ(onTitle[0].button("endGame").state, 0);
+    EXPECT_EQ(titleQuit.y - titleReturn.y, step);
+    EXPECT_EQ(titleReturn.y + titleQuit.y, gameReturn.y + gameQuit.y) << "round the same middle";
 }

@@ -626,8 +626,9 @@ TEST_F(Play, APressOnTheBoardEndsTheDemoWhichOtherwisePlaysItsHint) {
     std::string dump;
     canvas->appendDumpFields(dump);
     EXPECT_NE(dump.find("\"selected\":null"), std::string::npos);
-    EXPECT_EQ(canvas->play().state(), SprongyCanvas::kTitle) << "the press gives the title back, selecting nothing";
-    EXPECT_FALSE(canvas->getSprite(2)->isVisible());
+    EXPECT_EQ(canvas->play().state(), SprongyCanvas::kWaiting) << "the press starts a game, selecting nothing";
+    EXPECT_FALSE(canvas->play().demo());
+    canvas->endGame(false);
 
     canvas->startGame(true);
     canvas->step(30);
@@ -698,13 +699,19 @@ TEST_F(Play, KeysPauseResumeAndSwitchTheSound) {
     EXPECT_TRUE(canvas->isSoundEnabled());
     EXPECT_FALSE(canvas->key('q'));
 
-    // in a demo 'P' is taken but does nothing
+    // in a demo 'P', as any key, starts a game, also in the middle of a move; Escape
+    // ends the demo and is left to the frame
     canvas->endGame(false);
     canvas->startGame(true);
     canvas->action("AUTOMOVE");
     ASSERT_TRUE(canvas->stepUntil([&] { return canvas->play().state() == SprongyCanvas::kCascading; }));
     EXPECT_TRUE(canvas->key('p'));
-    EXPECT_EQ(canvas->play().state(), SprongyCanvas::kCascading);
+    EXPECT_FALSE(canvas->play().demo());
+    EXPECT_EQ(canvas->play().state(), SprongyCanvas::kWaiting);
+    canvas->endGame(false);
+    canvas->startGame(true);
+    EXPECT_FALSE(canvas->key(27));
+    EXPECT_EQ(canvas->play().state(), SprongyCanvas::kTitle);
 }
 
 TEST_F(Play, NothingOfOneGameIsLeftInTheNext) {

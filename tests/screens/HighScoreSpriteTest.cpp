@@ -251,14 +251,14 @@ TEST_F(HighScoreSpriteTest, OnlyAPressOnTheClearButtonAsksAndOnlyClearTableClear
     const int buttonX = kPanelX + 200;
     const int buttonY = kPanelY + 340;
     panel->setVisible(true);
-    EXPECT_TRUE(panel->mouseClicked(mouseAt(Event::MOUSE_DOWN, buttonX, buttonY).get()));
-    EXPECT_FALSE(panel->mouseClicked(mouseAt(Event::MOUSE_DOWN, kPanelX + 5, kPanelY + 5).get()))
+    EXPECT_EQ(panel->mouseClicked(mouseAt(Event::MOUSE_DOWN, buttonX, buttonY).get()), HighScoreSprite::kClear);
+    EXPECT_EQ(panel->mouseClicked(mouseAt(Event::MOUSE_DOWN, kPanelX + 5, kPanelY + 5).get()), HighScoreSprite::kMissed)
         << "a click beside the button";
     // Asking clears nothing: the owner clears once the player has said yes.
     EXPECT_EQ(store.get()->getScore(2), 100);
     // During name entry the button is hidden and does nothing.
     panel->newHighScore(1, 50);
-    EXPECT_FALSE(panel->mouseClicked(mouseAt(Event::MOUSE_DOWN, buttonX, buttonY).get()));
+    EXPECT_EQ(panel->mouseClicked(mouseAt(Event::MOUSE_DOWN, buttonX, buttonY).get()), HighScoreSprite::kMissed);
     panel->keyTyped(keyOf(kEnter).get());
     EXPECT_EQ(store.get()->getScore(3), 50);
 
