@@ -232,7 +232,10 @@ TEST_F(Languages, TheQuestionsAnswersAreTheLanguagesOwnPictures)
             lang::Ref<Image> strip = picture(language.code, std::string("confirm-") + answer + ".png");
             ASSERT_TRUE(strip->isLoaded()) << answer;
             EXPECT_EQ(at.width, strip->getWidth()) << answer;
-            EXPECT_EQ(differences(s, at.x + 8, at.y + 8, at.width - 16, at.height - 16, *strip, 8, 8), 0) << answer;
+            // No is asked with the focus on it: its highlighted frame, the strip's second.
+            const int frameTop = std::string(answer) == "no" ? at.height : 0;
+            EXPECT_EQ(differences(s, at.x + 8, at.y + 8, at.width - 16, at.height - 16, *strip, 8, frameTop + 8), 0)
+                << answer;
         }
     }
 }

@@ -89,7 +89,8 @@ ShotRun ScreenshotPlay::takeShots()
         .at(16, title.clickCentreOf("options"))
         .at(19, clickButton(lists, places.optionsClose, 2, places.optionsCloseAt, optionsX, optionsY))
         .at(21, title.clickCentreOf("menu"))
-        .at(24, clickButton(lists, places.menuReturn, 2, places.menuReturnAt))
+        // On the title the menu has no game to end, and Return stands where the dump says.
+        .at(24, title.clickCentreOf("return"))
         .at(26, title.clickCentreOf("newGame"));
     const std::map<std::string, int> openingShots = {{"title", 1},  {"help-1", 7},   {"help-2", 10},
                                                      {"help-3", 13}, {"options", 18}, {"menu", 23}};
