@@ -87,8 +87,11 @@ for t in $targets; do
     [ -f "$source/fuzz/dict/$t.dict" ] && dict=-dict=$source/fuzz/dict/$t.dict
     # New inputs go into the first folder, a scratch copy: the committed corpus
     # stays as it is.
+    # fontconfig's configuration stays up to the end of the process (the game does not
+    # tear it down while others may hold it): the leak list the tests use says so.
     # shellcheck disable=SC2086
-    TMPDIR=$scratch/$t/tmp "$build/fuzz/fuzz_$t" "$limit" -rss_limit_mb=2048 -timeout=25 \
+    TMPDIR=$scratch/$t/tmp LSAN_OPTIONS=suppressions=$source/cmake/lsan.supp:print_suppressions=0 \
+        "$build/fuzz/fuzz_$t" "$limit" -rss_limit_mb=2048 -timeout=25 \
         -print_final_stats=1 -artifact_prefix="$findings/$t/" $dict "$scratch/$t/corpus" $corpora \
         >"$logs/$t.log" 2>&1 &
     echo "$!" >"$scratch/$t/pid"
