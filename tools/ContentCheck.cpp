@@ -247,6 +247,17 @@ private:
         inside(at(PlayLayout::kNoMoveBanner, PlayLayout::kNoMoveImage), panel.w, panel.h, "the no-move banner", board);
         inside(at(PlayLayout::kPopupNumber, PlayLayout::kPopupBubbleImage), kScreenW, kScreenH, "the popup bubble",
                screen);
+        {
+            // The level bonus is shown on the level banner: its star, and the points that
+            // stand under it, must fall on the banner, not below it.
+            const Rect banner = at(PlayLayout::kLevelEndBanner, PlayLayout::kLevelEndImage);
+            Rect bonus = at(PlayLayout::kPopupNumber, PlayLayout::kPopupBubbleImage);
+            bonus.x -= panel.x + banner.x;
+            bonus.y -= panel.y + banner.y;
+            bonus.h += cell(PlayLayout::kPopupDigitsImage).second;
+            inside(bonus, banner.w, banner.h, "the level bonus (number " + std::to_string(PlayLayout::kPopupNumber) + ")",
+                   "the level banner");
+        }
         inside(at(PlayLayout::kPopupBubble, PlayLayout::kPopupBubbleImage), kScreenW, kScreenH,
                "the popup bubble's first place", screen);
         inside(at(PlayLayout::kTimeUpBanner, PlayLayout::kTimeUpImage), kScreenW, kScreenH, "the time-up banner",

@@ -10,6 +10,8 @@ namespace Art {
 namespace Size {
 constexpr int sidebarLogoW = 256, sidebarLogoH = 100;
 constexpr int bannerW = 320, bannerH = 110;
+// The level banner is taller: the level bonus is shown on it, the star at (98, 80).
+constexpr int levelBannerH = 160;
 constexpr int noMovesW = 320, noMovesH = 80;
 constexpr int timeUpW = 300, timeUpH = 80;
 // The popup's bubble is about a ball wide: the game puts the floating points at the

@@ -222,8 +222,29 @@ Raster gameOverBanner()
 }
 Raster levelBanner()
 {
+    // The bonus is shown on the banner itself, under its line: the star and the points
+    // (numbers 17 and 18 of the data file) fall in the dark well left for them.
+    const int w = Size::bannerW, h = Size::levelBannerH;
+    Raster out(w, h);
+    cairo_t* cr = out.cr();
+    plate(cr, 0, 0, w, h, 0x1F8A5A);
+    const std::string title = tr("LEVEL CLEARED");
     // TRANSLATORS: the level's bonus points appear under this line.
-    return banner(Size::bannerW, Size::bannerH, 0x1F8A5A, tr("LEVEL CLEARED"), 34, tr("Well done! Your level bonus:"));
+    const std::string line = tr("Well done! Your level bonus:");
+    const std::string where = "the level banner";
+    titleText(cr, title, fitted(cr, title, Font{34, true, false}, w - 16, where), w / 2.0, 48, Align::Centre,
+              0xFFF8E0, 0xF5C445, 0x2A1600, 2.2);
+    text(cr, line, fitted(cr, line, Font{15, true, true}, w - 16, where), w / 2.0, 72, Align::Centre, Colour::cream,
+         0.92);
+    // The points stand under the star's middle, left-aligned: the well runs from under
+    // the star to where six digits end.
+    roundedRect(cr, 92, 116, 160, 36, 18);
+    rgb(cr, 0x0A2A1A, 0.55);
+    cairo_fill_preserve(cr);
+    rgb(cr, Colour::gold, 0.5);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    return out;
 }
 Raster demoCaption()
 {
@@ -388,20 +409,25 @@ Raster pausePicture(const Layout& L)
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
     icon(cr, Icon::Pause, cx, cy, 48, 0x2A1600);
-    const std::string paused = tr("PAUSED"), hidden = tr("The board is hidden while you rest.");
-    titleText(cr, paused, fitted(cr, paused, Font{40, true, false}, w - 24, kPauseWhere), cx, cy + 112,
-              Align::Centre, 0xFFF8E0, 0xF5C445, 0x2A1600, 2.2);
-    text(cr, hidden, pauseLinesFont(cr, w), cx, cy + 148, Align::Centre, Colour::cream);
     return out;
 }
 
+// The pause picture's words, drawn over it: the game hides them while a panel lies over
+// the pause, as in some languages they are wider than the menu and would show at its
+// sides. The picture itself keeps only what a panel covers.
 Raster pauseKeys(const Layout& L)
 {
-    // The pause picture's size, so that the line falls in its place on it.
+    // The pause picture's size, so that the words fall in their places on it.
     const auto [w, h] = L.size(Layout::kBoardPanelSize);
     Raster out(w, h);
-    text(out.cr(), tr("Press any key or click Resume to play on."), pauseLinesFont(out.cr(), w), w / 2.0,
-         h * 0.4 + 170, Align::Centre, Colour::gold);
+    cairo_t* cr = out.cr();
+    const double cx = w / 2.0, cy = h * 0.4;
+    const std::string paused = tr("PAUSED"), hidden = tr("The board is hidden while you rest.");
+    titleText(cr, paused, fitted(cr, paused, Font{40, true, false}, w - 24, kPauseWhere), cx, cy + 112,
+              Align::Centre, 0xFFF8E0, 0xF5C445, 0x2A1600, 2.2);
+    const Font lines = pauseLinesFont(cr, w);
+    text(cr, hidden, lines, cx, cy + 148, Align::Centre, Colour::cream);
+    text(cr, tr("Press any key or click Resume to play on."), lines, cx, cy + 170, Align::Centre, Colour::gold);
     return out;
 }
 

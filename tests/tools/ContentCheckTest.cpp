@@ -84,6 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"a button over the board", "datfile", "392     ; 53", "100     ; 53", "over the board"},
         Fault{"two buttons on one spot", "datfile", "472     ; 57", "392     ; 57", "overlaps"},
         Fault{"a time bar longer than the screen", "datfile", "200     ;  6", "400     ;  6", "time bar"},
+        Fault{"the level bonus below its banner", "datfile", "230     ; 18", "290     ; 18", "level bonus"},
         Fault{"an instructions button frame its strip lacks", "datfile", "1 3 1 0 2   434", "1 3 1 0 3   434",
               "frame"},
         Fault{"a volume slider off its 140 base", "datfile", "140     ;105", "150     ;105", "slider"},
