@@ -196,14 +196,19 @@ int AnimateSprite::frameOffsetY() const
 
 void AnimateSprite::paint(Graphics* g)
 {
-    if (!image || !shownVisible)
+    paintFrameOf(g, image.get());
+}
+
+void AnimateSprite::paintFrameOf(Graphics* g, Image* strip)
+{
+    if (!strip || !shownVisible)
         return;
     // Only the current cell of the strip, and only inside the clip rectangle.
     platform::SurfaceRect cell{x, y, width, height};
     if (clipRect)
         cell = cell.intersect({clipRect->x, clipRect->y, clipRect->width, clipRect->height});
     const Rectangle limit(cell.x, cell.y, cell.width, cell.height);
-    drawWithEffects(g, image.get(), x - frameOffsetX(), y - frameOffsetY(), &limit);
+    drawWithEffects(g, strip, x - frameOffsetX(), y - frameOffsetY(), &limit);
 }
 
 bool AnimateSprite::isOpaqueAt(int px, int py)

@@ -46,6 +46,8 @@ public:
 
 protected:
     void copyInto(AnimateSprite* copy);
+    // Draws the current frame as cut out of `strip`, a picture laid out as the sprite's own.
+    void paintFrameOf(Graphics* g, Image* strip);
     // The frame's offset inside the strip.
     int frameOffsetX() const;
     int frameOffsetY() const;

@@ -23,6 +23,13 @@ public:
     virtual bool hit(int x, int y);
     void setState(int state);
     int getState();
+    // State 0, keeping the button's place: drawn as its normal frame greyed out, so that a
+    // button that does nothing now reads as such at a glance. The grey is made from the
+    // strip itself, so any strip has it. setState() ends it.
+    void setGreyed();
+    bool isGreyed();
+
+    void paint(Graphics* g) override;
 
     // The frame of each state; -1 hides the button in that state. Owners may change them
     // before use.
@@ -30,4 +37,7 @@ public:
 
 private:
     int state = kDisabled;
+    bool greyed = false;
+    // The strip in grey, made when first needed.
+    lang::Ref<Image> greyStrip;
 };

@@ -141,7 +141,8 @@ void PlayAutomation::appendBoardFields(std::string& json) {
     appendField(json, "cells", cells + "]");
 }
 
-// Where the buttons stand and in which state, the keyboard cursor, and the focus.
+// Where the buttons stand and in which state, the keyboard cursor, the focus, and which
+// buttons are drawn disabled.
 void PlayAutomation::appendButtonFields(std::string& json, bool built) {
     std::string buttons = "{";
     if (built) {
@@ -189,6 +190,11 @@ void PlayAutomation::appendButtonFields(std::string& json, bool built) {
     if (PlayScreen::panelShown(screen.options.get()) && *screen.options->focusName())
         focus = std::string("\"") + screen.options->focusName() + "\"";
     appendField(json, "focus", focus);
+    // The buttons drawn greyed out: in their places, but doing nothing now.
+    std::string disabled = "[";
+    for (const auto& [name, button] : named)
+        if (button && button->isGreyed()) disabled += (disabled.size() > 1 ? ",\"" : "\"") + std::string(name) + "\"";
+    appendField(json, "disabled", disabled + "]");
 }
 
 // What lies over the board: panels, banners, the question and the captions.

@@ -111,7 +111,9 @@ void PlayInput::onMouseDown(Event* e) {
         return;
     }
     if (playing) {
-        if (!pressStateButton(x, y) && isOn(screen.boardPanel.get(), x, y)) boardClick(x, y, false);
+        // The buttons work while a swap glides, but the board takes no press until it is over.
+        const bool boardTakes = play.state() == kWaiting || play.state() == kCascading;
+        if (!pressStateButton(x, y) && boardTakes && isOn(screen.boardPanel.get(), x, y)) boardClick(x, y, false);
         return;
     }
     if (!play.demo() && play.state() != kTitle) {
@@ -130,7 +132,7 @@ void PlayInput::onMouseDown(Event* e) {
 }
 
 bool PlayInput::pressStateButton(int x, int y) {
-    for (const PlayScreen::StateButton& entry : screen.buttonsOf(flow.state().state(), flow.state().demo())) {
+    for (const PlayScreen::StateButton& entry : screen.buttonsOf(flow.state())) {
         if (!entry.button->hit(x, y)) continue;
         press(entry.press);
         return true;
@@ -416,7 +418,7 @@ std::vector<ButtonSprite*> PlayInput::reachableButtons() {
         candidates = {screen.instructions->getNextButton(), screen.instructions->getPreviousButton(),
                       screen.instructions->getCloseButton()};
     } else {
-        for (const PlayScreen::StateButton& entry : screen.buttonsOf(play.state(), play.demo()))
+        for (const PlayScreen::StateButton& entry : screen.buttonsOf(play))
             candidates.push_back(entry.button);
         const bool title = play.demo() || play.state() == kTitle;
         if (play.state() != kMenu && (title || PlayState::isRunning(play.state()))) {

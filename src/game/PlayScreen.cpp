@@ -229,9 +229,6 @@ void PlayScreen::buildButtons(const BuildTarget& into, ImageArray* images) {
     canvas.setSprite(kInstructionsButtonSlot, instructionsButton.get());
     menuButton = makeButton(images->get(kMenuButtonImage), 2, layout.place(kMenuButton));
     canvas.setSprite(kMenuButtonSlot, menuButton.get());
-    // These three serve on every screen; a new button would stay hidden.
-    for (ButtonSprite* button : {optionsButton.get(), instructionsButton.get(), menuButton.get()})
-        button->setState(ButtonSprite::kNormal);
 }
 
 // The help, the menu and its buttons, the web link, the high scores and the options.
@@ -367,31 +364,25 @@ void PlayScreen::showBoard(bool on) {
 
 bool PlayScreen::panelShown(Sprite* panel) { return panel && panel->isVisible(); }
 
-std::vector<PlayScreen::StateButton> PlayScreen::buttonsOf(int state, bool demo) {
-    if (state == kMenu)
-        return {{returnButton.get(), Press::kReturn},
-                {endGameButton.get(), Press::kEndGame},
-                {quitButton.get(), Press::kQuit}};
-    if (!demo && PlayState::isRunning(state)) {
-        std::vector<StateButton> buttons = {{pauseButton.get(), Press::kPause},
-                                            {optionsButton.get(), Press::kOptions},
-                                            {instructionsButton.get(), Press::kInstructions},
-                                            {menuButton.get(), Press::kMenu}};
-        // The automatic move only while the board waits for one.
-        if (state == kWaiting) buttons.insert(buttons.begin() + 1, {autoMoveButton.get(), Press::kAutoMove});
-        return buttons;
-    }
-    if (!demo && state == kPaused)
-        return {{resumeButton.get(), Press::kResume},
-                {optionsButton.get(), Press::kOptions},
-                {instructionsButton.get(), Press::kInstructions},
-                {menuButton.get(), Press::kMenu}};
-    if (demo || state == kTitle)
-        return {{newGameButton.get(), Press::kNewGame},
-                {optionsButton.get(), Press::kOptions},
-                {instructionsButton.get(), Press::kInstructions},
-                {menuButton.get(), Press::kMenu}};
-    return {};
+std::vector<PlayScreen::TableButton> PlayScreen::tableButtons() {
+    using Button = PlayState::Button;
+    return {{newGameButton.get(), Button::kNewGame, Press::kNewGame},
+            {pauseButton.get(), Button::kPause, Press::kPause},
+            {resumeButton.get(), Button::kResume, Press::kResume},
+            {autoMoveButton.get(), Button::kAutoMove, Press::kAutoMove},
+            {optionsButton.get(), Button::kOptions, Press::kOptions},
+            {instructionsButton.get(), Button::kHelp, Press::kInstructions},
+            {menuButton.get(), Button::kMenu, Press::kMenu},
+            {returnButton.get(), Button::kReturn, Press::kReturn},
+            {endGameButton.get(), Button::kEndGame, Press::kEndGame},
+            {quitButton.get(), Button::kQuit, Press::kQuit}};
+}
+
+std::vector<PlayScreen::StateButton> PlayScreen::buttonsOf(const PlayState& play) {
+    std::vector<StateButton> buttons;
+    for (const TableButton& entry : tableButtons())
+        if (play.enabled(entry.button)) buttons.push_back({entry.sprite, entry.press});
+    return buttons;
 }
 
 std::vector<ButtonSprite*> PlayScreen::allButtons() {
@@ -420,12 +411,16 @@ void showSprite(Sprite* sprite, bool on) {
     if (sprite->isVisible() != on) sprite->setVisible(on);
 }
 
-// A button that works now is available, keeping the highlight of the pointer or the focus.
-void enable(ButtonSprite* button, bool on) {
-    if (!on && button->getState() != ButtonSprite::kDisabled)
+// A button that works now is available, keeping the highlight of the pointer or the focus;
+// one that keeps its place but does nothing now is greyed out; the others are hidden.
+void showButton(ButtonSprite* button, bool shown, bool works) {
+    if (works) {
+        if (button->getState() == ButtonSprite::kDisabled) button->setState(ButtonSprite::kNormal);
+    } else if (shown) {
+        button->setGreyed();
+    } else if (button->getState() != ButtonSprite::kDisabled || button->isGreyed()) {
         button->setState(ButtonSprite::kDisabled);
-    else if (on && button->getState() == ButtonSprite::kDisabled)
-        button->setState(ButtonSprite::kNormal);
+    }
 }
 
 }  // namespace
@@ -520,15 +515,9 @@ void PlayScreen::showPanels(const PlayState& play) {
 }
 
 void PlayScreen::showButtons(const PlayState& play) {
-    using Button = PlayState::Button;
-    enable(newGameButton.get(), play.enabled(Button::kNewGame));
-    enable(pauseButton.get(), play.enabled(Button::kPause));
-    enable(resumeButton.get(), play.enabled(Button::kResume));
-    enable(autoMoveButton.get(), play.enabled(Button::kAutoMove));
-    enable(quitButton.get(), play.enabled(Button::kQuit));
-    enable(returnButton.get(), play.enabled(Button::kReturn));
-    enable(endGameButton.get(), play.enabled(Button::kEndGame));
-    closeUpMenu(play.enabled(Button::kEndGame));
+    for (const TableButton& entry : tableButtons())
+        showButton(entry.sprite, play.shown(entry.button), play.enabled(entry.button));
+    closeUpMenu(play.shown(PlayState::Button::kEndGame));
 }
 
 // Without its middle button (no game to end) the menu's other two close up round the

@@ -69,10 +69,10 @@ public:
     void popupLevelBonus(int points);
     void hidePopup();
 
-    // The buttons of a state, in the order Tab visits them: as they stand on the screen,
-    // top to bottom, then left to right. The mouse tries the same ones. The web link and
-    // the sound switch serve every screen and are not among them.
-    std::vector<StateButton> buttonsOf(int state, bool demo);
+    // The buttons that work now, in the order Tab visits them: as they stand on the
+    // screen, top to bottom, then left to right. The mouse tries the same ones. The web
+    // link and the sound switch serve every screen and are not among them.
+    std::vector<StateButton> buttonsOf(const PlayState& play);
     // Every button of the sprite list, for the pointer's hover.
     std::vector<ButtonSprite*> allButtons();
 
@@ -144,6 +144,13 @@ private:
     void showMarkers(const PlayState& play, PlayState::Cell cursor);
     void showPanels(const PlayState& play);
     void showButtons(const PlayState& play);
+    // Every button of the state's table with what pressing it asks, in Tab's order.
+    struct TableButton {
+        ButtonSprite* sprite;
+        PlayState::Button button;
+        Press press;
+    };
+    std::vector<TableButton> tableButtons();
     void closeUpMenu(bool endGameShown);
     void showSoundState(bool soundOn);
     void showBoard(bool on);

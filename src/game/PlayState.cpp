@@ -18,7 +18,7 @@ constexpr int kNoMoveFrames = 50;
 
 }  // namespace
 
-bool PlayState::isRunning(int state) { return state == kWaiting || state == kCascading; }
+bool PlayState::isRunning(int state) { return state >= kWaiting && state <= kCascading; }
 
 void PlayState::setTimeLimit(int units) { timeLimit_ = units; }
 
@@ -308,18 +308,37 @@ PlayState::Panel PlayState::openPanel() const {
 
 bool PlayState::bannerShown(Banner banner) const { return banners_[static_cast<int>(banner)]; }
 
-bool PlayState::enabled(Button button) const {
+bool PlayState::shown(Button button) const {
     switch (button) {
     case Button::kNewGame: return !realGame();
     case Button::kPause: return realGame() && !pauseOn_;
     case Button::kResume: return realGame() && pauseOn_;
     case Button::kAutoMove: return gameOn_ && !autoMoveUsed_;
+    case Button::kOptions:
+    case Button::kHelp:
+    case Button::kMenu: return true;
     case Button::kQuit:
     case Button::kReturn: return state_ == kMenu;
     case Button::kEndGame:
         return state_ == kMenu && !demo_ && (isRunning(panelReturnState_) || panelReturnState_ == kPaused);
     }
     return false;
+}
+
+bool PlayState::enabled(Button button) const {
+    if (!shown(button)) return false;
+    // The menu's own buttons work only while it is open, and nothing else does then.
+    const bool menuButton = button == Button::kQuit || button == Button::kReturn || button == Button::kEndGame;
+    if (state_ == kMenu || menuButton) return state_ == kMenu && menuButton;
+    // The question, the options and the help take every press for themselves.
+    if (confirmOpen_ || helpOpen_ || state_ == kOptions) return false;
+    // The title and the demo: a new game, and the panels.
+    if (demo_ || state_ == kTitle) return button != Button::kAutoMove;
+    // A game in play and a paused one; a level's end and start and a game over take none.
+    if (state_ == kPaused) return button != Button::kAutoMove;
+    if (!isRunning(state_)) return false;
+    // The automatic move only while the board waits for one.
+    return button != Button::kAutoMove || state_ == kWaiting;
 }
 
 bool PlayState::demoCaptionShown() const {

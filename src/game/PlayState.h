@@ -26,7 +26,7 @@ public:
     // The panels that can lie over the board, the topmost first.
     enum class Panel { kNone, kConfirm, kMenu, kOptions, kHelp, kScores };
     // The buttons whose use depends on the state of play.
-    enum class Button { kNewGame, kPause, kResume, kAutoMove, kQuit, kReturn, kEndGame };
+    enum class Button { kNewGame, kPause, kResume, kAutoMove, kOptions, kHelp, kMenu, kQuit, kReturn, kEndGame };
     enum class Banner { kLevelEnd, kTimeUp, kGameOver, kNoMove };
 
     struct Cell {
@@ -36,7 +36,8 @@ public:
         bool none() const { return c < 0; }
     };
 
-    // A game is on and its clock runs.
+    // A game is in play: waiting for a move or making one. Its buttons work, and a panel
+    // opened over it pauses it.
     static bool isRunning(int state);
 
     // The time units of a level, from the data file.
@@ -148,7 +149,10 @@ public:
     Cell hint(int i) const { return hint_[i]; }
     bool clockShown() const { return clockShown_; }
     bool bannerShown(Banner banner) const;
-    // Whether pressing the button does something now: the one table of each state's buttons.
+    // The one table of each state's buttons. A button is shown when it has its place on
+    // the screen now (new game, pause and resume share one), and enabled when pressing it
+    // does something; one that is shown but does nothing is drawn disabled.
+    bool shown(Button button) const;
     bool enabled(Button button) const;
     // The demo's caption and the pause picture's "press any key" follow what is shown.
     bool demoCaptionShown() const;

@@ -95,87 +95,106 @@ TEST(PlayState, TheHintShowsOnlyInTheDemoUntilItsMoveIsMade) {
     }
 }
 
-// Which buttons do something, from the one table of each state's buttons.
+// Which buttons do something, from the one table of each state's buttons, and which keep
+// their places doing nothing, to be drawn disabled. Pause, the panels' buttons and the
+// menu's stay usable through the short swaps of play, so that they do not flicker.
 TEST(PlayState, ButtonsThatWorkInEachSituation) {
     struct Case {
         const char* what;
         std::function<PlayState()> make;
         std::vector<Button> enabled;
+        std::vector<Button> disabled;
+    };
+    const std::vector<Button> panels = {Button::kOptions, Button::kHelp, Button::kMenu};
+    auto with = [](std::vector<Button> first, const std::vector<Button>& then) {
+        first.insert(first.end(), then.begin(), then.end());
+        return first;
+    };
+    using Change = std::function<void(PlayState&)>;
+    // The situation a change makes of the title, a player's game or the demo.
+    auto from = [](std::function<PlayState()> start, Change change) {
+        return [start, change] {
+            PlayState p = start();
+            change(p);
+            return p;
+        };
+    };
+    auto title = [] {
+        PlayState p;
+        p.loaded(false);
+        return p;
+    };
+    auto game = [] { return gameOn(); };
+    auto demo = [] { return gameOn(true); };
+    auto paused = from(game, [](PlayState& p) { p.togglePause(); });
+    auto menuOver = [](PlayState& p) {
+        p.rememberReturn();
+        if (p.playing()) p.togglePause();
+        p.openPanel(Panel::kMenu);
     };
     const Case cases[] = {
-        {"the title after loading",
-         [] {
-             PlayState p;
-             p.loaded(false);
-             return p;
-         },
-         {Button::kNewGame}},
-        {"a game waiting for a move", [] { return gameOn(); }, {Button::kPause, Button::kAutoMove}},
-        {"the automatic move used",
-         [] {
-             PlayState p = gameOn();
-             p.useAutoMove();
-             return p;
-         },
-         {Button::kPause}},
+        {"the title after loading", title, with({Button::kNewGame}, panels), {}},
+        {"a game waiting for a move", game, with({Button::kPause, Button::kAutoMove}, panels), {}},
+        {"a swap gliding", from(game, [](PlayState& p) { p.beginSwap({2, 4}, {2, 6}); }),
+         with({Button::kPause}, panels), {Button::kAutoMove}},
+        {"a swap gliding back",
+         from(game,
+              [](PlayState& p) {
+                  p.beginSwap({2, 4}, {2, 6});
+                  p.swapBack();
+              }),
+         with({Button::kPause}, panels), {Button::kAutoMove}},
+        {"a cascade", from(game, [](PlayState& p) { p.beginCascade(); }), with({Button::kPause}, panels),
+         {Button::kAutoMove}},
+        {"the automatic move used", from(game, [](PlayState& p) { p.useAutoMove(); }), with({Button::kPause}, panels),
+         {}},
         {"the next level gives it back",
-         [] {
-             PlayState p = gameOn();
-             p.useAutoMove();
-             p.nextLevel();
-             return p;
-         },
-         {Button::kPause, Button::kAutoMove}},
-        {"paused",
-         [] {
-             PlayState p = gameOn();
-             p.togglePause();
-             return p;
-         },
-         {Button::kResume, Button::kAutoMove}},
-        {"the menu over a running game",
-         [] {
-             PlayState p = gameOn();
-             p.rememberReturn();
-             p.togglePause();
-             p.openPanel(Panel::kMenu);
-             return p;
-         },
-         {Button::kResume, Button::kAutoMove, Button::kQuit, Button::kReturn, Button::kEndGame}},
-        {"the menu over the title",
-         [] {
-             PlayState p;
-             p.loaded(false);
-             p.rememberReturn();
-             p.openPanel(Panel::kMenu);
-             return p;
-         },
-         {Button::kNewGame, Button::kQuit, Button::kReturn}},
-        {"the demo", [] { return gameOn(true); }, {Button::kNewGame, Button::kAutoMove}},
-        {"the menu over the demo",
-         [] {
-             PlayState p = gameOn(true);
-             p.rememberReturn();
-             p.openPanel(Panel::kMenu);
-             return p;
-         },
-         {Button::kNewGame, Button::kAutoMove, Button::kQuit, Button::kReturn}},
-        {"a game ended",
-         [] {
-             PlayState p = gameOn();
-             p.endGame(true);
-             return p;
-         },
-         {Button::kNewGame}},
+         from(game,
+              [](PlayState& p) {
+                  p.useAutoMove();
+                  p.nextLevel();
+              }),
+         with({Button::kPause, Button::kAutoMove}, panels), {}},
+        {"paused", paused, with({Button::kResume}, panels), {Button::kAutoMove}},
+        {"the menu over a running game", from(game, menuOver), {Button::kQuit, Button::kReturn, Button::kEndGame},
+         with({Button::kResume, Button::kAutoMove}, panels)},
+        {"the menu over the title", from(title, menuOver), {Button::kQuit, Button::kReturn},
+         with({Button::kNewGame}, panels)},
+        {"the help over the title", from(title, [](PlayState& p) { p.openPanel(Panel::kHelp); }), {},
+         with({Button::kNewGame}, panels)},
+        {"the options over a paused game",
+         from(paused,
+              [](PlayState& p) {
+                  p.rememberReturn();
+                  p.openPanel(Panel::kOptions);
+              }),
+         {}, with({Button::kResume, Button::kAutoMove}, panels)},
+        {"the high scores over the title", from(title, [](PlayState& p) { p.openPanel(Panel::kScores); }),
+         with({Button::kNewGame}, panels), {}},
+        {"the demo", demo, with({Button::kNewGame}, panels), {Button::kAutoMove}},
+        {"the menu over the demo", from(demo, menuOver), {Button::kQuit, Button::kReturn},
+         with({Button::kNewGame, Button::kAutoMove}, panels)},
+        {"level cleared", from(game, [](PlayState& p) { p.beginLevelEnd(); }), {},
+         with({Button::kPause, Button::kAutoMove}, panels)},
+        {"game over", from(game, [](PlayState& p) { p.gameOver(); }), {},
+         with({Button::kPause, Button::kAutoMove}, panels)},
+        {"a game ended", from(game, [](PlayState& p) { p.endGame(true); }), with({Button::kNewGame}, panels), {}},
     };
-    const Button all[] = {Button::kNewGame, Button::kPause, Button::kResume, Button::kAutoMove,
-                          Button::kQuit,    Button::kReturn, Button::kEndGame};
+    const Button all[] = {Button::kNewGame, Button::kPause, Button::kResume, Button::kAutoMove, Button::kOptions,
+                          Button::kHelp,    Button::kMenu,  Button::kQuit,   Button::kReturn,   Button::kEndGame};
     for (const Case& tc : cases) {
         const PlayState play = tc.make();
-        std::vector<Button> enabled;
-        for (Button button : all)
-            if (play.enabled(button)) enabled.push_back(button);
+        std::vector<Button> enabled, disabled;
+        for (Button button : all) {
+            if (play.enabled(button)) {
+                EXPECT_TRUE(play.shown(button)) << tc.what << ": a button that works is shown";
+                enabled.push_back(button);
+            } else if (play.shown(button)) {
+                disabled.push_back(button);
+            }
+        }
         EXPECT_EQ(enabled, tc.enabled) << tc.what;
+        EXPECT_EQ(disabled, tc.disabled) << tc.what;
     }
 }
 

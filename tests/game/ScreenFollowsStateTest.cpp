@@ -218,3 +218,63 @@ TEST_F(ScreenFollowsState, TheMenuClosesUpWithoutItsHiddenButton) {
     EXPECT_EQ(titleQuit.y - titleReturn.y, step);
     EXPECT_EQ(titleReturn.y + titleQuit.y, gameReturn.y + gameQuit.y) << "round the same middle";
 }
+
+// A button that does nothing where the player stands is drawn disabled: greyed in its
+// place, deaf to the pointer and passed over by Tab; a press on it changes nothing.
+TEST_F(ScreenFollowsState, ButtonsThatDoNothingAreDrawnDisabled) {
+    struct Case {
+        const char* what;
+        int seed;
+        Script script;
+        int at;                 // a frame of the situation
+        const char* state;      // the dump's state there, kept through the presses
+        const char* disabled;   // the dump's list of the buttons drawn disabled
+        const char* pressed;    // a disabled button moved over and pressed
+    };
+    const std::string newGame = title.clickCentreOf("newGame"), menu = title.clickCentreOf("menu");
+    // Seed 3's first level cleared by these moves: the level ends at frame 708.
+    Script cleared = Script().at(5, newGame);
+    const int moves[][5] = {{9, 1, 15, 1, 17},    {34, 6, 14, 7, 15},   {83, 2, 14, 3, 13},  {147, 3, 15, 4, 14},
+                            {184, 5, 13, 6, 12},  {227, 4, 14, 5, 15},  {276, 4, 14, 5, 15}, {304, 4, 12, 5, 11},
+                            {344, 4, 14, 5, 15},  {408, 4, 14, 5, 13},  {472, 1, 9, 1, 11},  {515, 0, 12, 1, 11},
+                            {564, 3, 15, 4, 14},  {592, 5, 9, 5, 11}};
+    for (const auto& m : moves) cleared.clickCell(m[0], m[1], m[2]).clickCell(m[0] + 1, m[3], m[4]);
+    const Case cases[] = {
+        {"a game waiting for a move", 3, Script().at(5, newGame), 30, "1", "[]", nullptr},
+        {"paused", 3, Script().at(5, newGame).at(40, "key p"), 60, "8", "[\"autoMove\"]", "autoMove"},
+        {"the menu over the pause", 3, Script().at(5, newGame).at(40, "key p").at(50, menu), 60, "9",
+         "[\"resume\",\"autoMove\",\"instructions\",\"options\",\"menu\"]", "resume"},
+        {"the help over the title", 3, Script().at(5, title.clickCentreOf("instructions")), 30, "0",
+         "[\"newGame\",\"instructions\",\"options\",\"menu\"]", "newGame"},
+        {"the demo", 3, Script(), 300, nullptr, "[\"autoMove\"]", "autoMove"},
+        {"level cleared", 3, cleared, 720, "5", "[\"pause\",\"autoMove\",\"instructions\",\"options\",\"menu\"]",
+         "menu"},
+        {"game over", 3, Script().at(5, newGame), 2470, "7",
+         "[\"pause\",\"autoMove\",\"instructions\",\"options\",\"menu\"]", "pause"},
+    };
+    for (const Case& tc : cases) {
+        Script script = tc.script;
+        std::string move, click;
+        if (tc.pressed) {
+            const Rect b = title.button(tc.pressed);
+            // Every button stands where the title says (pause and resume in new game's spot).
+            const std::string at = std::to_string(b.centreX()) + " " + std::to_string(b.centreY());
+            script.at(tc.at + 1, "move " + at).at(tc.at + 2, "dump").at(tc.at + 3, "click " + at);
+        }
+        script.at(tc.at, "dump").at(tc.at + 4, "dump").at(tc.at + 5, "quit");
+        std::vector<Dump> dumps = run(script, tc.seed);
+        ASSERT_EQ(dumps.size(), tc.pressed ? 3u : 2u) << tc.what;
+        for (const Dump& d : dumps) {
+            if (tc.state) {
+                EXPECT_EQ(d.value("state"), tc.state) << tc.what << " frame " << d.number("frame");
+            }
+            EXPECT_EQ(d.value("disabled"), tc.disabled) << tc.what << " frame " << d.number("frame");
+            EXPECT_EQ(d.value("panelOpen"), dumps[0].value("panelOpen")) << tc.what;
+        }
+        if (tc.pressed) {
+            // Under the pointer a disabled button stays as it is drawn.
+            EXPECT_EQ(dumps[1].button(tc.pressed).state, 0) << tc.what;
+            EXPECT_EQ(dumps[1].value("focus"), "null") << tc.what;
+        }
+    }
+}
