@@ -10,6 +10,7 @@
 #include "engine/Sprite.h"
 #include "engine/GameCanvas.h"
 #include "game/BoardView.h"
+#include "game/SaveRecord.h"
 #include "game/SprongySprite.h"
 #include "graphics/Color.h"
 #include "graphics/Dimension.h"
@@ -52,6 +53,8 @@ constexpr int kScoreSlot = 6;
 constexpr int kLevelSlot = 7;
 constexpr int kTimeSlot = 8;
 constexpr int kSoundSwitchSlot = 9;
+// Below the panels that can lie over it.
+constexpr int kContinueSlot = 21;
 constexpr int kBallsSlot = 22;
 constexpr int kDemoCaptionSlot = 23;
 constexpr int kMovesSlot = 24;
@@ -232,6 +235,15 @@ void PlayScreen::buildButtons(const BuildTarget& into, ImageArray* images) {
     // These three serve on every screen; a new button would stay hidden.
     for (ButtonSprite* button : {optionsButton.get(), instructionsButton.get(), menuButton.get()})
         button->setState(ButtonSprite::kNormal);
+    buildContinueButton(canvas);
+}
+
+// Where the automatic move's button stands in a game: the title has none there.
+void PlayScreen::buildContinueButton(GameCanvas& canvas) {
+    lang::Ref<Image> picture = namedImage("+button-continue.png");
+    if (!picture->isLoaded()) return;
+    continueButton = makeButton(picture.get(), 2, layout.place(kAutoMoveButton));
+    canvas.setSprite(kContinueSlot, continueButton.get());
 }
 
 // The help, the menu and its buttons, the web link, the high scores and the options.
@@ -386,18 +398,24 @@ std::vector<PlayScreen::StateButton> PlayScreen::buttonsOf(int state, bool demo)
                 {optionsButton.get(), Press::kOptions},
                 {instructionsButton.get(), Press::kInstructions},
                 {menuButton.get(), Press::kMenu}};
-    if (demo || state == kTitle)
-        return {{newGameButton.get(), Press::kNewGame},
-                {optionsButton.get(), Press::kOptions},
-                {instructionsButton.get(), Press::kInstructions},
-                {menuButton.get(), Press::kMenu}};
+    if (demo || state == kTitle) {
+        std::vector<StateButton> buttons = {{newGameButton.get(), Press::kNewGame},
+                                            {optionsButton.get(), Press::kOptions},
+                                            {instructionsButton.get(), Press::kInstructions},
+                                            {menuButton.get(), Press::kMenu}};
+        if (continueButton) buttons.insert(buttons.begin() + 1, {continueButton.get(), Press::kContinue});
+        return buttons;
+    }
     return {};
 }
 
 std::vector<ButtonSprite*> PlayScreen::allButtons() {
-    return {soundSwitch.get(),  autoMoveButton.get(), newGameButton.get(), pauseButton.get(),
-            resumeButton.get(), instructionsButton.get(), optionsButton.get(), menuButton.get(),
-            webLinkButton.get(), quitButton.get(),     returnButton.get(),  endGameButton.get()};
+    std::vector<ButtonSprite*> buttons = {
+        soundSwitch.get(),  autoMoveButton.get(),       newGameButton.get(),  pauseButton.get(),
+        resumeButton.get(), instructionsButton.get(),   optionsButton.get(),  menuButton.get(),
+        webLinkButton.get(), quitButton.get(),          returnButton.get(),   endGameButton.get()};
+    if (continueButton) buttons.push_back(continueButton.get());
+    return buttons;
 }
 
 void PlayScreen::show(const PlayState& play, PlayState::Cell cursor, bool soundOn) {
@@ -524,7 +542,10 @@ void PlayScreen::showButtons(const PlayState& play) {
     enable(newGameButton.get(), play.enabled(Button::kNewGame));
     enable(pauseButton.get(), play.enabled(Button::kPause));
     enable(resumeButton.get(), play.enabled(Button::kResume));
-    enable(autoMoveButton.get(), play.enabled(Button::kAutoMove));
+    // The demo's automatic move gives way to the offer on the title's spot.
+    const bool continues = continueButton && play.enabled(Button::kContinue);
+    if (continueButton) enable(continueButton.get(), continues);
+    enable(autoMoveButton.get(), play.enabled(Button::kAutoMove) && !continues);
     enable(quitButton.get(), play.enabled(Button::kQuit));
     enable(returnButton.get(), play.enabled(Button::kReturn));
     enable(endGameButton.get(), play.enabled(Button::kEndGame));
@@ -580,3 +601,23 @@ void PlayScreen::hidePopup() {
 }
 
 int PlayScreen::popupsShown() const { return popupNumber && popupNumber->isVisible() ? 1 : 0; }
+
+void PlayScreen::writePopups(SaveRecord& out) const {
+    out.putInt(popupCountdown);
+    out.putInt(popupNumber->getValue());
+    out.putMotion(popupNumber->motion());
+    out.putMotion(popupBubble->motion());
+}
+
+bool PlayScreen::readPopups(SaveRecord& in, bool take) {
+    const int countdown = in.getInt(0, kPopupFrames);
+    const int value = in.getInt(-(1 << 30), 1 << 30);
+    const AnimateSprite::Motion number = in.getMotion(), bubble = in.getMotion();
+    if (!in.ok()) return false;
+    if (!take) return true;
+    popupCountdown = countdown;
+    popupNumber->setValue(value);
+    popupNumber->setMotion(number);
+    popupBubble->setMotion(bubble);
+    return true;
+}
