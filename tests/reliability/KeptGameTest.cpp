@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <optional>
@@ -186,26 +187,29 @@ TEST_F(KeptGame, AGameLeftGoesOnFrameForFrameAsIfNeverLeft)
     expectContinuedAsNeverLeft(home);
 }
 
-// A session's end sends SIGTERM while the move's balls are in flight.
-TEST_F(KeptGame, AGameEndedBySIGTERMInFlightGoesOnAsIfNeverLeft)
+// A session's end sends SIGTERM, Ctrl+C SIGINT, while the move's balls are in flight.
+TEST_F(KeptGame, AGameEndedByASignalInFlightGoesOnAsIfNeverLeft)
 {
-    const fs::path home = dir / "sigterm";
-    bool sent = false;
-    std::string seen;
-    const GameOutcome left = run(home, Script(play).at(leftAt, "dump").at(leftAt, "hold"), kSeed, {},
-                                 [&](pid_t pid, const std::string& piece) {
-                                     seen += piece;
-                                     if (!sent && has(seen, Dump::frameMarker(leftAt))) {
-                                         sent = true;
-                                         kill(pid, SIGTERM);
-                                     }
-                                     return false;
-                                 });
-    ASSERT_TRUE(sent) << left;
-    ASSERT_FALSE(left.timedOut) << left;
-    EXPECT_EQ(left.signal, 0) << left;
-    EXPECT_EQ(storeRows(home, true).size(), 4u) << left;
-    expectContinuedAsNeverLeft(home);
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(strsignal(signal));
+        const fs::path home = dir / ("signal-" + std::to_string(signal));
+        bool sent = false;
+        std::string seen;
+        const GameOutcome left = run(home, Script(play).at(leftAt, "dump").at(leftAt, "hold"), kSeed, {},
+                                     [&](pid_t pid, const std::string& piece) {
+                                         seen += piece;
+                                         if (!sent && has(seen, Dump::frameMarker(leftAt))) {
+                                             sent = true;
+                                             kill(pid, signal);
+                                         }
+                                         return false;
+                                     });
+        ASSERT_TRUE(sent) << left;
+        ASSERT_FALSE(left.timedOut) << left;
+        EXPECT_EQ(left.signal, 0) << left;
+        EXPECT_EQ(storeRows(home, true).size(), 4u) << left;
+        expectContinuedAsNeverLeft(home);
+    }
 }
 
 // The kept game is taken out of the store as it comes back: a second copy of the game,
@@ -246,6 +250,14 @@ TEST_F(KeptGame, AKeptGameIsContinuedOnceAndANewGameDropsIt)
     EXPECT_EQ(fresh.at(5).number("level"), 1) << "a new game";
     EXPECT_EQ(storeRows(home, true).size(), 4u) << "left in the menu: the new game is kept";
     const Dump inMenu = fresh.at(10);
+    const GameOutcome quit = run(home, Script()
+                                           .at(3, title.clickCentreOf("newGame"))
+                                           .at(8, title.clickCentreOf("menu"))
+                                           .at(12, inMenu.clickCentreOf("quit"))
+                                           .at(100, "dump"));
+    ASSERT_TRUE(quit.exitedWith(0)) << quit;
+    EXPECT_TRUE(quit.dumps.empty()) << "Menu and Quit ended the run";
+    EXPECT_EQ(storeRows(home, true).size(), 4u) << "and kept the game";
     const GameOutcome ended = run(home, Script()
                                             .at(3, title.clickCentreOf("newGame"))
                                             .at(8, title.clickCentreOf("menu"))
