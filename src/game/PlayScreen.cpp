@@ -410,10 +410,10 @@ std::vector<PlayScreen::StateButton> PlayScreen::buttonsOf(int state, bool demo)
 }
 
 std::vector<ButtonSprite*> PlayScreen::allButtons() {
-    std::vector<ButtonSprite*> buttons = {
-        soundSwitch.get(),  autoMoveButton.get(),       newGameButton.get(),  pauseButton.get(),
-        resumeButton.get(), instructionsButton.get(),   optionsButton.get(),  menuButton.get(),
-        webLinkButton.get(), quitButton.get(),          returnButton.get(),   endGameButton.get()};
+    std::vector<ButtonSprite*> buttons = {soundSwitch.get(),   autoMoveButton.get(), newGameButton.get(),
+                                          pauseButton.get(),   resumeButton.get(),   instructionsButton.get(),
+                                          optionsButton.get(), menuButton.get(),     webLinkButton.get(),
+                                          quitButton.get(),    returnButton.get(),   endGameButton.get()};
     if (continueButton) buttons.push_back(continueButton.get());
     return buttons;
 }

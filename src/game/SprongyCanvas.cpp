@@ -2,8 +2,6 @@
 
 #include "audio/AudioClip.h"
 #include "audio/SoundSystem.h"
-
-#include <cstdio>
 #include "game/Board.h"
 #include "platform/Clock.h"
 #include "platform/GameController.h"
@@ -15,6 +13,8 @@
 #include "store/User.h"
 #include "window/Cursor.h"
 #include "window/Event.h"
+
+#include <cstdio>
 
 SprongyCanvas::SprongyCanvas() { randomGenerator.setSeed(static_cast<int>(platform::Clock::ticks())); }
 
