@@ -77,6 +77,7 @@ const std::map<std::string, Draw>& pictures()
         {"demo-caption.png", plain<Art::demoCaption>},
         {"pause-keys.png", Art::pauseKeys},
         {"sound-switch.png", plain<Art::soundSwitch>},
+        {"button-continue.png", plain<Art::continueButton>},
         {"focus-check.png", [](const Layout&) { return Art::focusRing(Art::Size::checkSize + 8, Art::Size::checkSize + 8); }},
         {"focus-knob.png", [](const Layout&) { return Art::focusRing(Art::Size::knobW, Art::Size::knobH); }},
         {"focus-choice.png", [](const Layout&) { return Art::focusRing(Art::Size::difficultyW, Art::Size::difficultyH); }},
@@ -148,7 +149,7 @@ std::vector<std::string> AssetCatalog::programEntries()
 {
     return {"icon.png",         "cursor.png",       "scores-panel.png", "confirm.png",       "confirm-veil.png",
             "confirm-yes.png",  "confirm-no.png",   "demo-caption.png", "sound-switch.png",  "focus-check.png",
-            "focus-knob.png",   "focus-choice.png", "pause-keys.png"};
+            "focus-knob.png",   "focus-choice.png", "pause-keys.png",   "button-continue.png"};
 }
 
 Bytes AssetCatalog::icon(int size) { return ImageEncoders::png(Art::icon(size)); }

@@ -77,6 +77,7 @@ Raster demoCaption();
 // Buttons.
 Raster newGamePauseResume();
 Raster autoMoveButton();
+Raster continueButton();
 Raster optionsButton();
 Raster helpButton();
 Raster menuButton();

@@ -96,6 +96,13 @@ Raster newGamePauseResume()
 }
 
 Raster autoMoveButton() { return pair(Size::autoMoveW, Size::autoMoveH, 15, Hue::magic, tr("Auto move"), Icon::Magic); }
+// On the title it stands where a game has its automatic move, and plays on as Resume does.
+Raster continueButton()
+{
+    // TRANSLATORS: on the title, under New game: plays on the game the player left
+    // in an earlier run.
+    return pair(Size::autoMoveW, Size::autoMoveH, 15, Hue::resume, tr("Continue"), Icon::Play);
+}
 // The web-link button lies over the reminder of the keys, which shows only while the
 // link is off.
 Raster webButton() { return pair(Size::webW, Size::webH, 13, Hue::link, tr("Visit the website"), Icon::Globe); }

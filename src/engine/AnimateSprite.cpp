@@ -97,6 +97,34 @@ int AnimateSprite::getTargetY()
     return targetY;
 }
 
+AnimateSprite::Motion AnimateSprite::motion()
+{
+    return {x,         y,         targetX,  targetY,      moveSteps, frame, effects ? effects->opacity : targetOpacity,
+            targetOpacity, fadeSteps, visible, shownVisible, busy};
+}
+
+bool AnimateSprite::setMotion(const Motion& m)
+{
+    // A sprite without frames shows frame -1.
+    if (m.frame < -1 || m.moveSteps < 0 || m.fadeSteps < 0)
+        return false;
+    setVisible(m.visible);
+    Sprite::setLocation(m.x, m.y);
+    targetX = m.targetX;
+    targetY = m.targetY;
+    moveSteps = m.moveSteps;
+    if (m.frame >= 0)
+        setFrame(m.frame);
+    if (effects || m.opacity != m.targetOpacity || m.fadeSteps > 0)
+        getEffects()->opacity = m.opacity;
+    targetOpacity = m.targetOpacity;
+    fadeSteps = m.fadeSteps;
+    shownVisible = m.shownVisible;
+    busy = m.busy;
+    invalidate();
+    return true;
+}
+
 void AnimateSprite::setLocation(int newX, int newY)
 {
     Sprite::setLocation(newX, newY);

@@ -44,6 +44,20 @@ public:
     int getTargetX();
     int getTargetY();
 
+    // Where the sprite stands and where it is going, the frame it shows and its fade:
+    // all its steps depend on, so that a picture taken over into another run moves on
+    // exactly as it would have. The strip and its animation settings are not in it.
+    struct Motion {
+        int x = 0, y = 0, targetX = 0, targetY = 0, moveSteps = 0;
+        int frame = 0;
+        int opacity = 128, targetOpacity = 0, fadeSteps = 0;
+        bool visible = false, shownVisible = false, busy = false;
+    };
+    Motion motion();
+    // A frame below -1 (which a sprite without frames shows) or a negative step count
+    // is not taken: answers false, nothing changed.
+    bool setMotion(const Motion& m);
+
 protected:
     void copyInto(AnimateSprite* copy);
     // Draws the current frame as cut out of `strip`, a picture laid out as the sprite's own.

@@ -424,7 +424,7 @@ void GameCanvas::updateSprites()
         if (!sprite)
             continue;
         scratchRect = Rectangle();
-        if (sprite->update(frameCount, &scratchRect, &dirtyRegion)) {
+        if (sprite->update(getAnimationFrame(), &scratchRect, &dirtyRegion)) {
             dirty = true;
             Sprite::accumulate(dirtyRect, scratchRect);
         }

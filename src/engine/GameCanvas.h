@@ -88,6 +88,10 @@ public:
     void resourcesLoaded(ImageArray* images, lang::ObjectArray* clips) override;
     // One logic step of every sprite; adds 1 to the frame count.
     virtual void updateSprites();
+    // The count the sprites' animations are stepped with: the frame count, unless a game
+    // carried over from another run has it go on from where that run's count stood.
+    int getAnimationFrame() const { return frameCount + animationShift; }
+    void setAnimationFrame(int frame) { animationShift = frame - frameCount; }
     virtual void repaintRect(const Rectangle* r);
     // Adds r to the dirty area; null makes the whole canvas dirty, a zero width nothing.
     virtual void markDirty(const Rectangle* r);
@@ -176,6 +180,8 @@ protected:
     // then copies to the window.
     Region paintedRegion;
     std::atomic<int> frameCount{0};
+    // Guarded by the canvas monitor.
+    int animationShift = 0;
     lang::Ref<InputThread> inputThread;
     lang::Ref<RenderThread> renderThread;
     std::atomic<bool> started{false};

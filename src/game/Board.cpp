@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/DropListener.h"
+#include "game/SaveRecord.h"
 #include "runtime/Random.h"
 
 namespace {
@@ -184,4 +185,48 @@ Board::Pass Board::fallAndRefill(DropListener& listener, bool noStones) {
         }
     }
     return pass;
+}
+
+void Board::write(SaveRecord& out) const {
+    out.putInt(columns_);
+    out.putInt(halfRows_);
+    out.putInt(static_cast<int>(kindCounts_.size()));
+    for (int32_t value : cells_) out.putInt(value);
+    for (uint8_t mark : marks_) out.putBool(mark != 0);
+    for (int32_t count : kindCounts_) out.putInt(count);
+    for (int value : {markedTotal_, kindsMarked_, moveCount_, hint_[0], hint_[1], hint_[2], hint_[3]}) out.putInt(value);
+}
+
+bool Board::read(SaveRecord& in, std::string& why) {
+    const int columns = in.getInt(1, 1 << 12), halfRows = in.getInt(1, 1 << 12);
+    const int kinds = in.getInt(1, 1 << 12);
+    if (!in.ok()) {
+        why = in.why();
+        return false;
+    }
+    if (columns != columns_ || halfRows != halfRows_) {
+        why = "for a board of " + std::to_string(columns) + " x " + std::to_string(halfRows) +
+              " cells, and the data file's has " + std::to_string(columns_) + " x " + std::to_string(halfRows_);
+        return false;
+    }
+    if (kinds > static_cast<int>(kindCounts_.size())) {
+        why = "for " + std::to_string(kinds - 1) + " kinds of ball, and the data file has " +
+              std::to_string(kindCounts_.size() - 1);
+        return false;
+    }
+    Board kept = *this;
+    for (int32_t& value : kept.cells_) value = in.getInt(kVacated, kinds - 1);
+    for (uint8_t& mark : kept.marks_) mark = in.getBool() ? 1 : 0;
+    std::fill(kept.kindCounts_.begin(), kept.kindCounts_.end(), 0);
+    for (int k = 0; k < kinds; ++k) kept.kindCounts_[k] = in.getInt(0, columns * halfRows);
+    kept.markedTotal_ = in.getInt(0, columns * halfRows);
+    kept.kindsMarked_ = in.getInt(0, kinds);
+    kept.moveCount_ = in.getInt(0, columns * halfRows);
+    for (int i = 0; i < 4; ++i) kept.hint_[i] = in.getInt(-1, i % 2 == 0 ? columns - 1 : halfRows - 1);
+    if (!in.ok()) {
+        why = in.why();
+        return false;
+    }
+    *this = std::move(kept);
+    return true;
 }

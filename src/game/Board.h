@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace lang {
@@ -9,6 +10,7 @@ class Random;
 }
 
 class DropListener;
+class SaveRecord;
 
 // The hexagonal grid of ball values and removal marks, without any sprite.
 // A cell is (column c, half-row h) and exists only where c + h is even; h = 0 is the
@@ -72,6 +74,13 @@ public:
     // One pass of zigzag gravity and refill of the odd columns' top cells. With
     // `noStones` every fall glides in the same short time.
     Pass fallAndRefill(DropListener& listener, bool noStones);
+
+    // Every value, mark and count, and the hint, for a game kept for the next run.
+    void write(SaveRecord& out) const;
+    // A board write() kept, into this one; false, with this board unchanged and `why`
+    // said, when the record is bad or the board does not fit this one: another size, or
+    // a kind of ball beyond this board's kinds.
+    bool read(SaveRecord& in, std::string& why);
 
 private:
     int index(int c, int h) const { return c * halfRows_ + h; }

@@ -5,6 +5,7 @@
 #include "engine/AnimateSprite.h"
 #include "game/Board.h"
 #include "game/PlaySounds.h"
+#include "game/SaveRecord.h"
 #include "game/SprongySprite.h"
 #include "resources/PlayLayout.h"
 #include "runtime/Random.h"
@@ -282,4 +283,70 @@ void BoardView::slideBallsOut() {
 
 void BoardView::ballBounced() {
     if (!play.demo()) sounds.playEffect(PlayLayout::kFloorSound + random.nextInt(2));
+}
+
+void BoardView::write(SaveRecord& boardOut, SaveRecord& balls, SaveRecord& numbers) const {
+    board_->write(boardOut);
+    balls.putInt(flyingIndex);
+    for (const auto* set : {&ballSprites, &flying}) {
+        for (const auto& ball : *set) {
+            if (!ball) continue;
+            balls.putMotion(ball->motion());
+            const SprongySprite::Flight f = ball->flight();
+            for (double value : {f.vx, f.vy, f.px, f.py}) balls.putDouble(value);
+            balls.putBool(f.bounces);
+            balls.putInt(f.spinMode);
+            balls.putBool(f.rolled);
+        }
+    }
+    numbers.putWords(random.state());
+}
+
+bool BoardView::read(SaveRecord& boardIn, SaveRecord& balls, SaveRecord& numbers, std::string& why, bool take) {
+    Board kept = *board_;
+    if (!kept.read(boardIn, why)) {
+        if (!boardIn.ok()) why += " (SAVEDGAMEBOARD)";
+        return false;
+    }
+    const int keptFlying = balls.getInt(0, kFlyingBalls - 1);
+    struct Ball {
+        SprongySprite* sprite;
+        AnimateSprite::Motion motion;
+        SprongySprite::Flight flight;
+    };
+    std::vector<Ball> pictures;
+    for (const auto* set : {&ballSprites, &flying}) {
+        for (const auto& ball : *set) {
+            if (!ball) continue;
+            Ball b{ball.get(), balls.getMotion(), {}};
+            for (double* value : {&b.flight.vx, &b.flight.vy, &b.flight.px, &b.flight.py}) *value = balls.getDouble();
+            b.flight.bounces = balls.getBool();
+            b.flight.spinMode = balls.getInt(SprongySprite::kNoSpin, SprongySprite::kSpinBackward);
+            b.flight.rolled = balls.getBool();
+            pictures.push_back(b);
+        }
+    }
+    const std::vector<uint32_t> words = numbers.getWords(lang::IsaacCore<true>::stateWords + 1);
+    const char* names[] = {"SAVEDGAMEBOARD", "SAVEDGAMEBALLS", "SAVEDGAMERANDOM"};
+    SaveRecord* records[] = {&boardIn, &balls, &numbers};
+    for (int i = 0; i < 3; ++i) {
+        if (records[i]->finished()) continue;
+        why = records[i]->why() + " (" + names[i] + ")";
+        return false;
+    }
+    // The generator refuses words no state of its own could be.
+    lang::Random check;
+    if (!check.setState(words)) {
+        why = "damaged (SAVEDGAMERANDOM)";
+        return false;
+    }
+    if (!take) return true;
+    random.setState(words);
+    *board_ = std::move(kept);
+    flyingIndex = keptFlying;
+    for (const Ball& b : pictures) {
+        b.sprite->setMotion(b.motion);
+        b.sprite->setFlight(b.flight);
+    }
+    return true;
 }

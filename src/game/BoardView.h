@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/BounceListener.h"
@@ -13,6 +14,7 @@ class Board;
 class Image;
 class PlayLayout;
 class PlaySounds;
+class SaveRecord;
 class SprongySprite;
 
 namespace lang {
@@ -56,6 +58,13 @@ public:
     void launchAll();
     void stopFlyingBalls();
     void slideBallsOut();
+
+    // For a game kept for the next run: the board's values, every ball's picture (resting
+    // and flying) with the next flying ball to use, and the random generator's state.
+    void write(SaveRecord& board, SaveRecord& balls, SaveRecord& numbers) const;
+    // Reads all three and, with `take`, takes them back; false, with `why` said and
+    // nothing taken, when one is bad or the board does not fit the data file's.
+    bool read(SaveRecord& board, SaveRecord& balls, SaveRecord& numbers, std::string& why, bool take);
 
 private:
     void placeBall(AnimateSprite* sprite, int h, int c, bool glide, int steps, bool jitter);

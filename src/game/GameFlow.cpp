@@ -227,6 +227,8 @@ void GameFlow::startGame(bool demoGame) {
     if (play.demo()) waitForMove();
 }
 
+void GameFlow::continued() { view.setEasy(play.easy()); }
+
 void GameFlow::gameOver() {
     setMusic(false);
     play.gameOver();

@@ -23,6 +23,9 @@ public:
     void loaded();
     void step();
     void startGame(bool demoGame);
+    // A game kept from an earlier run has been read into the play state, the board and its
+    // balls: it waits paused, as it was left.
+    void continued();
     void endGame(bool record);
     void togglePause();
     void toggleSound();

@@ -159,6 +159,7 @@ void PlayAutomation::appendButtonFields(std::string& json, bool built) {
         appendButton(buttons, first, "return", screen.returnButton.get());
         appendButton(buttons, first, "endGame", screen.endGameButton.get());
         appendButton(buttons, first, "quit", screen.quitButton.get());
+        if (screen.continueButton) appendButton(buttons, first, "continue", screen.continueButton.get());
     }
     appendField(json, "buttons", buttons + "}");
     bool cursorShown = screen.cursorSprite && screen.cursorSprite->isVisible();
@@ -166,6 +167,7 @@ void PlayAutomation::appendButtonFields(std::string& json, bool built) {
                 cursorShown ? cellJson({input.cursor()->column(), input.cursor()->halfRow()}) : std::string("null"));
     const std::pair<const char*, ButtonSprite*> named[] = {
         {"newGame", screen.newGameButton.get()},
+        {"continue", screen.continueButton.get()},
         {"pause", screen.pauseButton.get()},
         {"resume", screen.resumeButton.get()},
         {"autoMove", screen.autoMoveButton.get()},

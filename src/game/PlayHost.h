@@ -2,7 +2,7 @@
 
 // What the play's parts ask of the window that hosts the game, handed to them by the
 // canvas: messages and clicks queued like the player's input, the keyboard focus, the
-// pointer's shape, the stored easy option, leaving the game.
+// pointer's shape, the stored easy option, leaving the game, the game kept from a run before.
 class PlayHost {
 public:
     virtual ~PlayHost() = default;
@@ -16,4 +16,8 @@ public:
     virtual void makeWayForBrowser() = 0;
     virtual bool easyChosen() = 0;
     virtual void quitGame() = 0;
+    // The game left in an earlier run, which the title offers: played on where it was
+    // left, or left behind for good by a new game.
+    virtual void continueKeptGame() = 0;
+    virtual void dropKeptGame() = 0;
 };

@@ -144,7 +144,13 @@ void PlayInput::press(PlayScreen::Press press) {
     using Press = PlayScreen::Press;
     switch (press) {
     case Press::kNewGame:
+        host.dropKeptGame();
         flow.startGame(false);
+        host.takeFocus();
+        break;
+    case Press::kContinue:
+        setFocus(nullptr);
+        host.continueKeptGame();
         host.takeFocus();
         break;
     case Press::kPause:

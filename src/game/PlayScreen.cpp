@@ -10,6 +10,7 @@
 #include "engine/Sprite.h"
 #include "engine/GameCanvas.h"
 #include "game/BoardView.h"
+#include "game/SaveRecord.h"
 #include "game/SprongySprite.h"
 #include "graphics/Color.h"
 #include "graphics/Dimension.h"
@@ -52,6 +53,8 @@ constexpr int kScoreSlot = 6;
 constexpr int kLevelSlot = 7;
 constexpr int kTimeSlot = 8;
 constexpr int kSoundSwitchSlot = 9;
+// Below the panels that can lie over it.
+constexpr int kContinueSlot = 21;
 constexpr int kBallsSlot = 22;
 constexpr int kDemoCaptionSlot = 23;
 constexpr int kMovesSlot = 24;
@@ -229,6 +232,15 @@ void PlayScreen::buildButtons(const BuildTarget& into, ImageArray* images) {
     canvas.setSprite(kInstructionsButtonSlot, instructionsButton.get());
     menuButton = makeButton(images->get(kMenuButtonImage), 2, layout.place(kMenuButton));
     canvas.setSprite(kMenuButtonSlot, menuButton.get());
+    buildContinueButton(canvas);
+}
+
+// Where the automatic move's button stands in a game: the title has none there.
+void PlayScreen::buildContinueButton(GameCanvas& canvas) {
+    lang::Ref<Image> picture = namedImage("+button-continue.png");
+    if (!picture->isLoaded()) return;
+    continueButton = makeButton(picture.get(), 2, layout.place(kAutoMoveButton));
+    canvas.setSprite(kContinueSlot, continueButton.get());
 }
 
 // The help, the menu and its buttons, the web link, the high scores and the options.
@@ -366,7 +378,7 @@ bool PlayScreen::panelShown(Sprite* panel) { return panel && panel->isVisible();
 
 std::vector<PlayScreen::TableButton> PlayScreen::tableButtons() {
     using Button = PlayState::Button;
-    return {{newGameButton.get(), Button::kNewGame, Press::kNewGame},
+    std::vector<TableButton> table = {{newGameButton.get(), Button::kNewGame, Press::kNewGame},
             {pauseButton.get(), Button::kPause, Press::kPause},
             {resumeButton.get(), Button::kResume, Press::kResume},
             {autoMoveButton.get(), Button::kAutoMove, Press::kAutoMove},
@@ -376,6 +388,9 @@ std::vector<PlayScreen::TableButton> PlayScreen::tableButtons() {
             {returnButton.get(), Button::kReturn, Press::kReturn},
             {endGameButton.get(), Button::kEndGame, Press::kEndGame},
             {quitButton.get(), Button::kQuit, Press::kQuit}};
+    // A data file without the offer's picture has no such button; second in the Tab ring.
+    if (continueButton) table.insert(table.begin() + 1, {continueButton.get(), Button::kContinue, Press::kContinue});
+    return table;
 }
 
 std::vector<PlayScreen::StateButton> PlayScreen::buttonsOf(const PlayState& play) {
@@ -386,9 +401,12 @@ std::vector<PlayScreen::StateButton> PlayScreen::buttonsOf(const PlayState& play
 }
 
 std::vector<ButtonSprite*> PlayScreen::allButtons() {
-    return {soundSwitch.get(),  autoMoveButton.get(), newGameButton.get(), pauseButton.get(),
-            resumeButton.get(), instructionsButton.get(), optionsButton.get(), menuButton.get(),
-            webLinkButton.get(), quitButton.get(),     returnButton.get(),  endGameButton.get()};
+    std::vector<ButtonSprite*> buttons = {soundSwitch.get(),   autoMoveButton.get(), newGameButton.get(),
+                                          pauseButton.get(),   resumeButton.get(),   instructionsButton.get(),
+                                          optionsButton.get(), menuButton.get(),     webLinkButton.get(),
+                                          quitButton.get(),    returnButton.get(),   endGameButton.get()};
+    if (continueButton) buttons.push_back(continueButton.get());
+    return buttons;
 }
 
 void PlayScreen::show(const PlayState& play, PlayState::Cell cursor, bool soundOn) {
@@ -569,3 +587,23 @@ void PlayScreen::hidePopup() {
 }
 
 int PlayScreen::popupsShown() const { return popupNumber && popupNumber->isVisible() ? 1 : 0; }
+
+void PlayScreen::writePopups(SaveRecord& out) const {
+    out.putInt(popupCountdown);
+    out.putInt(popupNumber->getValue());
+    out.putMotion(popupNumber->motion());
+    out.putMotion(popupBubble->motion());
+}
+
+bool PlayScreen::readPopups(SaveRecord& in, bool take) {
+    const int countdown = in.getInt(0, kPopupFrames);
+    const int value = in.getInt(-(1 << 30), 1 << 30);
+    const AnimateSprite::Motion number = in.getMotion(), bubble = in.getMotion();
+    if (!in.ok()) return false;
+    if (!take) return true;
+    popupCountdown = countdown;
+    popupNumber->setValue(value);
+    popupNumber->setMotion(number);
+    popupBubble->setMotion(bubble);
+    return true;
+}

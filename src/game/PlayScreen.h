@@ -19,6 +19,7 @@ class ImageArray;
 class InstructDialog;
 class NumberSprite;
 class OptionsSprite;
+class SaveRecord;
 class Sprite;
 class User;
 
@@ -36,7 +37,7 @@ class StringArray;
 class PlayScreen {
 public:
     // What pressing one of a state's buttons asks of the game.
-    enum class Press { kNewGame, kPause, kResume, kAutoMove, kOptions, kInstructions, kMenu, kReturn, kEndGame, kQuit };
+    enum class Press { kNewGame, kContinue, kPause, kResume, kAutoMove, kOptions, kInstructions, kMenu, kReturn, kEndGame, kQuit };
     struct StateButton {
         ButtonSprite* button;
         Press press;
@@ -90,6 +91,10 @@ public:
     // The cells the hint markers are drawn on; none while they are hidden.
     const PlayState::Cell* hintShownOn() const { return hintCells; }
     int popupsShown() const;
+    // The popups as they stand, for a game kept for the next run; read back all or nothing
+    // (only checked unless `take`).
+    void writePopups(SaveRecord& out) const;
+    bool readPopups(SaveRecord& in, bool take);
 
     // Each is also held by the sprite list or the board panel.
     lang::Ref<Sprite> background;
@@ -105,6 +110,9 @@ public:
     lang::Ref<Sprite> pausePicture;
     lang::Ref<ButtonSprite> autoMoveButton;
     lang::Ref<ButtonSprite> newGameButton;
+    // Under New game on the title while a game left in an earlier run waits. The data
+    // file does not list its picture: without one there is no button to offer it with.
+    lang::Ref<ButtonSprite> continueButton;
     lang::Ref<ButtonSprite> pauseButton;
     lang::Ref<ButtonSprite> resumeButton;
     lang::Ref<ButtonSprite> instructionsButton;
@@ -139,6 +147,7 @@ private:
     void buildBoardPanel(GameCanvas& canvas);
     void buildOverlays(GameCanvas& canvas);
     void showPopup(int points, int x, int y, bool floating);
+    void buildContinueButton(GameCanvas& canvas);
     void showNumbers(const PlayState& play);
     void showClock(const PlayState& play);
     void showMarkers(const PlayState& play, PlayState::Cell cursor);

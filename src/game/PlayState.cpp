@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/GameRules.h"
+#include "game/SaveRecord.h"
 
 namespace {
 
@@ -91,7 +92,9 @@ bool PlayState::blinkDue() {
 }
 
 bool PlayState::idleStep(bool busy) {
-    if (busy || openPanel() != Panel::kNone) return false;
+    // A key in the demo starts a new game, which would drop a kept game: while one is
+    // offered the title waits for the player's choice.
+    if (busy || keptGameOffered_ || openPanel() != Panel::kNone) return false;
     idleFrames_ += 1;
     return idleFrames_ == kDemoDue;
 }
@@ -311,9 +314,11 @@ bool PlayState::bannerShown(Banner banner) const { return banners_[static_cast<i
 bool PlayState::shown(Button button) const {
     switch (button) {
     case Button::kNewGame: return !realGame();
+    case Button::kContinue: return !realGame() && keptGameOffered_;
     case Button::kPause: return realGame() && !pauseOn_;
     case Button::kResume: return realGame() && pauseOn_;
-    case Button::kAutoMove: return gameOn_ && !autoMoveUsed_;
+    // The offer of a kept game stands on the automatic move's spot.
+    case Button::kAutoMove: return gameOn_ && !autoMoveUsed_ && !shown(Button::kContinue);
     case Button::kOptions:
     case Button::kHelp:
     case Button::kMenu: return true;
@@ -346,3 +351,71 @@ bool PlayState::demoCaptionShown() const {
 }
 
 bool PlayState::pressKeyShown() const { return pauseOn_ && openPanel() == Panel::kNone; }
+
+bool PlayState::keepable() const {
+    if (!realGame()) return false;
+    // Paused, or under the menu or the options, the game stands in the state it was left in.
+    const bool standing = state_ == kPaused || state_ == kMenu || state_ == kOptions;
+    return state_ != kGameOver && state_ != kTitle && !(standing && pausedState_ == kGameOver);
+}
+
+void PlayState::write(SaveRecord& out) const {
+    PlayState kept = *this;
+    if (state_ != kPaused && state_ != kMenu && state_ != kOptions) kept.pausedState_ = state_;
+    kept.state_ = kPaused;
+    kept.pauseOn_ = true;
+    kept.panelReturnState_ = kPaused;
+    kept.selection_ = Cell();
+    kept.helpOpen_ = kept.scoresOpen_ = kept.confirmOpen_ = false;
+    for (int value : {kept.state_, kept.score_, kept.shownScore_, kept.level_, kept.timeLeft_, kept.timeLimit_,
+                      kept.framesPerTick_, kept.tickCountdown_, kept.prevTimeLeft_, kept.ticksThisLevel_,
+                      kept.ballsToClear_, kept.chain_, kept.timeBar_, kept.moves_, kept.blinkCountdown_,
+                      kept.levelEndCountdown_, kept.gameOverCountdown_, kept.noMoveCountdown_, kept.idleFrames_,
+                      kept.demoWait_, kept.pausedState_, kept.panelReturnState_, kept.musicIndex_})
+        out.putInt(value);
+    for (Cell cell : {kept.selection_, kept.swapFirst_, kept.swapSecond_, kept.hint_[0], kept.hint_[1]}) {
+        out.putInt(cell.c);
+        out.putInt(cell.h);
+    }
+    for (bool flag : {kept.demo_, kept.easy_, kept.gameOn_, kept.sidePanelFilled_, kept.pauseOn_, kept.autoMoveUsed_,
+                      kept.movesShown_, kept.moved_, kept.noStones_, kept.clockShown_, kept.helpOpen_,
+                      kept.scoresOpen_, kept.confirmOpen_})
+        out.putBool(flag);
+    for (bool banner : kept.banners_) out.putBool(banner);
+}
+
+bool PlayState::read(SaveRecord& in, const std::function<bool(Cell)>& onBoard) {
+    constexpr int kMost = 1 << 30;
+    PlayState kept;
+    kept.state_ = in.getInt(kPaused, kPaused);
+    for (int* value : {&kept.score_, &kept.shownScore_}) *value = in.getInt(0, kMost);
+    kept.level_ = in.getInt(1, kMost);
+    for (int* value : {&kept.timeLeft_, &kept.timeLimit_}) *value = in.getInt(0, kMost);
+    // A clock that counts down from nothing would never tick again.
+    for (int* value : {&kept.framesPerTick_, &kept.tickCountdown_}) *value = in.getInt(1, kMost);
+    for (int* value : {&kept.prevTimeLeft_, &kept.ticksThisLevel_, &kept.ballsToClear_, &kept.chain_,
+                       &kept.timeBar_, &kept.moves_, &kept.blinkCountdown_})
+        *value = in.getInt(0, kMost);
+    for (int* value : {&kept.levelEndCountdown_, &kept.gameOverCountdown_, &kept.noMoveCountdown_,
+                       &kept.idleFrames_, &kept.demoWait_})
+        *value = in.getInt(-kMost, kMost);
+    kept.pausedState_ = in.getInt(kWaiting, kLevelStart);
+    kept.panelReturnState_ = in.getInt(kPaused, kPaused);
+    kept.musicIndex_ = in.getInt(PlayLayout::kFirstMusic, PlayLayout::kLaterMusic);
+    for (Cell* cell : {&kept.selection_, &kept.swapFirst_, &kept.swapSecond_, &kept.hint_[0], &kept.hint_[1]}) {
+        cell->c = in.getInt(-1, kMost);
+        cell->h = in.getInt(-1, kMost);
+        if (!cell->none() && !onBoard(*cell)) return false;
+    }
+    for (bool* flag : {&kept.demo_, &kept.easy_, &kept.gameOn_, &kept.sidePanelFilled_, &kept.pauseOn_,
+                       &kept.autoMoveUsed_, &kept.movesShown_, &kept.moved_, &kept.noStones_, &kept.clockShown_,
+                       &kept.helpOpen_, &kept.scoresOpen_, &kept.confirmOpen_})
+        *flag = in.getBool();
+    for (bool& banner : kept.banners_) banner = in.getBool();
+    // Only a player's game, left paused with nothing open over it, is ever kept.
+    if (!in.ok() || kept.demo_ || !kept.gameOn_ || !kept.pauseOn_ || kept.helpOpen_ || kept.scoresOpen_ ||
+        kept.confirmOpen_ || !kept.selection_.none())
+        return false;
+    *this = kept;
+    return true;
+}

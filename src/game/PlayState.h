@@ -1,6 +1,10 @@
 #pragma once
 
+#include <functional>
+
 #include "resources/PlayLayout.h"
+
+class SaveRecord;
 
 // The state of play, with nothing of the pictures: the state machine, score, level, the
 // clock, the balls to clear, the selection and the swap in hand, the hint on show, the
@@ -26,7 +30,7 @@ public:
     // The panels that can lie over the board, the topmost first.
     enum class Panel { kNone, kConfirm, kMenu, kOptions, kHelp, kScores };
     // The buttons whose use depends on the state of play.
-    enum class Button { kNewGame, kPause, kResume, kAutoMove, kOptions, kHelp, kMenu, kQuit, kReturn, kEndGame };
+    enum class Button { kNewGame, kContinue, kPause, kResume, kAutoMove, kOptions, kHelp, kMenu, kQuit, kReturn, kEndGame };
     enum class Banner { kLevelEnd, kTimeUp, kGameOver, kNoMove };
 
     struct Cell {
@@ -39,6 +43,10 @@ public:
     // A game is in play: waiting for a move or making one. Its buttons work, and a panel
     // opened over it pauses it.
     static bool isRunning(int state);
+
+    // A game left in an earlier run waits in the store: the title offers to continue it.
+    void offerKeptGame(bool offered) { keptGameOffered_ = offered; }
+    bool keptGameOffered() const { return keptGameOffered_; }
 
     // The time units of a level, from the data file.
     void setTimeLimit(int units);
@@ -160,6 +168,14 @@ public:
     // The board is on show: a game is on and not paused.
     bool boardShown() const { return gameOn_ && !pauseOn_; }
 
+    // A player's game that has not ended: leaving it keeps it for the next run.
+    bool keepable() const;
+    // The game as it is kept: paused where it stood, with no panel open over it.
+    void write(SaveRecord& out) const;
+    // A game as write() kept it; false, with this state unchanged, when the record is bad
+    // or names a cell that is not on the board.
+    bool read(SaveRecord& in, const std::function<bool(Cell)>& onBoard);
+
 private:
     // A non-demo game has not ended.
     bool realGame() const { return gameOn_ && !demo_; }
@@ -211,4 +227,5 @@ private:
     bool scoresOpen_ = false;
     bool confirmOpen_ = false;
     bool banners_[4] = {};
+    bool keptGameOffered_ = false;
 };

@@ -14,6 +14,8 @@
 #include "window/Cursor.h"
 #include "window/Event.h"
 
+#include <cstdio>
+
 SprongyCanvas::SprongyCanvas() { randomGenerator.setSeed(static_cast<int>(platform::Clock::ticks())); }
 
 SprongyCanvas::SprongyCanvas(int seed) { randomGenerator.setSeed(seed); }
@@ -76,7 +78,62 @@ void SprongyCanvas::resourcesLoaded(ImageArray* images, lang::ObjectArray* clips
 
     GameCanvas::resourcesLoaded(images, clips);
     flow.loaded();
+    offerKeptGame();
     showPlay();
+}
+
+void SprongyCanvas::offerKeptGame() {
+    User* store = user();
+    const SavedGame::Entries kept = store ? store->readGroup(SavedGame::kPrefix) : SavedGame::Entries();
+    if (kept.empty()) return;
+    int frame = 0;
+    const std::string why = SavedGame::read(kept, gameParts(), frame, false);
+    if (!why.empty()) {
+        std::fprintf(stderr, "sprongle: the game kept from an earlier run is dropped: it is %s\n", why.c_str());
+        store->removeGroup(SavedGame::kPrefix);
+        return;
+    }
+    // Without the button's picture it waits for a run that has one.
+    flow.state().offerKeptGame(screen.continueButton != nullptr);
+}
+
+void SprongyCanvas::continueKeptGame() {
+    User* store = user();
+    if (!store || !play().keptGameOffered()) return;
+    flow.state().offerKeptGame(false);
+    const SavedGame::Entries kept = store->takeGroup(SavedGame::kPrefix);
+    if (kept.empty()) {
+        // Another copy of the game took it first, or holds the store: then it stays offered.
+        std::fprintf(stderr, "sprongle: the game kept from an earlier run could not be taken from the settings store\n");
+        flow.state().offerKeptGame(!store->readGroup(SavedGame::kPrefix).empty());
+        return;
+    }
+    int frame = getAnimationFrame();
+    const std::string why = SavedGame::read(kept, gameParts(), frame, true);
+    if (!why.empty()) {
+        std::fprintf(stderr, "sprongle: the game kept from an earlier run is dropped: it is %s\n", why.c_str());
+        return;
+    }
+    setAnimationFrame(frame);
+    flow.continued();
+    markDirty(nullptr);
+}
+
+void SprongyCanvas::dropKeptGame() {
+    User* store = user();
+    if (!store || !play().keptGameOffered()) return;
+    flow.state().offerKeptGame(false);
+    store->removeGroup(SavedGame::kPrefix);
+}
+
+void SprongyCanvas::stop() {
+    GameCanvas::stop();
+    // The frames and the input have stopped: the game stands still as it was left.
+    lang::Synchronized guard(this, true);
+    User* store = user();
+    if (!playReady || !store || leftGameKept || !play().keepable()) return;
+    store->replaceGroup(SavedGame::kPrefix, SavedGame::write(gameParts(), getAnimationFrame()), "the game left during play");
+    leftGameKept = true;
 }
 
 void SprongyCanvas::showPlay() {

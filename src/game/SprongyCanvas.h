@@ -12,6 +12,7 @@
 #include "game/PlayScreen.h"
 #include "game/PlaySounds.h"
 #include "game/PlayState.h"
+#include "game/SavedGame.h"
 #include "resources/PlayLayout.h"
 #include "runtime/Random.h"
 
@@ -41,6 +42,9 @@ public:
 
     bool instanceOf(const char* className) const override;
     bool keyDown(Event* e, int key) override;
+    // Also keeps a game the player is leaving, once the frames have stopped: in the
+    // settings store, for the next run's title to offer.
+    void stop() override;
     void pause() override;
     // On the title and paused no clock of play runs, only the pictures: the frame loop
     // may take its steps ahead.
@@ -89,11 +93,19 @@ private:
     void makeWayForBrowser() override;
     bool easyChosen() override;
     void quitGame() override;
+    void continueKeptGame() override;
+    void dropKeptGame() override;
+    // The game kept in the store, when there is one the data file can play: offered on
+    // the title. One that cannot be played is said and dropped.
+    void offerKeptGame();
+    SavedGame::Parts gameParts() { return {flow.state(), view, screen}; }
 
 protected:
     // The game's parts, open to subclasses so that a test can set up a position.
     lang::Random randomGenerator;
     bool playReady = false;
+    // Kept once: a second stop finds the same game.
+    bool leftGameKept = false;
     // The data file's numbers by name, taken each time a data file is found playable.
     PlayLayout layout{std::vector<int>()};
     GameFlow flow{view, screen, *this, *this};

@@ -47,6 +47,16 @@ void SprongySprite::launch(double velocityX, double velocityY, bool bounce) {
     bounces = bounce;
 }
 
+void SprongySprite::setFlight(const Flight& f) {
+    vx = f.vx;
+    vy = f.vy;
+    px = f.px;
+    py = f.py;
+    bounces = f.bounces;
+    spinMode = f.spinMode;
+    rolled = f.rolled;
+}
+
 void SprongySprite::stopFlight() {
     vx = 0;
     vy = 0;

@@ -39,6 +39,16 @@ public:
     double getVelocityX() const { return vx; }
     double getVelocityY() const { return vy; }
 
+    // A flight and a roll as they stand: with the motion, all a ball's next steps depend on.
+    struct Flight {
+        double vx = 0, vy = 0, px = 0, py = 0;
+        bool bounces = false;
+        int spinMode = kNoSpin;
+        bool rolled = false;
+    };
+    Flight flight() const { return {vx, vy, px, py, bounces, spinMode, rolled}; }
+    void setFlight(const Flight& f);
+
 private:
     // The flight of one frame; answers the spin of the frame.
     int fly();

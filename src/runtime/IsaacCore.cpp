@@ -1,5 +1,6 @@
 #include "runtime/IsaacCore.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace lang {
@@ -85,6 +86,28 @@ void IsaacCore<Rotating>::generate()
 }
 
 template class IsaacCore<true>;
+template <bool Rotating>
+std::vector<uint32_t> IsaacCore<Rotating>::state() const
+{
+    std::vector<uint32_t> words(results.begin(), results.end());
+    words.insert(words.end(), memory.begin(), memory.end());
+    words.insert(words.end(), {accA, accB, counter});
+    return words;
+}
+
+template <bool Rotating>
+bool IsaacCore<Rotating>::setState(const std::vector<uint32_t>& words)
+{
+    if (words.size() != static_cast<size_t>(stateWords))
+        return false;
+    std::copy(words.begin(), words.begin() + size, results.begin());
+    std::copy(words.begin() + size, words.begin() + 2 * size, memory.begin());
+    accA = words[2 * size];
+    accB = words[2 * size + 1];
+    counter = words[2 * size + 2];
+    return true;
+}
+
 template class IsaacCore<false>;
 
 } // namespace lang

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace lang {
 
@@ -18,6 +19,12 @@ public:
     // Fills the batch with the next 256 results.
     void generate();
     uint32_t result(int i) const { return results[i]; }
+
+    // The whole state, as words, and back: what the next batches depend on.
+    static constexpr int stateWords = 2 * size + 3;
+    std::vector<uint32_t> state() const;
+    // Takes exactly stateWords words; false (and unchanged) otherwise.
+    bool setState(const std::vector<uint32_t>& words);
 
 private:
     static uint32_t right(uint32_t x, int n);

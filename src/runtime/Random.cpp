@@ -71,6 +71,25 @@ int Random::nextInt(int bound)
     return static_cast<int>(value);
 }
 
+std::vector<uint32_t> Random::state()
+{
+    Synchronized guard(this, true);
+    std::vector<uint32_t> words = core.state();
+    words.push_back(static_cast<uint32_t>(remaining));
+    return words;
+}
+
+bool Random::setState(const std::vector<uint32_t>& words)
+{
+    if (words.empty() || words.back() > static_cast<uint32_t>(IsaacCore<true>::size))
+        return false;
+    Synchronized guard(this, true);
+    if (!core.setState(std::vector<uint32_t>(words.begin(), words.end() - 1)))
+        return false;
+    remaining = static_cast<int32_t>(words.back());
+    return true;
+}
+
 bool Random::instanceOf(const char* className) const
 {
     return isClassName(className, "Random") || Object::instanceOf(className);

@@ -4,6 +4,7 @@
 #include "runtime/Object.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace lang {
 
@@ -21,6 +22,12 @@ public:
     // Uniform in 0 .. bound inclusive, from the top bits of next(); 0 for a negative bound.
     int nextInt(int bound);
     bool instanceOf(const char* className) const override;
+
+    // Everything the next draws depend on, as words, so that a game carried over to
+    // another run draws on exactly as it would have.
+    std::vector<uint32_t> state();
+    // False, and nothing changed, when the words are no state state() gave.
+    bool setState(const std::vector<uint32_t>& words);
 
 private:
     uint32_t draw();

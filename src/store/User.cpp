@@ -119,6 +119,36 @@ void User::setBinary(const lang::String& name, const lang::BooleanArray& bytes)
     db->setBinary(at.key, at.name, bytes.elements(), static_cast<std::size_t>(bytes.length()));
 }
 
+void User::replaceGroup(const std::string& prefix, const NamedData& values, const std::string& what)
+{
+    if (!isOpen())
+        return;
+    UserDatabase* store = db.get();
+    db->writeTogether(
+        [store, key = rootKey, prefix, values] {
+            store->removeValues(key, prefix);
+            for (const auto& [name, bytes] : values)
+                store->setBinary(key, name, bytes.data(), bytes.size());
+        },
+        what);
+}
+
+User::NamedData User::readGroup(const std::string& prefix)
+{
+    return isOpen() ? db->valuesNamed(rootKey, prefix) : NamedData();
+}
+
+User::NamedData User::takeGroup(const std::string& prefix)
+{
+    return isOpen() ? db->takeValues(rootKey, prefix) : NamedData();
+}
+
+void User::removeGroup(const std::string& prefix)
+{
+    if (isOpen())
+        db->removeValues(rootKey, prefix);
+}
+
 bool User::getBinary(const lang::String& name, lang::BooleanArray& bytes)
 {
     if (!isOpen())

@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class ScoreEntry;
 class UserDatabase;
@@ -56,6 +58,17 @@ public:
     virtual void setBinary(const lang::String& name, const lang::BooleanArray& bytes);
     // Resizes `bytes` to the value and fills it; false when there is no such binary value.
     virtual bool getBinary(const lang::String& name, lang::BooleanArray& bytes);
+    // Binary values of the product's key whose names begin with a prefix, taken as a
+    // group: a game left during play is kept as such a group until it is continued.
+    using NamedData = std::vector<std::pair<std::string, std::vector<unsigned char>>>;
+    // Every value of the group is removed and these are stored, in one transaction:
+    // all of them or, when that fails, none. `what` names them if they are lost.
+    virtual void replaceGroup(const std::string& prefix, const NamedData& values, const std::string& what);
+    virtual NamedData readGroup(const std::string& prefix);
+    // Read and removed in one transaction, so that of two copies of the game taking the
+    // group at once only one gets it; nothing while the store cannot be written at once.
+    virtual NamedData takeGroup(const std::string& prefix);
+    virtual void removeGroup(const std::string& prefix);
     // One new String for each sub-key of the product's key; the caller releases them.
     virtual void getSubKeys(lang::ObjectArray& names);
 

@@ -405,6 +405,78 @@ std::vector<std::string> UserDatabase::subKeys(const std::string& key)
     return names;
 }
 
+namespace {
+
+// The values of `key` whose names begin with `prefix`, read on `db` as it stands.
+UserDatabase::NamedData readNamed(platform::SqliteDatabase& db, const std::string& key, const std::string& prefix)
+{
+    UserDatabase::NamedData found;
+    platform::SqliteStatement read(db, "SELECT name, kind, data FROM entries WHERE key = ?1 ORDER BY name");
+    read.bind(1, key);
+    while (read.step()) {
+        const std::string name = read.text(0);
+        if (!startsWithFolded(name, prefix))
+            continue;
+        found.emplace_back(name, read.isBlob(2) ? read.blob(2) : std::vector<unsigned char>());
+    }
+    return found;
+}
+
+} // namespace
+
+UserDatabase::NamedData UserDatabase::valuesNamed(const std::string& key, const std::string& prefix)
+{
+    std::lock_guard lock(mutex_);
+    platform::SqliteDatabase* from = db_ ? db_.get() : snapshot_.get();
+    if (!from)
+        return {};
+    try {
+        return readNamed(*from, key, prefix);
+    } catch (const platform::SqliteError& e) {
+        warnOnce(e);
+        return {};
+    }
+}
+
+UserDatabase::NamedData UserDatabase::takeValues(const std::string& key, const std::string& prefix)
+{
+    std::lock_guard lock(mutex_);
+    if (!db_ || !kept_.empty())
+        return {};
+    try {
+        platform::SqliteTransaction transaction(*db_);
+        NamedData found = readNamed(*db_, key, prefix);
+        int removed = 0;
+        for (const auto& entry : found) {
+            platform::SqliteStatement erase(*db_, "DELETE FROM entries WHERE key = ?1 AND name = ?2");
+            erase.bind(1, key).bind(2, entry.first).run();
+            removed += db_->changes();
+        }
+        transaction.commit();
+        // What this transaction removed is this program's alone.
+        if (removed != static_cast<int>(found.size()))
+            return {};
+        return found;
+    } catch (const platform::SqliteError& e) {
+        if (!e.isBusy())
+            warnOnce(e);
+        return {};
+    }
+}
+
+void UserDatabase::removeValues(const std::string& key, const std::string& prefix)
+{
+    Write write;
+    write.what = "the removal of the settings " + prefix + "...";
+    write.apply = [this, key, prefix] {
+        for (const auto& entry : readNamed(*db_, key, prefix)) {
+            platform::SqliteStatement erase(*db_, "DELETE FROM entries WHERE key = ?1 AND name = ?2");
+            erase.bind(1, key).bind(2, entry.first).run();
+        }
+    };
+    submit(std::move(write));
+}
+
 void UserDatabase::writeTogether(const std::function<void()>& writes, const std::string& what)
 {
     Write write;

@@ -98,6 +98,17 @@ public:
     // on the store's thread, so they must hold copies of what they use and call
     // nothing but this store. `what` names them to the player if they are lost.
     void writeTogether(const std::function<void()>& writes, const std::string& what = "changes to the settings");
+    // Values of `key` whose names begin with `prefix`, binary data each (values of
+    // another kind read as no bytes), by name as first spelt.
+    using NamedData = std::vector<std::pair<std::string, std::vector<unsigned char>>>;
+    NamedData valuesNamed(const std::string& key, const std::string& prefix);
+    // The same, removed in the same transaction: of two programs taking them at once,
+    // one gets them and the other nothing. Nothing either while another program holds
+    // the store, or writes wait to be stored: the values stay for a later try.
+    NamedData takeValues(const std::string& key, const std::string& prefix);
+    // Removes them, as a write like the setters (so also inside writeTogether).
+    void removeValues(const std::string& key, const std::string& prefix);
+
     // Runs `reads` (calls of the getters above) on one view of the file, which no
     // other copy's write changes half-way.
     void readTogether(const std::function<void()>& reads);

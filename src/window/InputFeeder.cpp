@@ -23,7 +23,7 @@ bool InputFeeder::check(const Script& script, const std::string& sourceName, std
     }
     for (const Script::Command& c : script.commands()) {
         if (!ScriptInput::isInput(c.kind)) {
-            const char* name = c.kind == Script::Kind::Dump ? "dump" : c.kind == Script::Kind::Shot ? "shot" : "quit";
+            const char* name = Script::nameOf(c.kind);
             error = sourceName + ":" + std::to_string(c.line) + ": " + name +
                     " cannot be carried out while --timedemo runs; only input is posted";
             return false;

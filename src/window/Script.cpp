@@ -30,6 +30,7 @@ constexpr Syntax kSyntax[] = {
     {"dump", Script::Kind::Dump, 0, false, false},    {"shot", Script::Kind::Shot, 0, false, true},
     {"minimise", Script::Kind::Minimise, 0, false, false},
     {"restore", Script::Kind::Restore, 0, false, false},
+    {"hold", Script::Kind::Hold, 0, false, false},
     {"quit", Script::Kind::Quit, 0, false, false},
 };
 
@@ -61,6 +62,14 @@ std::string stripComment(const std::string& line)
 }
 
 } // namespace
+
+const char* Script::nameOf(Kind kind)
+{
+    for (const Syntax& s : kSyntax)
+        if (s.kind == kind)
+            return s.name;
+    return "?";
+}
 
 bool Script::load(const std::string& path, std::string& error)
 {

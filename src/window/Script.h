@@ -9,7 +9,7 @@
 // comment that runs to the end of the line.
 class Script {
 public:
-    enum class Kind { Press, Release, Click, Move, ClickCell, Key, Type, Dump, Shot, Minimise, Restore, Quit };
+    enum class Kind { Press, Release, Click, Move, ClickCell, Key, Type, Dump, Shot, Minimise, Restore, Hold, Quit };
 
     struct Command {
         int line = 0;
@@ -27,6 +27,8 @@ public:
 
     // False with error naming the source and line ("name:line: what is wrong").
     bool parse(std::istream& in, const std::string& sourceName, std::string& error);
+    // The command's word in a script.
+    static const char* nameOf(Kind kind);
     // False with error naming the file when it is not a regular file of at most
     // kMaxSize bytes, cannot be read, or does not parse.
     bool load(const std::string& path, std::string& error);

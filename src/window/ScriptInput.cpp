@@ -11,7 +11,7 @@ using platform::SdlInput;
 bool ScriptInput::isInput(Script::Kind kind)
 {
     return kind != Script::Kind::Dump && kind != Script::Kind::Shot && kind != Script::Kind::Minimise &&
-           kind != Script::Kind::Restore && kind != Script::Kind::Quit;
+           kind != Script::Kind::Restore && kind != Script::Kind::Hold && kind != Script::Kind::Quit;
 }
 
 bool ScriptInput::post(platform::WindowId window, LoaderCanvas& canvas, const Script::Command& c, std::string& error)
@@ -48,6 +48,7 @@ bool ScriptInput::post(platform::WindowId window, LoaderCanvas& canvas, const Sc
     case Script::Kind::Shot:
     case Script::Kind::Minimise:
     case Script::Kind::Restore:
+    case Script::Kind::Hold:
     case Script::Kind::Quit:
         break;
     }

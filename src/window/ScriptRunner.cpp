@@ -33,8 +33,13 @@ ScriptRunner::ScriptRunner(Script script, std::string sourceName, std::FILE* out
 
 void ScriptRunner::beforeLogicStep(int frame, const std::atomic<bool>& stopping)
 {
-    if (!canvas || closing)
+    if (!canvas)
         return;
+    // The close asked for is on its way: a step now would change the game it finds.
+    if (closing) {
+        standStill(stopping);
+        return;
+    }
     // A command that could not be carried out has ended the script; the close it
     // asked for may not have been taken yet.
     if (failed_) {
@@ -45,11 +50,13 @@ void ScriptRunner::beforeLogicStep(int frame, const std::atomic<bool>& stopping)
     if (closing || stopping)
         return;
     const auto& commands = script.commands();
-    // This frame's commands, up to and with a quit.
+    // This frame's commands, up to and with a quit or a hold.
     size_t end = next;
-    bool quit = false;
-    while (end < commands.size() && commands[end].frame <= frame && !quit)
-        quit = commands[end++].kind == Script::Kind::Quit;
+    bool quit = false, hold = false;
+    while (end < commands.size() && commands[end].frame <= frame && !quit && !hold) {
+        quit = commands[end].kind == Script::Kind::Quit;
+        hold = commands[end++].kind == Script::Kind::Hold;
+    }
     for (size_t i = next; i < end; ++i)
         if (!ScriptInput::isInput(commands[i].kind))
             output(commands[i], frame);
@@ -73,8 +80,18 @@ void ScriptRunner::beforeLogicStep(int frame, const std::atomic<bool>& stopping)
     next = end;
     if (fed && !SdlInput::waitDelivered(stopping))
         return;
-    if (quit || next == commands.size())
+    if (hold)
+        standStill(stopping);
+    else if (quit || next == commands.size())
         requestClose();
+    if (closing)
+        standStill(stopping);
+}
+
+void ScriptRunner::standStill(const std::atomic<bool>& stopping)
+{
+    while (!stopping)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
 bool ScriptRunner::feed(platform::WindowId window, const Script::Command& c, bool& fed,

@@ -20,7 +20,11 @@
 //     has handled it, so that all of it lands before step F.
 // A quit ends the script where it stands: the commands after it are not carried out.
 // After the last command (or a quit) the runner closes the main window the way its
-// close box does. So a seed and a script give the same output however busy the machine.
+// close box does, and no logic step follows: the game is left as frame F found it. A
+// hold stops the frames the same way, but leaves the window open until something else
+// closes it (a signal, a session's end, a window manager), so that what ends the game
+// meets it at a known frame. So a seed and a script give the same output however busy
+// the machine.
 class ScriptRunner : public AutomationHook {
 public:
     ScriptRunner(Script script, std::string sourceName, std::FILE* out);
@@ -36,6 +40,8 @@ private:
     void fail(const Script::Command& c, const std::string& what);
     void waitForCanvas(const std::atomic<bool>& stopping);
     void showWindow(const Script::Command& c, bool show);
+    // Takes no more steps: returns only once the canvas is being stopped.
+    static void standStill(const std::atomic<bool>& stopping);
 
     Script script;
     std::string sourceName;

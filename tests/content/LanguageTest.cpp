@@ -100,6 +100,17 @@ protected:
             game.set = language.set;
             screens[language.code] = runGame(folder, script, 1, game);
         }
+        // A game left in a home of its own: every language's title then offers it.
+        const FreshFolder keeping("languages-kept");
+        runGame(keeping.path(), Script().at(3, title.clickCentreOf("newGame")).at(5, "quit"), 1);
+        for (const Language& language : kLanguages) {
+            support::GameRun game;
+            game.workDir = kShots / language.code;
+            game.unset = language.unset;
+            game.set = language.set;
+            kept[language.code] =
+                runGame(keeping.path(), Script().at(1, "shot title-continue.png").at(2, "quit"), 1, game);
+        }
     }
 
     void SetUp() override
@@ -146,10 +157,13 @@ protected:
 
     static DataLists lists;
     static std::map<std::string, RunResult> screens;
+    // The title's runs with a game kept.
+    static std::map<std::string, RunResult> kept;
 };
 
 DataLists Languages::lists;
 std::map<std::string, RunResult> Languages::screens;
+std::map<std::string, RunResult> Languages::kept;
 
 TEST_F(Languages, EveryRunEndsCleanlyWithEveryScreenShot)
 {
@@ -212,6 +226,24 @@ TEST_F(Languages, TheOptionsAndTheButtonsAreTheLanguagesOwnPictures)
         // The button's inside, clear of its soft rounded edge over the background.
         EXPECT_EQ(differences(titleShot, bx + 8, by + 8, buttons->getWidth() - 16, buttons->getHeight() / 6 - 16,
                               *buttons, 8, 8),
+                  0);
+    }
+}
+
+// With a game kept, the title's Continue button is the language's own picture, where a
+// game has its automatic move.
+TEST_F(Languages, TheTitleOffersAKeptGameInTheLanguagesOwnButton)
+{
+    const int bx = lists.params[PlayLayout::kAutoMoveButton], by = lists.params[PlayLayout::kAutoMoveButton + 1];
+    for (const Language& language : kLanguages) {
+        SCOPED_TRACE(language.code);
+        EXPECT_TRUE(kept[language.code].exitedWith(0)) << kept[language.code];
+        lang::Ref<Image> button = picture(language.code, "button-continue.png");
+        const Shot titleShot = shot(language.code, "title-continue");
+        ASSERT_TRUE(titleShot.ok() && button->isLoaded());
+        // The button's inside, clear of its soft rounded edge over the background.
+        EXPECT_EQ(differences(titleShot, bx + 8, by + 8, button->getWidth() - 16, button->getHeight() / 2 - 16,
+                              *button, 8, 8),
                   0);
     }
 }

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "game/GameRules.h"
+#include "platform/SqliteDatabase.h"
+#include "platform/SqliteStatement.h"
 #include "support/BuiltGame.h"
 #include "support/Dump.h"
 #include "support/FreshFolder.h"
@@ -37,6 +39,7 @@ protected:
     // Runs the game with the script (in English unless `language` is given) and answers
     // its dumps, in order.
     std::vector<Dump> run(const Script& script, int seed = 42, const std::string& language = "en") {
+        dropKeptGame();
         support::GameRun game;
         game.home = home;
         game.options = {"--seed", std::to_string(seed), "--lang", language};
@@ -45,6 +48,15 @@ protected:
         EXPECT_TRUE(outcome.exitedWith(0)) << outcome;
         errors = outcome.err;
         return outcome.dumps;
+    }
+
+    // Each run starts on a fresh title. A run that quits during a game keeps it in the
+    // store, and the next title would offer it in place of the demo.
+    void dropKeptGame() {
+        const fs::path store = home / "user.db";
+        if (!fs::exists(store)) return;
+        platform::SqliteDatabase db(store.string());
+        platform::SqliteStatement(db, "DELETE FROM entries WHERE name LIKE 'SAVEDGAME%'").run();
     }
 
     // A script that starts a game with the new-game button at frame 5.

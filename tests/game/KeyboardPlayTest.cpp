@@ -153,10 +153,12 @@ TEST_F(KeyboardPlay, EscapeClosesTheMenuAndTheHelpAndTheTableHasItsCloseButton) 
     table.at(13, "key Enter").at(14, "key Tab").at(15, "key Tab").at(16, "key Enter");
     for (int i = 0; i < 7; ++i) table.at(30 + i, "key Tab");
     table.at(38, "dump").at(40, "key Enter");
+    // The title's cases first: the game the menu's case leaves is kept, and the title after
+    // it has Continue in its Tab ring.
     const Case cases[] = {
-        {"the menu over a game", menuInGame, "menu", 1},
         {"the help on the title", helpOnTitle, "help", 0},
         {"the menu on the title", menuOnTitle, "menu", 0},
+        {"the menu over a game", menuInGame, "menu", 1},
         {"the table's close button", table, "scores", 0},
     };
     for (const Case& tc : cases) {

@@ -1,6 +1,7 @@
 // The play state on its own: no sprites, no canvas.
 
 #include "game/PlayState.h"
+#include "game/SaveRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,93 @@ PlayState withSelection() {
     PlayState play = gameOn();
     play.select(kSelected);
     return play;
+}
+
+// Only a player's game that has not ended is kept; it comes back paused in the state it
+// stood in, under no panel, with its numbers, and resuming goes on from that state.
+TEST(PlayState, AGameIsKeptPausedWhereItStood) {
+    struct Case {
+        const char* what;
+        std::function<PlayState()> make;
+        int runsOnIn;  // -1: not kept
+    };
+    const Case cases[] = {
+        {"the title", [] { PlayState p; p.loaded(false); return p; }, -1},
+        {"the demo", [] { return gameOn(true); }, -1},
+        {"a game over",
+         [] {
+             PlayState p = gameOn();
+             p.gameOver();
+             return p;
+         },
+         -1},
+        {"a game waiting for a move", [] { return withSelection(); }, PlayState::kWaiting},
+        {"a cascade",
+         [] {
+             PlayState p = gameOn();
+             p.beginCascade();
+             return p;
+         },
+         PlayState::kCascading},
+        {"a paused swap",
+         [] {
+             PlayState p = gameOn();
+             p.beginSwap({0, 0}, {1, 1});
+             p.togglePause();
+             return p;
+         },
+         PlayState::kSwapping},
+        {"the options over a paused game, with the help open",
+         [] {
+             PlayState p = gameOn();
+             p.togglePause();
+             p.openPanel(Panel::kHelp);
+             p.rememberReturn();
+             p.openPanel(Panel::kOptions);
+             return p;
+         },
+         PlayState::kWaiting},
+    };
+    const auto onBoard = [](Cell cell) { return cell.c >= 0 && cell.c < 8 && cell.h >= 0 && cell.h < 18; };
+    for (const Case& tc : cases) {
+        PlayState left = tc.make();
+        left.addScore(1234);
+        EXPECT_EQ(left.keepable(), tc.runsOnIn >= 0) << tc.what;
+        if (tc.runsOnIn < 0) continue;
+        SaveRecord out;
+        left.write(out);
+        SaveRecord in(out.framed());
+        PlayState back;
+        back.offerKeptGame(true);
+        ASSERT_TRUE(back.read(in, onBoard)) << tc.what;
+        EXPECT_TRUE(in.finished()) << tc.what;
+        EXPECT_EQ(back.state(), PlayState::kPaused) << tc.what;
+        EXPECT_EQ(back.openPanel(), Panel::kNone) << tc.what;
+        EXPECT_FALSE(back.selected()) << tc.what;
+        EXPECT_FALSE(back.keptGameOffered()) << tc.what << ": it is no longer offered once taken";
+        EXPECT_EQ(back.score(), 1234) << tc.what;
+        EXPECT_EQ(back.level(), left.level()) << tc.what;
+        EXPECT_EQ(back.timeLeft(), left.timeLeft()) << tc.what;
+        EXPECT_EQ(back.ballsToClear(), left.ballsToClear()) << tc.what;
+        EXPECT_TRUE(back.enabled(Button::kResume)) << tc.what;
+        back.togglePause();
+        EXPECT_EQ(back.state(), tc.runsOnIn) << tc.what;
+    }
+}
+
+// A record that names a cell off the board is refused, and the state it was read into
+// stays as it was.
+TEST(PlayState, AKeptGameNamingACellOffTheBoardIsRefused) {
+    PlayState left = gameOn();
+    left.beginSwap({3, 5}, {4, 6});
+    left.togglePause();
+    SaveRecord out;
+    left.write(out);
+    SaveRecord in(out.framed());
+    PlayState back;
+    back.loaded(false);
+    EXPECT_FALSE(back.read(in, [](Cell cell) { return cell.c < 4; }));
+    EXPECT_EQ(back.state(), PlayState::kTitle);
 }
 
 }  // namespace
@@ -179,8 +267,15 @@ TEST(PlayState, ButtonsThatWorkInEachSituation) {
         {"game over", from(game, [](PlayState& p) { p.gameOver(); }), {},
          with({Button::kPause, Button::kAutoMove}, panels)},
         {"a game ended", from(game, [](PlayState& p) { p.endGame(true); }), with({Button::kNewGame}, panels), {}},
+        {"the title with a game kept from a run before", from(title, [](PlayState& p) { p.offerKeptGame(true); }),
+         with({Button::kNewGame, Button::kContinue}, panels), {}},
+        {"the menu over the title with a game kept", from(title, [menuOver](PlayState& p) {
+             p.offerKeptGame(true);
+             menuOver(p);
+         }),
+         {Button::kQuit, Button::kReturn}, with({Button::kNewGame, Button::kContinue}, panels)},
     };
-    const Button all[] = {Button::kNewGame, Button::kPause, Button::kResume, Button::kAutoMove, Button::kOptions,
+    const Button all[] = {Button::kNewGame, Button::kContinue, Button::kPause, Button::kResume, Button::kAutoMove, Button::kOptions,
                           Button::kHelp,    Button::kMenu,  Button::kQuit,   Button::kReturn,   Button::kEndGame};
     for (const Case& tc : cases) {
         const PlayState play = tc.make();
@@ -272,6 +367,25 @@ TEST(PlayState, TheDemoScoresNothingAndShowsItsCaption) {
     PlayState played = gameOn();
     played.endGame(true);
     EXPECT_TRUE(played.sidePanelFilled());
+}
+
+// A key in the demo starts a new game, which drops a kept game: while one is offered the
+// title waits for the player, and the demo comes once the offer is gone.
+TEST(PlayState, NoDemoWhileAKeptGameIsOffered) {
+    auto framesToDemo = [](PlayState& play) {
+        for (int frame = 1; frame <= 2000; ++frame)
+            if (play.idleStep(false)) return frame;
+        return 0;
+    };
+    PlayState plain;
+    plain.loaded(false);
+    EXPECT_GT(framesToDemo(plain), 0);
+    PlayState offered;
+    offered.loaded(false);
+    offered.offerKeptGame(true);
+    EXPECT_EQ(framesToDemo(offered), 0);
+    offered.offerKeptGame(false);
+    EXPECT_GT(framesToDemo(offered), 0) << "the offer taken by another copy";
 }
 
 TEST(PlayState, GameOverShowsItsBannersInTurnAndHidesTheClock) {

@@ -130,26 +130,6 @@ bool has(const std::string& text, const std::string& piece)
     return text.find(piece) != std::string::npos;
 }
 
-std::string textOf(const Bytes& bytes)
-{
-    return std::string(bytes.begin(), bytes.end());
-}
-
-// The real data file with integer entry `entry` set to `value`: its line starts with the
-// number, then the comment naming the entry.
-Bytes withEntry(const Bytes& datfile, int entry, long long value)
-{
-    const std::regex line("(^|\n)-?[0-9]+([ \t]*;[ \t]*" + std::to_string(entry) + "[ \t])");
-    const std::string text = textOf(datfile);
-    std::smatch found;
-    if (!std::regex_search(text, found, line)) {
-        ADD_FAILURE() << "the data file has no line for entry " << entry;
-        return datfile;
-    }
-    return bytesOf(found.prefix().str() + found[1].str() + std::to_string(value) + found[2].str() +
-                   found.suffix().str());
-}
-
 // The real data file with one list (under its section header) replaced.
 Bytes withList(const Bytes& datfile, const std::string& section, const std::string& list)
 {

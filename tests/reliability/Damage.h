@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -197,6 +198,26 @@ inline Bytes gifClaiming(std::uint16_t width, std::uint16_t height)
     const unsigned char w0 = width & 0xFF, w1 = width >> 8, h0 = height & 0xFF, h1 = height >> 8;
     return {'G', 'I', 'F', '8', '9', 'a', w0, w1, h0, h1, 0x80, 0, 0, 255, 0, 0, 0, 0, 0,
             ',', 0, 0, 0, 0, w0, w1, h0, h1, 0, 2, 2, 'D', 1, 0, ';'};
+}
+
+inline std::string textOf(const Bytes& bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// The real data file with integer entry `entry` set to `value`: its line starts with the
+// number, then the comment naming the entry.
+inline Bytes withEntry(const Bytes& datfile, int entry, long long value)
+{
+    const std::regex line("(^|\n)-?[0-9]+([ \t]*;[ \t]*" + std::to_string(entry) + "[ \t])");
+    const std::string text = textOf(datfile);
+    std::smatch found;
+    if (!std::regex_search(text, found, line)) {
+        ADD_FAILURE() << "the data file has no line for entry " << entry;
+        return datfile;
+    }
+    return bytesOf(found.prefix().str() + found[1].str() + std::to_string(value) + found[2].str() +
+                   found.suffix().str());
 }
 
 }  // namespace reliability

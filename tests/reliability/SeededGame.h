@@ -15,8 +15,9 @@ constexpr int kNameFrame = 2700;  // the game has ended and asks for a name by t
 constexpr int kSeed = 11;
 
 // The script lines that start the seeded game and make the hinted move, learnt from
-// two short runs of the game in `game`'s home (which they leave as it was: nothing
-// is stored before a game ends). Empty (with a failure) when the title is not as expected.
+// two short runs of the game in `game`'s home. The second leaves its game, which is kept,
+// and the play's New game drops it again, so the score runs find the store as it was.
+// Empty (with a failure) when the title is not as expected.
 inline Script seededPlay(GameRun game)
 {
     game.options = {"--seed", std::to_string(kSeed)};

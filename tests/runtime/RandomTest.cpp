@@ -216,3 +216,29 @@ TEST(RandomTest, ConcurrentDrawsShareOutTheSingleThreadSequence)
         expected.insert(alone.next());
     EXPECT_EQ(all, expected);
 }
+
+// A state taken mid-batch and given to another generator draws on exactly as the first
+// does, across the next batches; words no state could be are refused, changing nothing.
+TEST(RandomTest, AStateTakenOverDrawsOnTheSameSequence)
+{
+    lang::Random first;
+    first.setSeed(77);
+    for (int i = 0; i < 300; ++i)
+        first.nextInt(1000);
+    const std::vector<uint32_t> state = first.state();
+    lang::Random second;
+    second.setSeed(5);
+    ASSERT_TRUE(second.setState(state));
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_EQ(second.next(), first.next()) << "draw " << i;
+
+    lang::Random third, twin;
+    third.setSeed(5);
+    twin.setSeed(5);
+    std::vector<uint32_t> tooShort(state.begin(), state.end() - 2);
+    std::vector<uint32_t> badCount = state;
+    badCount.back() = 257;
+    EXPECT_FALSE(third.setState(tooShort));
+    EXPECT_FALSE(third.setState(badCount));
+    EXPECT_EQ(third.next(), twin.next());
+}

@@ -702,4 +702,61 @@ TEST_F(UserStore, TwoCopiesWritingAtOnceLoseNothing)
     }
 }
 
+// A group (the game left during play) is replaced whole, and taken by one copy only;
+// the other values of the store are never touched by it.
+TEST_F(UserStore, AGroupIsReplacedWholeAndTakenByOneCopyOnly)
+{
+    const User::NamedData game = {{"SAVEDGAME", {1, 2, 3}}, {"SAVEDGAMEBOARD", {4}}};
+    const auto first = openUser();
+    first->setInt("EASY", 1);
+    first->replaceGroup("SAVEDGAME", {{"SAVEDGAMEOLD", {9}}}, "a game");
+    first->replaceGroup("SAVEDGAME", game, "a game");
+    EXPECT_EQ(first->readGroup("savedgame"), game) << "the old group's entry went with it";
+
+    const auto second = openUser();
+    {
+        LockHolder other(dbPath());
+        EXPECT_TRUE(second->takeGroup("SAVEDGAME").empty()) << "nothing waits for another program's lock";
+    }
+    EXPECT_EQ(second->readGroup("SAVEDGAME"), game) << "and the group stayed";
+    EXPECT_EQ(second->takeGroup("SAVEDGAME"), game);
+    EXPECT_TRUE(first->takeGroup("SAVEDGAME").empty());
+    EXPECT_TRUE(first->readGroup("SAVEDGAME").empty());
+    EXPECT_EQ(first->getInt("EASY", 0), 1);
+
+    first->replaceGroup("SAVEDGAME", game, "a game");
+    first->removeGroup("SAVEDGAME");
+    EXPECT_TRUE(second->readGroup("SAVEDGAME").empty());
+    EXPECT_EQ(second->getInt("EASY", 0), 1);
+}
+
+TEST_F(UserStore, TwoCopiesTakingAGroupAtOnceGetItOnce)
+{
+    for (int round = 0; round < 20; ++round) {
+        openUser()->replaceGroup("SAVEDGAME", {{"SAVEDGAME", {static_cast<unsigned char>(round)}}}, "a game");
+        pid_t children[2];
+        for (pid_t& child : children) {
+            child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                bool got = false;
+                {
+                    const auto user = openUser();
+                    got = !user->takeGroup("SAVEDGAME").empty();
+                }
+                _exit(got ? 1 : 0);
+            }
+        }
+        int takers = 0;
+        for (pid_t child : children) {
+            int status = 0;
+            waitpid(child, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status));
+            takers += WEXITSTATUS(status);
+        }
+        EXPECT_EQ(takers, 1) << "round " << round;
+        EXPECT_TRUE(openUser()->readGroup("SAVEDGAME").empty());
+    }
+}
+
 }  // namespace
