@@ -72,7 +72,8 @@ public:
     // dragged its border chose. Full screen, the size it returns to.
     int windowedScale() const;
     // Any windowed size, centred on the work area, as a drag of the border would
-    // leave it; nothing full screen. And the window's size now.
+    // leave it. Full screen, the size the window returns to (the last of this and
+    // setScale asked for wins). And the window's size now.
     void setWindowSize(int width, int height, const SurfaceRect& workArea);
     void windowSize(int& width, int& height) const;
     void minimise();
@@ -137,6 +138,9 @@ private:
     int clientWidth_;
     int clientHeight_;
     int scale_;
+    // The size asked for while full screen, taken on leaving it; 0: the client size times scale_.
+    int returnWidth_ = 0;
+    int returnHeight_ = 0;
     PresentPath path_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

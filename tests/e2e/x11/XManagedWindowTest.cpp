@@ -1,0 +1,170 @@
+// The real game in a window a window manager (openbox) looks after, on a 1366 x 768
+// screen of the test's own, as a player meets it: full screen left with Escape in the
+// middle of the demo, and a windowed game whose window loses the focus to another.
+// Each step waits for what the game or the X server says, never for a time.
+
+#include "support/BuiltGame.h"
+#include "support/Command.h"
+#include "support/Dump.h"
+#include "support/FreshFolder.h"
+#include "support/GameRun.h"
+#include "support/OwnXServer.h"
+#include "support/RunningProgram.h"
+#include "support/Script.h"
+#include "support/WaitFor.h"
+#include "support/WindowManager.h"
+#include "support/XDisplay.h"
+#include "support/XSizeLog.h"
+#include "support/XWindowInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using std::chrono::seconds;
+using Size = support::XSizeLog::Size;
+
+constexpr unsigned long kKeyEscape = 0xff1b;
+constexpr int kStateTitle = 0;
+const Size kScreen{1366, 768};
+// The window a game in fill mode comes back at on this screen: the largest 4:3 size
+// with room for the window's frame.
+const Size kFillWindow{968, 726};
+
+template <class Condition>
+bool waitFor(Condition done, int seconds = 60)
+{
+    return support::waitFor(done, std::chrono::seconds(seconds), std::chrono::milliseconds(20));
+}
+
+// One run of the game in a window of this screen, dumping its state every 5 frames for
+// far longer than a test takes; the test ends it.
+class Game {
+public:
+    Game(const std::filesystem::path& home, std::vector<std::string> options, support::Script script)
+    {
+        support::GameRun run;
+        run.home = home;
+        run.options = {"--window", "--seed", "1", "--scale-mode", "fill"};
+        run.options.insert(run.options.end(), options.begin(), options.end());
+        run.script = script.dumpEvery(5, 20000, 5).at(50000000, "quit");
+        run.unset = {"SDL_VIDEODRIVER", "WAYLAND_DISPLAY"};
+        run.set = {{"SDL_AUDIODRIVER", "dummy"}};
+        support::Launch launch = run.launch();
+        launch.timeoutMs = 300000;
+        process = std::make_unique<support::RunningProgram>(launch);
+    }
+
+    // The game's window once it is on the screen, or 0.
+    unsigned long window()
+    {
+        support::XWindowInfo info;
+        waitFor([&] {
+            info = support::XWindowInfo::named("Sprongle");
+            return process->ended() || info.viewable();
+        });
+        return info.viewable() ? info.id() : 0;
+    }
+
+    // Waits for a dump of a frame after `after` that satisfies the condition: that dump,
+    // or an empty one when none came in time.
+    support::Dump dumpWhere(const std::function<bool(const support::Dump&)>& wanted, int after = 0)
+    {
+        support::Dump found;
+        waitFor([&] {
+            for (const support::Dump& d : support::Dump::allIn(process->out()))
+                if (d.number("frame") > after && wanted(d)) {
+                    found = d;
+                    return true;
+                }
+            return process->ended();
+        });
+        return found;
+    }
+
+    // Closes the window as its close box does; true once the program has ended by itself.
+    bool close(unsigned long xid)
+    {
+        if (!support::XDisplay().close(xid))
+            return false;
+        return process->outcome().exitedWith(0);
+    }
+
+    const support::Outcome& outcome() { return process->outcome(); }
+
+private:
+    std::unique_ptr<support::RunningProgram> process;
+};
+
+bool fullScreen(unsigned long xid)
+{
+    return support::Command::run("xprop -id " + std::to_string(xid) + " _NET_WM_STATE")
+               .out.find("_NET_WM_STATE_FULLSCREEN") != std::string::npos;
+}
+
+class XManagedWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!support::BuiltGame::present())
+            GTEST_SKIP() << "the game and its content are not built";
+        for (const char* program : {"Xvfb", "xprop", "xwininfo"})
+            if (!support::Command::run(std::string("command -v ") + program).exitedWith(0))
+                GTEST_SKIP() << "no " << program;
+        if (!support::WindowManager::installed())
+            GTEST_SKIP() << "no openbox";
+        server = std::make_unique<support::OwnXServer>("1366x768x24");
+        ASSERT_TRUE(server->up()) << "Xvfb did not start";
+        // xwininfo, xprop and the test's own connections go to this screen.
+        setenv("DISPLAY", server->display().c_str(), 1);
+        manager = std::make_unique<support::WindowManager>(server->display());
+        ASSERT_TRUE(manager->running()) << "openbox did not take the screen";
+    }
+
+    const support::FreshFolder home{"home"};
+    std::unique_ptr<support::OwnXServer> server;
+    std::unique_ptr<support::WindowManager> manager;
+};
+
+} // namespace
+
+// Escape in the demo ends it and does what it does on the title: it leaves full screen.
+// The window goes straight to the size it keeps: the desktop sees one change of size
+// (once leaving went through the size before full screen and 640 x 480 on the way).
+TEST_F(XManagedWindowTest, EscapeInTheFullScreenDemoEndsItAndLeavesFullScreenInOneResize)
+{
+    Game game(home.path(), {"--fullscreen"}, {});
+    const unsigned long xid = game.window();
+    ASSERT_NE(xid, 0u) << game.outcome();
+    support::XSizeLog log(xid);
+    ASSERT_TRUE(log.open());
+    ASSERT_TRUE(waitFor([&] { return log.sizes().back() == kScreen; })) << "never full screen";
+    ASSERT_TRUE(fullScreen(xid));
+
+    const support::Dump demo = game.dumpWhere([](const support::Dump& d) { return d.flag("demo"); });
+    ASSERT_FALSE(demo.json.empty()) << "the demo never started";
+    ASSERT_TRUE(support::XDisplay().key(xid, kKeyEscape));
+
+    const support::Dump after = game.dumpWhere([](const support::Dump& d) { return !d.flag("demo"); },
+                                               demo.number("frame"));
+    ASSERT_FALSE(after.json.empty()) << "the demo did not end";
+    EXPECT_EQ(after.number("state"), kStateTitle) << "Escape starts no game";
+    EXPECT_FALSE(after.flag("demoCaption"));
+    EXPECT_TRUE(waitFor([&] { return !fullScreen(xid); })) << "still full screen";
+    EXPECT_TRUE(waitFor([&] { return log.sizes().back() == kFillWindow; })) << "not back at the window's size";
+
+    // Every size the window took ends with it: nothing the game asked for can come later.
+    ASSERT_TRUE(game.close(xid)) << game.outcome();
+    ASSERT_TRUE(waitFor([&] { return log.destroyed(); }));
+    std::vector<Size> sizes = log.sizes();
+    sizes.erase(sizes.begin(), std::find(sizes.begin(), sizes.end(), kScreen));
+    EXPECT_EQ(sizes, (std::vector<Size>{kScreen, kFillWindow}));
+}
