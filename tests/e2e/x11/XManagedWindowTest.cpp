@@ -32,8 +32,8 @@ namespace {
 using std::chrono::seconds;
 using Size = support::XSizeLog::Size;
 
-constexpr unsigned long kKeyEscape = 0xff1b;
-constexpr int kStateTitle = 0;
+constexpr unsigned long kKeyEscape = 0xff1b, kKeyTab = 0xff09, kKeyP = 0x70;
+constexpr int kStateTitle = 0, kStatePaused = 8;
 const Size kScreen{1366, 768};
 // The window a game in fill mode comes back at on this screen: the largest 4:3 size
 // with room for the window's frame.
@@ -88,6 +88,13 @@ public:
             return process->ended();
         });
         return found;
+    }
+
+    // The frame of the last dump so far (0 before the first).
+    int lastFrame()
+    {
+        const std::vector<support::Dump> dumps = support::Dump::allIn(process->out());
+        return dumps.empty() ? 0 : dumps.back().number("frame");
     }
 
     // Closes the window as its close box does; true once the program has ended by itself.
@@ -167,4 +174,50 @@ TEST_F(XManagedWindowTest, EscapeInTheFullScreenDemoEndsItAndLeavesFullScreenInO
     std::vector<Size> sizes = log.sizes();
     sizes.erase(sizes.begin(), std::find(sizes.begin(), sizes.end(), kScreen));
     EXPECT_EQ(sizes, (std::vector<Size>{kScreen, kFillWindow}));
+}
+
+// A game in play pauses when its window loses the focus, on its pause screen, and the
+// focus coming back resumes nothing. The X server hands the game the focus before the
+// Tab pressed after it, so the Tab tells which screen the focus came back to: on the
+// pause screen it moves the focus over its buttons and the game stays paused.
+TEST_F(XManagedWindowTest, AWindowedGameThatLosesTheFocusPausesAndComingBackDoesNotResume)
+{
+    // The title's New game button, at once.
+    Game game(home.path(), {"--windowed"}, support::Script().at(1, "click 508 312"));
+    const unsigned long xid = game.window();
+    ASSERT_NE(xid, 0u) << game.outcome();
+    support::XDisplay desktop;
+    ASSERT_TRUE(desktop.open());
+    ASSERT_TRUE(desktop.focus(xid));
+    const auto inPlay = [](const support::Dump& d) {
+        const int state = d.number("state");
+        return state >= 1 && state <= 4 && !d.flag("demo");
+    };
+    ASSERT_FALSE(game.dumpWhere(inPlay).json.empty()) << "no game started";
+
+    // Another program's window takes the focus, as a click on it gives it.
+    const unsigned long other = desktop.openWindow("another program", 300, 200);
+    ASSERT_NE(other, 0u);
+    ASSERT_TRUE(waitFor([&] { return support::XWindowInfo::ofWindow(other).viewable(); }));
+    const int before = game.lastFrame();
+    ASSERT_TRUE(desktop.focus(other));
+    ASSERT_TRUE(waitFor([&] { return desktop.focused() == other; }));
+    const support::Dump paused = game.dumpWhere(
+        [](const support::Dump& d) { return d.number("state") == kStatePaused && d.flag("pressKey"); }, before);
+    ASSERT_FALSE(paused.json.empty()) << "the game did not pause on its pause screen";
+
+    ASSERT_TRUE(desktop.focus(xid));
+    ASSERT_TRUE(waitFor([&] { return desktop.focused() == xid; })) << "the game's window did not get the focus back";
+    ASSERT_TRUE(desktop.key(xid, kKeyTab));
+    const std::string focusBefore = paused.value("focus");
+    const support::Dump tabbed = game.dumpWhere(
+        [&](const support::Dump& d) { return d.value("focus") != focusBefore; }, paused.number("frame"));
+    ASSERT_FALSE(tabbed.json.empty()) << "the Tab moved no focus";
+    EXPECT_EQ(tabbed.number("state"), kStatePaused) << "the focus coming back resumed the game";
+    EXPECT_TRUE(tabbed.flag("pressKey"));
+
+    // Any other key resumes, as always.
+    ASSERT_TRUE(desktop.key(xid, kKeyP));
+    EXPECT_FALSE(game.dumpWhere(inPlay, tabbed.number("frame")).json.empty()) << "P did not resume";
+    EXPECT_TRUE(game.close(xid)) << game.outcome();
 }
