@@ -1,7 +1,8 @@
 // The real game in a window a window manager (openbox) looks after, on a 1366 x 768
 // screen of the test's own, as a player meets it: full screen left with Escape in the
 // middle of the demo, and a windowed game whose window loses the focus to another.
-// Each step waits for what the game or the X server says, never for a time.
+// Each step waits for what the game or the X server says, never for a time, and the
+// game goes no faster than a player's while the test acts on it.
 
 #include "support/BuiltGame.h"
 #include "support/Command.h"
@@ -9,7 +10,7 @@
 #include "support/FreshFolder.h"
 #include "support/GameRun.h"
 #include "support/OwnXServer.h"
-#include "support/RunningProgram.h"
+#include "support/PacedGame.h"
 #include "support/Script.h"
 #include "support/WaitFor.h"
 #include "support/WindowManager.h"
@@ -29,7 +30,6 @@
 
 namespace {
 
-using std::chrono::seconds;
 using Size = support::XSizeLog::Size;
 
 constexpr unsigned long kKeyEscape = 0xff1b, kKeyTab = 0xff09, kKeyP = 0x70;
@@ -39,28 +39,19 @@ const Size kScreen{1366, 768};
 // with room for the window's frame.
 const Size kFillWindow{968, 726};
 
+// For what the X server alone brings about.
 template <class Condition>
-bool waitFor(Condition done, int seconds = 60)
+bool waitFor(Condition done)
 {
-    return support::waitFor(done, std::chrono::seconds(seconds), std::chrono::milliseconds(20));
+    return support::waitFor(done, std::chrono::seconds(60), std::chrono::milliseconds(20));
 }
 
-// One run of the game in a window of this screen, dumping its state every 5 frames for
-// far longer than a test takes; the test ends it.
+// One run of the game in a window of this screen, at a player's pace.
 class Game {
 public:
     Game(const std::filesystem::path& home, std::vector<std::string> options, support::Script script)
+        : paced(run(home, std::move(options), std::move(script)))
     {
-        support::GameRun run;
-        run.home = home;
-        run.options = {"--window", "--seed", "1", "--scale-mode", "fill"};
-        run.options.insert(run.options.end(), options.begin(), options.end());
-        run.script = script.dumpEvery(5, 20000, 5).at(50000000, "quit");
-        run.unset = {"SDL_VIDEODRIVER", "WAYLAND_DISPLAY"};
-        run.set = {{"SDL_AUDIODRIVER", "dummy"}};
-        support::Launch launch = run.launch();
-        launch.timeoutMs = 300000;
-        process = std::make_unique<support::RunningProgram>(launch);
     }
 
     // The game's window once it is on the screen, or 0.
@@ -69,46 +60,38 @@ public:
         support::XWindowInfo info;
         waitFor([&] {
             info = support::XWindowInfo::named("Sprongle");
-            return process->ended() || info.viewable();
+            return paced.ended() || info.viewable();
         });
         return info.viewable() ? info.id() : 0;
     }
 
-    // Waits for a dump of a frame after `after` that satisfies the condition: that dump,
-    // or an empty one when none came in time.
-    support::Dump dumpWhere(const std::function<bool(const support::Dump&)>& wanted, int after = 0)
-    {
-        support::Dump found;
-        waitFor([&] {
-            for (const support::Dump& d : support::Dump::allIn(process->out()))
-                if (d.number("frame") > after && wanted(d)) {
-                    found = d;
-                    return true;
-                }
-            return process->ended();
-        });
-        return found;
-    }
-
-    // The frame of the last dump so far (0 before the first).
-    int lastFrame()
-    {
-        const std::vector<support::Dump> dumps = support::Dump::allIn(process->out());
-        return dumps.empty() ? 0 : dumps.back().number("frame");
-    }
+    support::Dump until(const std::function<bool(const support::Dump&)>& wanted) { return paced.until(wanted); }
+    bool until(const std::function<bool()>& done) { return paced.until(done); }
 
     // Closes the window as its close box does; true once the program has ended by itself.
     bool close(unsigned long xid)
     {
-        if (!support::XDisplay().close(xid))
-            return false;
-        return process->outcome().exitedWith(0);
+        return support::XDisplay().close(xid) && paced.finish().exitedWith(0);
     }
 
-    const support::Outcome& outcome() { return process->outcome(); }
+    const support::Outcome& outcome() { return paced.finish(); }
 
 private:
-    std::unique_ptr<support::RunningProgram> process;
+    static support::GameRun run(const std::filesystem::path& home, std::vector<std::string> options,
+                                support::Script script)
+    {
+        support::GameRun run;
+        run.home = home;
+        run.options = {"--window", "--seed", "1", "--scale-mode", "fill"};
+        run.options.insert(run.options.end(), options.begin(), options.end());
+        run.script = std::move(script);
+        run.unset = {"SDL_VIDEODRIVER", "WAYLAND_DISPLAY"};
+        run.set = {{"SDL_AUDIODRIVER", "dummy"}};
+        run.timeoutMs = 300000;
+        return run;
+    }
+
+    support::PacedGame paced;
 };
 
 bool fullScreen(unsigned long xid)
@@ -153,20 +136,18 @@ TEST_F(XManagedWindowTest, EscapeInTheFullScreenDemoEndsItAndLeavesFullScreenInO
     ASSERT_NE(xid, 0u) << game.outcome();
     support::XSizeLog log(xid);
     ASSERT_TRUE(log.open());
-    ASSERT_TRUE(waitFor([&] { return log.sizes().back() == kScreen; })) << "never full screen";
+    ASSERT_TRUE(game.until([&] { return log.sizes().back() == kScreen; })) << "never full screen";
     ASSERT_TRUE(fullScreen(xid));
 
-    const support::Dump demo = game.dumpWhere([](const support::Dump& d) { return d.flag("demo"); });
-    ASSERT_FALSE(demo.json.empty()) << "the demo never started";
+    ASSERT_FALSE(game.until([](const support::Dump& d) { return d.flag("demo"); }).json.empty())
+        << "the demo never started";
     ASSERT_TRUE(support::XDisplay().key(xid, kKeyEscape));
-
-    const support::Dump after = game.dumpWhere([](const support::Dump& d) { return !d.flag("demo"); },
-                                               demo.number("frame"));
+    const support::Dump after = game.until([](const support::Dump& d) { return !d.flag("demo"); });
     ASSERT_FALSE(after.json.empty()) << "the demo did not end";
     EXPECT_EQ(after.number("state"), kStateTitle) << "Escape starts no game";
     EXPECT_FALSE(after.flag("demoCaption"));
-    EXPECT_TRUE(waitFor([&] { return !fullScreen(xid); })) << "still full screen";
-    EXPECT_TRUE(waitFor([&] { return log.sizes().back() == kFillWindow; })) << "not back at the window's size";
+    EXPECT_TRUE(game.until([&] { return !fullScreen(xid) && log.sizes().back() == kFillWindow; }))
+        << "not back in a window of its own size";
 
     // Every size the window took ends with it: nothing the game asked for can come later.
     ASSERT_TRUE(game.close(xid)) << game.outcome();
@@ -193,31 +174,29 @@ TEST_F(XManagedWindowTest, AWindowedGameThatLosesTheFocusPausesAndComingBackDoes
         const int state = d.number("state");
         return state >= 1 && state <= 4 && !d.flag("demo");
     };
-    ASSERT_FALSE(game.dumpWhere(inPlay).json.empty()) << "no game started";
+    ASSERT_FALSE(game.until(inPlay).json.empty()) << "no game started";
 
     // Another program's window takes the focus, as a click on it gives it.
     const unsigned long other = desktop.openWindow("another program", 300, 200);
     ASSERT_NE(other, 0u);
     ASSERT_TRUE(waitFor([&] { return support::XWindowInfo::ofWindow(other).viewable(); }));
-    const int before = game.lastFrame();
     ASSERT_TRUE(desktop.focus(other));
     ASSERT_TRUE(waitFor([&] { return desktop.focused() == other; }));
-    const support::Dump paused = game.dumpWhere(
-        [](const support::Dump& d) { return d.number("state") == kStatePaused && d.flag("pressKey"); }, before);
+    const support::Dump paused =
+        game.until([](const support::Dump& d) { return d.number("state") == kStatePaused && d.flag("pressKey"); });
     ASSERT_FALSE(paused.json.empty()) << "the game did not pause on its pause screen";
 
     ASSERT_TRUE(desktop.focus(xid));
     ASSERT_TRUE(waitFor([&] { return desktop.focused() == xid; })) << "the game's window did not get the focus back";
     ASSERT_TRUE(desktop.key(xid, kKeyTab));
     const std::string focusBefore = paused.value("focus");
-    const support::Dump tabbed = game.dumpWhere(
-        [&](const support::Dump& d) { return d.value("focus") != focusBefore; }, paused.number("frame"));
+    const support::Dump tabbed = game.until([&](const support::Dump& d) { return d.value("focus") != focusBefore; });
     ASSERT_FALSE(tabbed.json.empty()) << "the Tab moved no focus";
     EXPECT_EQ(tabbed.number("state"), kStatePaused) << "the focus coming back resumed the game";
     EXPECT_TRUE(tabbed.flag("pressKey"));
 
     // Any other key resumes, as always.
     ASSERT_TRUE(desktop.key(xid, kKeyP));
-    EXPECT_FALSE(game.dumpWhere(inPlay, tabbed.number("frame")).json.empty()) << "P did not resume";
+    EXPECT_FALSE(game.until(inPlay).json.empty()) << "P did not resume";
     EXPECT_TRUE(game.close(xid)) << game.outcome();
 }
