@@ -58,6 +58,8 @@ public:
     void setIcon(const Surface& icon);
     void move(int x, int y);
     void setTopmost(bool on);
+    // Desktop full screen, or back to a window: of the size setWindowSize asked for
+    // while full screen, else the client size times the scale, set once.
     void setFullScreen(bool on);
     // Whole factors only, or as large as fits; the next present must be whole.
     void setScaleMode(ScaleMode mode);
