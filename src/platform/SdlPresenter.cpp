@@ -216,8 +216,15 @@ void SdlPresenter::setFullScreen(bool on)
 {
     // Desktop full screen: the picture is scaled up, the display mode stays.
     SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    if (!on)
-        SDL_SetWindowSize(window_, clientWidth_ * scale_, clientHeight_ * scale_);
+    if (!on) {
+        // The window manager gives the window back at the size it had before full
+        // screen, and SDL forgets a size asked for meanwhile: the size it keeps is set
+        // here, once, so that the desktop sees no size on the way.
+        const bool asked = returnWidth_ > 0;
+        SDL_SetWindowSize(window_, asked ? returnWidth_ : clientWidth_ * scale_,
+                          asked ? returnHeight_ : clientHeight_ * scale_);
+        returnWidth_ = returnHeight_ = 0;
+    }
     resized();
 }
 
@@ -230,8 +237,10 @@ void SdlPresenter::setScaleMode(ScaleMode mode)
 void SdlPresenter::setScale(int scale)
 {
     scale_ = scale;
-    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP)
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) {
+        returnWidth_ = returnHeight_ = 0;
         return;
+    }
     int x = 0, y = 0, w = 0, h = 0;
     SDL_GetWindowPosition(window_, &x, &y);
     SDL_GetWindowSize(window_, &w, &h);
@@ -252,8 +261,13 @@ int SdlPresenter::windowedScale() const
 
 void SdlPresenter::setWindowSize(int width, int height, const SurfaceRect& work)
 {
-    if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) || width <= 0 || height <= 0)
+    if (width <= 0 || height <= 0)
         return;
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) {
+        returnWidth_ = width;
+        returnHeight_ = height;
+        return;
+    }
     SDL_SetWindowSize(window_, width, height);
     SDL_SetWindowPosition(window_, work.x + std::max(0, (work.width - width) / 2),
                           work.y + std::max(0, (work.height - height) / 2));

@@ -58,6 +58,8 @@ public:
     void setIcon(const Surface& icon);
     void move(int x, int y);
     void setTopmost(bool on);
+    // Desktop full screen, or back to a window: of the size setWindowSize asked for
+    // while full screen, else the client size times the scale, set once.
     void setFullScreen(bool on);
     // Whole factors only, or as large as fits; the next present must be whole.
     void setScaleMode(ScaleMode mode);
@@ -72,7 +74,8 @@ public:
     // dragged its border chose. Full screen, the size it returns to.
     int windowedScale() const;
     // Any windowed size, centred on the work area, as a drag of the border would
-    // leave it; nothing full screen. And the window's size now.
+    // leave it. Full screen, the size the window returns to (the last of this and
+    // setScale asked for wins). And the window's size now.
     void setWindowSize(int width, int height, const SurfaceRect& workArea);
     void windowSize(int& width, int& height) const;
     void minimise();
@@ -137,6 +140,9 @@ private:
     int clientWidth_;
     int clientHeight_;
     int scale_;
+    // The size asked for while full screen, taken on leaving it; 0: the client size times scale_.
+    int returnWidth_ = 0;
+    int returnHeight_ = 0;
     PresentPath path_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

@@ -274,10 +274,11 @@ void WindowSystem::move(WindowId id, int x, int y)
     if (!w)
         return;
     if (w->presenter) {
-        int s = w->presenter->scale();
+        // The client area's place, for a window of whatever size it has: the same centre.
+        int width = 0, height = 0;
+        w->presenter->windowSize(width, height);
         if (!w->fullScreen)
-            w->presenter->move(x - (w->bounds.width * s - w->bounds.width) / 2,
-                               y - (w->bounds.height * s - w->bounds.height) / 2);
+            w->presenter->move(x - (width - w->bounds.width) / 2, y - (height - w->bounds.height) / 2);
     } else if (Window* p = find(w->parent); p && w->visible) {
         p->invalidate(w->bounds, true);
     }

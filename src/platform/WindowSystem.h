@@ -83,8 +83,8 @@ public:
     static void setScale(WindowId window, int scale);
     static int windowedScale(WindowId window);
     // A top-level window's real size on the screen, beside the whole factors: any
-    // windowed size, centred on the work area (nothing full screen); and its size now,
-    // false for no such window.
+    // windowed size, centred on the work area (full screen, the size it leaves full
+    // screen at); and its size now, false for no such window.
     static void setWindowSize(WindowId window, int width, int height);
     static bool windowSize(WindowId window, int& width, int& height);
     // The scale mode that suits the screen the game shows on (WindowScale::defaultMode).

@@ -242,9 +242,11 @@ void LoaderFrame::sizeForScaleMode()
 
 void LoaderFrame::place()
 {
-    Frame::place();
+    // Asked for while the window is still full screen, the size is the one it leaves
+    // full screen at, with no other on the way.
     if (!fullScreen && fills && !WindowSystem::scaleChosen() && !WindowSystem::headless())
         sizeForScaleMode();
+    Frame::place();
 }
 
 bool LoaderFrame::startsFullScreen(int bitsPerPixel, User& store, DisplayChoice choice)

@@ -156,6 +156,30 @@ bool XDisplay::focus(unsigned long window)
     return true;
 }
 
+unsigned long XDisplay::focused()
+{
+    if (!display)
+        return 0;
+    Window window = None;
+    int revertTo = 0;
+    XGetInputFocus(display, &window, &revertTo);
+    // PointerRoot (1) and None (0) are no window.
+    return window == PointerRoot ? 0 : window;
+}
+
+unsigned long XDisplay::openWindow(const char* title, int width, int height)
+{
+    if (!display)
+        return 0;
+    const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, unsigned(width),
+                                              unsigned(height), 0, BlackPixel(display, DefaultScreen(display)),
+                                              WhitePixel(display, DefaultScreen(display)));
+    XStoreName(display, window, title);
+    XMapRaised(display, window);
+    XSync(display, False);
+    return window;
+}
+
 bool XDisplay::resize(unsigned long window, int width, int height)
 {
     if (!display)

@@ -36,6 +36,11 @@ public:
     // Raises the window and gives it the keyboard focus, as a person clicking on it does
     // (a click sent by click() goes past the window manager, which acts on real ones only).
     bool focus(unsigned long window);
+    // The window that has the keyboard focus now, or 0 for none.
+    unsigned long focused();
+    // Another program's window, as a player opens one beside the game: shown, titled,
+    // and gone with this connection. 0 when it could not be made.
+    unsigned long openWindow(const char* title, int width, int height);
     // Gives the window a new size, as a person dragging its border would.
     bool resize(unsigned long window, int width, int height);
     // Asks the window to close, as its close box does.
