@@ -10,9 +10,10 @@
 # its own (Xvfb, with openbox when it is there), paced as always, with SDL's dummy
 # sound output (which asks for sound as a real one does). Wake-ups are the threads'
 # voluntary context switches (/proc/PID/task/*/status); shares are CPU time over wall
-# time (/proc/PID/task/*/schedstat). Presents and audio callbacks are the game's own
-# counts, which it prints with --verbose when it gets SIGUSR1; a build that does not
-# count them shows "-".
+# time (/proc/PID/task/*/schedstat). Presents, audio callbacks and present waits (the
+# window thread waiting for the display to take the last picture before drawing the
+# next) are the game's own counts, which it prints with --verbose when it gets SIGUSR1;
+# a build that does not count them shows "-".
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -51,7 +52,7 @@ threads() {
 }
 # The game's counts line, once it has written a new one after SIGUSR1.
 game_counts() {
-    [ "$counts" = 1 ] || { echo "- -"; return; }
+    [ "$counts" = 1 ] || { echo "- - -"; return; }
     local lines
     lines=$(grep -c 'sprongle: counts:' "$work/err.txt" || true)
     kill -USR1 "$g"
@@ -59,23 +60,26 @@ game_counts() {
         [ "$(grep -c 'sprongle: counts:' "$work/err.txt" || true)" -gt "$lines" ] && break
         sleep 0.01
     done
-    sed -n 's/^sprongle: counts: presents \([0-9]*\), audio callbacks \([0-9]*\).*/\1 \2/p' "$work/err.txt" | tail -1
+    # A build that does not count the window thread's waits for the display says nothing of them.
+    sed -n -e 's/^sprongle: counts: presents \([0-9]*\), audio callbacks \([0-9]*\), present waits \([0-9]*\).*/\1 \2 \3/p' \
+        -e 's/^sprongle: counts: presents \([0-9]*\), audio callbacks \([0-9]*\)$/\1 \2 -/p' "$work/err.txt" | tail -1
 }
 
 printf 'states: --scale %s, window manager %s, %d cores, load %s, %s s a state\n' "$scale" "$wm" "$(nproc)" \
     "$(cut -d' ' -f1-3 /proc/loadavg)" "$seconds"
-printf '%-18s %8s %8s %9s %9s  %s\n' state wakes/s core% presents/s audio/s "wake-ups a second by thread"
+printf '%-18s %8s %8s %9s %9s %8s  %s\n' state wakes/s core% presents/s audio/s waits/s "wake-ups a second by thread"
 # Measures the next $2 seconds as state $1.
 measure() {
-    local name=$1 span=$2 t0 t1 p0 a0 p1 a1
+    local name=$1 span=$2 t0 t1 p0 a0 w0 p1 a1 w1
     threads >"$work/before"
-    read -r p0 a0 <<<"$(game_counts)"
+    read -r p0 a0 w0 <<<"$(game_counts)"
     t0=$(date +%s%N)
     sleep "$span"
     t1=$(date +%s%N)
     threads >"$work/after"
-    read -r p1 a1 <<<"$(game_counts)"
-    awk -v name="$name" -v pid="$g" -v w=$((t1 - t0)) -v p0="$p0" -v p1="$p1" -v a0="$a0" -v a1="$a1" '
+    read -r p1 a1 w1 <<<"$(game_counts)"
+    awk -v name="$name" -v pid="$g" -v w=$((t1 - t0)) -v p0="$p0" -v p1="$p1" -v a0="$a0" -v a1="$a1" \
+        -v w0="$w0" -v w1="$w1" '
         NR == FNR { sw[$1] = $3; cpu[$1] = $4; next }
         {
             s = ($3 - sw[$1]) / (w / 1e9); c = ($4 - cpu[$1]); wakes += s; used += c
@@ -85,8 +89,9 @@ measure() {
         END {
             pr = p0 == "-" ? "-" : sprintf("%.1f", (p1 - p0) / (w / 1e9))
             au = a0 == "-" ? "-" : sprintf("%.1f", (a1 - a0) / (w / 1e9))
-            printf "%-18s %8.1f %8.2f %9s %9s %s\n", name, wakes, 100 * used / w, pr, au, per
-            printf "states state=%s wakes=%.1f core_pct=%.2f presents=%s audio_callbacks=%s\n", name, wakes, 100 * used / w, pr, au > "/dev/stderr"
+            wa = w0 == "-" ? "-" : sprintf("%.1f", (w1 - w0) / (w / 1e9))
+            printf "%-18s %8.1f %8.2f %9s %9s %8s %s\n", name, wakes, 100 * used / w, pr, au, wa, per
+            printf "states state=%s wakes=%.1f core_pct=%.2f presents=%s audio_callbacks=%s present_waits=%s\n", name, wakes, 100 * used / w, pr, au, wa > "/dev/stderr"
         }' "$work/before" "$work/after"
 }
 

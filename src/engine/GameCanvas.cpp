@@ -26,9 +26,13 @@
 
 namespace {
 
-// Processor time used by the calling thread so far.
-int64_t threadCpuMicros()
+// Processor time used by the calling thread so far, when counted: only timing runs
+// (unpaced, with a step hook) read it, and each reading is a system call, four a
+// frame that a paced game would pay while nobody looks. 0 when not counted.
+int64_t threadCpuMicros(bool counted)
 {
+    if (!counted)
+        return 0;
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return int64_t(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
@@ -419,6 +423,11 @@ void GameCanvas::resourcesLoaded(ImageArray*, lang::ObjectArray* clips)
 void GameCanvas::updateSprites()
 {
     lang::Synchronized guard(this, true);
+    // Hidden, the first paint once shown covers the whole canvas. With the dirty region
+    // all of it, each change a sprite adds below is a trivial union, where the changed
+    // area built up sprite by sprite cost most of a hidden step.
+    if (!shown)
+        markDirty(nullptr);
     for (int i = 0; i < sprites.length(); i++) {
         SpriteBase* sprite = sprites.get(i);
         if (!sprite)
@@ -437,10 +446,10 @@ void GameCanvas::updateSprites()
 void GameCanvas::timedLogicStep()
 {
     auto begin = std::chrono::steady_clock::now();
-    const int64_t cpuBegin = threadCpuMicros();
+    const int64_t cpuBegin = threadCpuMicros(stepHook);
     updateSprites();
     const int64_t wall = microsSince(begin);
-    const int64_t used = threadCpuMicros() - cpuBegin;
+    const int64_t used = threadCpuMicros(stepHook) - cpuBegin;
     lang::Synchronized guard(this, true);
     stats.lastLogicMicros = wall;
     stats.lastLogicCpuMicros = used;
@@ -546,11 +555,11 @@ void GameCanvas::refuseData(const std::string& why)
 // runs outside the canvas monitor, on a reference of its own to the back buffer.
 void GameCanvas::present()
 {
-    // Hidden, the dirty area only grows: the first paint once shown covers all of it.
+    // Hidden, the canvas is all dirty: the first paint once shown covers all of it.
     if (!dirty || !shown)
         return;
     auto begin = std::chrono::steady_clock::now();
-    const int64_t cpuBegin = threadCpuMicros();
+    const int64_t cpuBegin = threadCpuMicros(stepHook);
     lang::Ref<Graphics> g;
     lang::Ref<Image> picture;
     {
@@ -572,7 +581,7 @@ void GameCanvas::present()
     g->dispose();
     lang::Synchronized guard(this, true);
     stats.lastPaintMicros = microsSince(begin);
-    stats.lastPaintCpuMicros = threadCpuMicros() - cpuBegin;
+    stats.lastPaintCpuMicros = threadCpuMicros(stepHook) - cpuBegin;
     stats.totalPaintMicros += stats.lastPaintMicros;
     stats.paints++;
 }

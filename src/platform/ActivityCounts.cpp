@@ -10,6 +10,7 @@ namespace {
 
 std::atomic<std::uint64_t> presentCount{0};
 std::atomic<std::uint64_t> audioCallbackCount{0};
+std::atomic<std::uint64_t> presentWaitCount{0};
 std::atomic<bool> reporting{false};
 
 // Built by hand: a signal handler may not use stdio.
@@ -40,6 +41,8 @@ void writeReport()
     at = appendNumber(at, presentCount.load());
     at = appendText(at, ", audio callbacks ");
     at = appendNumber(at, audioCallbackCount.load());
+    at = appendText(at, ", present waits ");
+    at = appendNumber(at, presentWaitCount.load());
     *at++ = '\n';
     ssize_t written = ::write(STDERR_FILENO, line, std::size_t(at - line));
     (void)written;
@@ -62,6 +65,11 @@ void ActivityCounts::countAudioCallback()
     audioCallbackCount.fetch_add(1, std::memory_order_relaxed);
 }
 
+void ActivityCounts::countPresentWait()
+{
+    presentWaitCount.fetch_add(1, std::memory_order_relaxed);
+}
+
 std::uint64_t ActivityCounts::presents()
 {
     return presentCount.load();
@@ -70,6 +78,11 @@ std::uint64_t ActivityCounts::presents()
 std::uint64_t ActivityCounts::audioCallbacks()
 {
     return audioCallbackCount.load();
+}
+
+std::uint64_t ActivityCounts::presentWaits()
+{
+    return presentWaitCount.load();
 }
 
 void ActivityCounts::report()

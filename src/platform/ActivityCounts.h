@@ -13,10 +13,15 @@ public:
     static void countPresent();
     // The sound device asked for a buffer to be mixed.
     static void countAudioCallback();
+    // The window thread waited for the display to answer before it could draw the
+    // next picture (the display had not yet taken the last one).
+    static void countPresentWait();
     static std::uint64_t presents();
     static std::uint64_t audioCallbacks();
+    static std::uint64_t presentWaits();
 
-    // From now on report() writes "sprongle: counts: presents N, audio callbacks M" on
+    // From now on report() writes "sprongle: counts: presents N, audio callbacks M,
+    // present waits W" on
     // standard error, and so does SIGUSR1, so that a measuring script can read the counts
     // of a running game without anything in the game waking to offer them.
     static void startReporting();

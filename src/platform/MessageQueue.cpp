@@ -87,6 +87,16 @@ void MessageQueue::drop(WindowId window)
 
 MessageQueue::Read MessageQueue::poll(SDL_Event& e)
 {
+    // What SDL holds already comes first. Reading the display again (SDL's pump: a
+    // read of the connection for each event and one more, and a look at each
+    // device monitor) is left out right after a wait, which has just done it and
+    // does it again before it sleeps.
+    if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
+        return handle(e);
+    if (justPumped_) {
+        justPumped_ = false;
+        return Read::Nothing;
+    }
     // A polling pass of SDL ends at the events queued when it began; what
     // was posted since waits behind, and is taken here.
     if (!SDL_PollEvent(&e) && SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1)
@@ -105,6 +115,7 @@ MessageQueue::Read MessageQueue::wait(SDL_Event& e)
     }
     if (!SDL_WaitEvent(&e))
         return Read::Nothing;
+    justPumped_ = true;
     return handle(e);
 }
 

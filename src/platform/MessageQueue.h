@@ -70,6 +70,8 @@ private:
     std::uint32_t eventType_ = 0;
     std::deque<Message> pending_;
     std::atomic<bool> wakePosted_{false};
+    // SDL's wait read the display just before it returned.
+    bool justPumped_ = false;
 
     bool ownWait_ = false;
     std::mutex arrivalLock_;

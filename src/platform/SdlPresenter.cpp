@@ -4,6 +4,7 @@
 #include "platform/PresentFallback.h"
 #include "platform/SdlText.h"
 #include "platform/XMapWatch.h"
+#include "platform/XWindowImage.h"
 
 #include <SDL.h>
 
@@ -166,6 +167,8 @@ std::string SdlPresenter::openRenderer()
 
 SdlPresenter::~SdlPresenter()
 {
+    // Its memory is attached to the window's X connection, which goes with the window.
+    image_.reset();
     if (scaled_)
         SDL_DestroyTexture(scaled_);
     if (texture_)
@@ -401,7 +404,7 @@ SDL_Texture* SdlPresenter::wholeScaled()
 
 bool SdlPresenter::presentSurface(const Surface& buffer, bool whole)
 {
-    SDL_Surface* target = SDL_GetWindowSurface(window_);
+    SDL_Surface* target = windowSurface();
     if (!target || target->w <= 0 || target->h <= 0)
         return false;
     if (target->w != placedWidth_ || target->h != placedHeight_) {
@@ -425,9 +428,31 @@ bool SdlPresenter::presentSurface(const Surface& buffer, bool whole)
     }
     if (SDL_MUSTLOCK(target))
         SDL_UnlockSurface(target);
+    if (image_) {
+        const SDL_Rect all{0, 0, target->w, target->h};
+        image_->send(whole ? &all : areas.data(), whole ? 1 : int(areas.size()));
+        return true;
+    }
     if (whole)
         return SDL_UpdateWindowSurface(window_) == 0;
     return SDL_UpdateWindowSurfaceRects(window_, areas.data(), int(areas.size())) == 0;
+}
+
+SDL_Surface* SdlPresenter::windowSurface()
+{
+    if (!imageTried_) {
+        imageTried_ = true;
+        image_ = XWindowImage::open(window_);
+    }
+    if (image_) {
+        int w = 0, h = 0;
+        SDL_GetWindowSizeInPixels(window_, &w, &h);
+        if (SDL_Surface* target = image_->surface(w, h))
+            return target;
+        // No shared memory of this size: SDL's own surface from now on.
+        image_.reset();
+    }
+    return SDL_GetWindowSurface(window_);
 }
 
 void SdlPresenter::placeIn(int outputWidth, int outputHeight)

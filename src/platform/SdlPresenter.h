@@ -5,6 +5,7 @@
 #include "platform/WindowScale.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ struct SDL_Surface;
 namespace platform {
 
 class PresentFallback;
+class XWindowImage;
 
 // How a window's picture reaches the screen.
 enum class PresentPath {
@@ -107,6 +109,9 @@ private:
     void keepChanged(const Surface& buffer);
     void presentRenderer(const Surface& buffer);
     bool presentSurface(const Surface& buffer, bool whole);
+    // What the surface path draws into: the window's shared image on X11 (sent
+    // without waiting for the server), else SDL's window surface.
+    SDL_Surface* windowSurface();
     // Scales one client rectangle into the window surface, with every window
     // pixel whose filter reaches into it; answers that window area.
     SurfaceRect scaleInto(SDL_Surface* target, const Surface& buffer, const SurfaceRect& r);
@@ -169,6 +174,8 @@ private:
     // The output the picture was last placed in: the window surface's, or the renderer's.
     int placedWidth_ = 0;
     int placedHeight_ = 0;
+    std::unique_ptr<XWindowImage> image_;
+    bool imageTried_ = false;
     std::string error_;
 };
 

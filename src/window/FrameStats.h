@@ -16,6 +16,7 @@ struct FrameStats {
     int64_t lastLateness = 0;      // ms before (positive) or behind (negative) schedule
     // The same two steps in processor time of the thread that ran them: what they cost
     // the machine, without the time the system gave the processor to someone else.
+    // Unpaced runs only (a step hook set); 0 in a paced game.
     int64_t lastLogicCpuMicros = 0;
     int64_t lastPaintCpuMicros = 0;
 };

@@ -148,6 +148,37 @@ TEST_F(GameCanvasTest, OnlyTheChangedAreaIsPaintedAndCopied)
     EXPECT_EQ(canvas->getFrameStats().lastDirtyPixels, 35 * 10);
 }
 
+// While hidden nothing is painted; shown again, the first paint brings the window up to
+// date (the square where it went, none left where it was before or on the way), and
+// the frames after it paint only what changed again.
+TEST_F(GameCanvasTest, ShownAgainTheFirstPaintShowsEverythingThatChangedWhileHidden)
+{
+    auto sprite = redSquare(5, 5);
+    canvas->setSpriteCount(1);
+    canvas->setSprite(0, sprite.get());
+    canvas->markDirty(nullptr);
+    frame();
+
+    canvas->setShown(false);
+    sprite->setLocation(30, 20);
+    frame();
+    Picture before(64, 48, kBlack);
+    before.fill(5, 5, 10, 10, kRed);
+    EXPECT_EQ(before.differences(window.windowPicture().pixels.data(), 64), 0) << "hidden: nothing is put on screen";
+    sprite->setLocation(40, 30);
+    frame();
+
+    canvas->setShown(true);
+    frame();
+    Picture shown(64, 48, kBlack);
+    shown.fill(40, 30, 10, 10, kRed);
+    EXPECT_EQ(shown.differences(window.windowPicture().pixels.data(), 64), 0);
+
+    sprite->setLocation(41, 30);
+    frame();
+    EXPECT_EQ(canvas->getFrameStats().lastDirtyPixels, 11 * 10);
+}
+
 // Reports an area to the dirty region only, leaving the changed rectangle empty, as a
 // hidden panel does while its children move.
 class RegionOnlySprite : public Sprite {
