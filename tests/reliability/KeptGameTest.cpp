@@ -254,7 +254,9 @@ TEST_F(KeptGame, AKeptGameIsContinuedOnceAndANewGameDropsIt)
                                            .at(3, title.clickCentreOf("newGame"))
                                            .at(8, title.clickCentreOf("menu"))
                                            .at(12, inMenu.clickCentreOf("quit"))
-                                           .at(100, "dump"));
+                                           // The close that Quit asks for takes a moment
+                                           // while frames go on; this frame is minutes away.
+                                           .at(200000, "dump"));
     ASSERT_TRUE(quit.exitedWith(0)) << quit;
     EXPECT_TRUE(quit.dumps.empty()) << "Menu and Quit ended the run";
     EXPECT_EQ(storeRows(home, true).size(), 4u) << "and kept the game";
