@@ -2,7 +2,8 @@
 # Writes the small seed inputs of every fuzz target into fuzz/corpus/<target>/.
 # Needs ImageMagick (convert), sqlite3, zip, sox and python3; the game's own archive,
 # when given as the first argument (a build folder's SprongleRes.zip), adds a few
-# real entries that are small enough to keep.
+# real entries that are small enough to keep, and the game built beside it the games
+# it keeps when it is left during play.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 out=$here/corpus
@@ -154,3 +155,78 @@ seeds = {
 for name, data in seeds.items():
     open(out + '/' + name, 'w', encoding='latin-1', newline='').write(data)
 PY
+
+# Kept games: the four entries the game writes when it is left during play, each as a
+# length and its numbers (fuzz/entry/KeptGameEntry.cpp frames them again), left waiting,
+# with balls in flight and in level 2; the one in flight also as stored, frame and all.
+game=${archive:+$(dirname "$archive")/sprongle}
+if [ -n "$game" ] && [ -x "$game" ]; then
+  mkdir -p "$out/keptgame"
+  python3 - "$game" "$out/keptgame" "$work/kept" <<'PY'
+import json, os, pathlib, sqlite3, struct, subprocess, sys
+game, out, work = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2]), pathlib.Path(sys.argv[3])
+out.mkdir(parents=True, exist_ok=True)
+names = ["SAVEDGAME", "SAVEDGAMEBOARD", "SAVEDGAMEBALLS", "SAVEDGAMERANDOM"]
+seed = 7
+
+def run(name, lines):
+    home = work / name
+    home.mkdir(parents=True, exist_ok=True)
+    for old in home.iterdir():
+        old.unlink()
+    script = work / (name + ".script")
+    script.write_text("".join("%d %s\n" % line for line in sorted(lines, key=lambda l: l[0])))
+    env = dict(os.environ, SPRONGLE_HOME=str(home), SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
+    done = subprocess.run([str(game), "--seed", str(seed), "--script", str(script)], env=env,
+                          capture_output=True, text=True, timeout=300)
+    dumps = {}
+    for line in done.stdout.splitlines():
+        if line.startswith('{"frame":'):
+            d = json.loads(line)
+            dumps[d["frame"]] = d
+    return dumps, home
+
+def centre(dump, button):
+    x, y, w, h, _ = dump["buttons"][button]
+    return "click %d %d" % (x + w // 2, y + h // 2)
+
+def keep(name, lines, quitAt):
+    dumps, home = run(name, lines + [(quitAt, "dump"), (quitAt, "quit")])
+    db = sqlite3.connect(str(home / "user.db"))
+    rows = dict(db.execute("SELECT upper(name), data FROM entries WHERE name LIKE 'SAVEDGAME%'"))
+    db.close()
+    assert sorted(rows) == sorted(names), (name, sorted(rows), dumps.get(quitAt))
+    # The numbers only, framed again by the fuzz entry, and one seed as stored.
+    numbers = bytes([0]) + b"".join(struct.pack("<I", len(rows[n]) - 16) + rows[n][12:-4] for n in names)
+    (out / (name + ".kept")).write_bytes(numbers)
+    print("keptgame/%s.kept: state %d, level %d" % (name, dumps[quitAt]["state"], dumps[quitAt]["level"]))
+    return rows, dumps[quitAt]
+
+title, _ = run("title", [(1, "dump"), (2, "quit")])
+title = title[1]
+start = [(5, centre(title, "newGame"))]
+keep("waiting", start, 12)
+
+# The automatic move's line flies out in a cascade: left with balls in flight.
+auto = start + [(20, centre(title, "autoMove"))]
+probe, _ = run("probe", auto + [(f, "dump") for f in range(21, 80)] + [(80, "quit")])
+inFlight = min(f for f, d in probe.items() if d["state"] == 4) + 2
+rows, _ = keep("in-flight", auto, inFlight)
+(out / "in-flight-as-stored.kept").write_bytes(
+    bytes([15]) + b"".join(struct.pack("<I", len(rows[n])) + rows[n] for n in names))
+
+# Level 2: each move the board's own hint, made once the board waits again.
+lines, last = list(start), 6
+while True:
+    dumps, _ = run("level", lines + [(f, "dump") for f in range(last, last + 400)] + [(last + 400, "quit")])
+    ready = [f for f in sorted(dumps) if f >= last and dumps[f]["state"] == 1 and dumps[f]["hint"][0] >= 0]
+    assert ready, "no move to make from frame %d" % last
+    f = ready[0]
+    if dumps[f]["level"] == 2:
+        break
+    c1, h1, c2, h2 = dumps[f]["hint"]
+    lines += [(f + 1, "clickcell %d %d" % (c1, h1)), (f + 2, "clickcell %d %d" % (c2, h2))]
+    last = f + 3
+keep("level-2", lines, f + 5)
+PY
+fi

@@ -9,7 +9,8 @@
 #
 # SECONDS is each target's time (default 30; 0 only replays the committed inputs);
 # the targets run side by side.
-# Without TARGETs every one runs: gif png jpeg datafile strings imagepack archive userstore sound playscreen.
+# Without TARGETs every one runs: gif png jpeg datafile strings imagepack archive userstore sound playscreen
+# keptgame.
 # CC and CXX choose the compiler (default clang-14, else clang).
 set -eu
 
@@ -28,7 +29,7 @@ if [ $# -ge 1 ]; then
     *) seconds=$1; shift ;;
     esac
 fi
-all="gif png jpeg datafile strings imagepack archive userstore sound playscreen"
+all="gif png jpeg datafile strings imagepack archive userstore sound playscreen keptgame"
 targets=${*:-$all}
 for t in $targets; do
     case " $all " in

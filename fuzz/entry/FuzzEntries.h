@@ -32,5 +32,9 @@ void sound(const uint8_t* data, size_t size);
 // when the game would start from it, its numbers build the play screen from blank
 // pictures (resourcesLoaded), which then runs on the title and in a game.
 void playScreen(const uint8_t* data, size_t size);
+// The bytes as the four entries of a game kept in the settings store (the entry's own
+// file says how they are split), read into a play screen built from the game's own data
+// file as the title's Continue reads them; a game that reads is then played for a while.
+void keptGame(const uint8_t* data, size_t size);
 
 }  // namespace fuzzentry

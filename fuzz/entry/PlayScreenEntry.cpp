@@ -2,15 +2,10 @@
 #include "Support.h"
 
 #include "game/SprongyCanvas.h"
-#include "graphics/Image.h"
-#include "graphics/ImageArray.h"
 #include "resources/DataFile.h"
-#include "runtime/ObjectArray.h"
 #include "runtime/Ref.h"
-#include "runtime/StringArray.h"
 
 #include <climits>
-#include <vector>
 
 namespace fuzzentry {
 
@@ -21,15 +16,6 @@ namespace {
 constexpr int kTitleFrames = 110;
 constexpr int kGameFrames = 60;
 constexpr int kPaintEvery = 10;
-
-void step(SprongyCanvas& canvas, int frames)
-{
-    for (int i = 0; i < frames; ++i) {
-        canvas.updateSprites();
-        if (i % kPaintEvery == 0)
-            canvas.paintSprites();
-    }
-}
 
 }  // namespace
 
@@ -47,19 +33,10 @@ void playScreen(const uint8_t* data, size_t size)
     // not handed on.
     canvas->init(lang::String(folder.c_str()), nullptr, lang::String(""), -1);
     if (canvas->hasUsableData()) {
-        // Blank pictures of a few sizes, one per name as the loader gives them, and no sounds.
-        const int count = canvas->getImageNames()->length();
-        std::vector<lang::Ref<Image>> pictures;
-        auto images = lang::make<ImageArray>(count);
-        for (int i = 0; i < count; ++i) {
-            pictures.push_back(lang::make<Image>(8 + 16 * (i % 5), 8 + 12 * (i % 7), true));
-            images->set(i, pictures.back().get());
-        }
-        auto clips = lang::make<lang::ObjectArray>(canvas->getSoundNames()->length());
-        canvas->resourcesLoaded(images.get(), clips.get());
-        step(*canvas, kTitleFrames);
+        loadBlankResources(*canvas);
+        stepFrames(*canvas, kTitleFrames, kPaintEvery);
         canvas->startGame(false);
-        step(*canvas, kGameFrames);
+        stepFrames(*canvas, kGameFrames, kPaintEvery);
     }
     canvas->destroy();
 }

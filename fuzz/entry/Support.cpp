@@ -1,12 +1,17 @@
 #include "Support.h"
 
+#include "game/SprongyCanvas.h"
 #include "graphics/Image.h"
+#include "graphics/ImageArray.h"
+#include "runtime/ObjectArray.h"
+#include "runtime/Ref.h"
 #include "runtime/StringArray.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace fuzzentry {
 
@@ -88,6 +93,28 @@ uint32_t touchPixels(const Image& image)
     for (size_t i = 0; i < count; ++i)
         sum += pixels[i];
     return sum;
+}
+
+void loadBlankResources(SprongyCanvas& canvas)
+{
+    const int count = canvas.getImageNames()->length();
+    std::vector<lang::Ref<Image>> pictures;
+    auto images = lang::make<ImageArray>(count);
+    for (int i = 0; i < count; ++i) {
+        pictures.push_back(lang::make<Image>(8 + 16 * (i % 5), 8 + 12 * (i % 7), true));
+        images->set(i, pictures.back().get());
+    }
+    auto clips = lang::make<lang::ObjectArray>(canvas.getSoundNames()->length());
+    canvas.resourcesLoaded(images.get(), clips.get());
+}
+
+void stepFrames(SprongyCanvas& canvas, int frames, int paintEvery)
+{
+    for (int i = 0; i < frames; ++i) {
+        canvas.updateSprites();
+        if (i % paintEvery == 0)
+            canvas.paintSprites();
+    }
 }
 
 }  // namespace fuzzentry

@@ -5,6 +5,7 @@
 #include <string>
 
 class Image;
+class SprongyCanvas;
 
 namespace lang {
 class StringArray;
@@ -28,5 +29,11 @@ void releaseAll(lang::StringArray& array);
 // Reads back every pixel the image claims to have: a decoder that gives a size
 // larger than the surface it filled shows up here, not later in a blit.
 uint32_t touchPixels(const Image& image);
+
+// Hands a canvas whose data file it accepted blank pictures of a few sizes, one per
+// name as the loader gives them, and no sounds: the play screen is then built.
+void loadBlankResources(SprongyCanvas& canvas);
+// Steps the canvas's frames, painting every `paintEvery`th from the first.
+void stepFrames(SprongyCanvas& canvas, int frames, int paintEvery);
 
 }  // namespace fuzzentry

@@ -79,11 +79,13 @@ void SaveRecord::putMotion(const AnimateSprite::Motion& m) {
     for (bool flag : {m.visible, m.shownVisible, m.busy}) putBool(flag);
 }
 
-std::vector<unsigned char> SaveRecord::framed() const {
+std::vector<unsigned char> SaveRecord::framed() const { return frame(payload); }
+
+std::vector<unsigned char> SaveRecord::frame(const std::vector<unsigned char>& numbers) {
     std::vector<unsigned char> out(kMagic, kMagic + 4);
     putWord(out, kVersion);
-    putWord(out, static_cast<std::uint32_t>(payload.size()));
-    out.insert(out.end(), payload.begin(), payload.end());
+    putWord(out, static_cast<std::uint32_t>(numbers.size()));
+    out.insert(out.end(), numbers.begin(), numbers.end());
     putWord(out, checksum(out.data(), out.size()));
     return out;
 }

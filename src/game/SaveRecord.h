@@ -27,6 +27,9 @@ public:
     void putMotion(const AnimateSprite::Motion& motion);
     // The entry as it is stored.
     std::vector<unsigned char> framed() const;
+    // Any numbers' bytes framed as an entry of this version is: how a test or a fuzzer
+    // writes an entry whose numbers no game would write.
+    static std::vector<unsigned char> frame(const std::vector<unsigned char>& numbers);
 
     // A number outside [least, most], a word list of another length, a number that is no
     // finite one within [-1e6, 1e6], or reading past the end makes the record bad: what is

@@ -85,7 +85,6 @@ void IsaacCore<Rotating>::generate()
     }
 }
 
-template class IsaacCore<true>;
 template <bool Rotating>
 std::vector<uint32_t> IsaacCore<Rotating>::state() const
 {
@@ -108,6 +107,9 @@ bool IsaacCore<Rotating>::setState(const std::vector<uint32_t>& words)
     return true;
 }
 
+// At the end: an explicit instantiation makes only the members defined above it (gcc
+// made the later ones all the same, clang leaves them undefined).
+template class IsaacCore<true>;
 template class IsaacCore<false>;
 
 } // namespace lang

@@ -27,7 +27,7 @@ const Target kTargets[] = {
     {"gif", fuzzentry::image},          {"png", fuzzentry::image},         {"jpeg", fuzzentry::image},
     {"datafile", fuzzentry::dataFile},  {"strings", fuzzentry::stringTable}, {"imagepack", fuzzentry::imagePack},
     {"archive", fuzzentry::archive},    {"userstore", fuzzentry::userStore}, {"sound", fuzzentry::sound},
-    {"playscreen", fuzzentry::playScreen},
+    {"playscreen", fuzzentry::playScreen}, {"keptgame", fuzzentry::keptGame},
 };
 
 const fs::path kSeeds = fs::path(SPRONGLE_TEST_DATA) / ".." / ".." / "fuzz" / "corpus";
