@@ -18,6 +18,12 @@ if(NOT SPRONGLE_SANITIZE STREQUAL "" OR SPRONGLE_BUILD_FUZZ)
 endif()
 
 if(SPRONGLE_SANITIZE STREQUAL "address")
+  # At -O2 the address and undefined-behaviour instrumentation makes the optimiser take a
+  # third longer over every file than at -O1, which still keeps every check (fewer
+  # accesses are optimised away, if anything). At -O1, g++ 12 takes a variable of
+  # std::string's own inlined code in the JPEG reader for one longjmp may clobber; the
+  # normal build keeps that warning for our own variables.
+  add_compile_options(-O1 -Wno-clobbered)
   # g++ 12 reports uninitialised values inside the standard library's own code
   # (std::regex, std::function) once the sanitizer's instrumentation is inlined
   # there; the normal build keeps the warning.

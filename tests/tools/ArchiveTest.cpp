@@ -31,17 +31,19 @@ std::string lower(std::string s)
 
 TEST(BuiltArchive, SameSourcesGiveTheSameBytes)
 {
-    const std::filesystem::path a = std::filesystem::current_path() / "determinism-a";
-    const std::filesystem::path b = std::filesystem::current_path() / "determinism-b";
-    ASSERT_TRUE(BuiltContent::build(a));
-    ASSERT_TRUE(BuiltContent::build(b));
-    const Bytes first = readFile(a / "SprongleRes.zip");
-    ASSERT_GT(first.size(), 100000u);
-    EXPECT_TRUE(first == readFile(b / "SprongleRes.zip"));
-    EXPECT_TRUE(readFile(a / "difficulty.bin") == readFile(b / "difficulty.bin"));
-    EXPECT_TRUE(readFile(a / "lang/de/difficulty.bin") == readFile(b / "lang/de/difficulty.bin"));
-    // And the normal build made the same archive from the same sources.
-    EXPECT_TRUE(first == readFile(BuiltContent::archivePath()));
+    // The build has run the builder once already (or the build it took its content from
+    // has): one more run from the same sources must give the same bytes. (A third run
+    // showed nothing more, and under the sanitizers a run of the builder is a minute.)
+    const std::filesystem::path again = std::filesystem::current_path() / "determinism";
+    ASSERT_TRUE(BuiltContent::build(again));
+    const Bytes archive = readFile(again / "SprongleRes.zip");
+    ASSERT_GT(archive.size(), 100000u);
+    EXPECT_TRUE(archive == readFile(BuiltContent::archivePath()));
+    for (const char* pack : {"difficulty.bin", "lang/de/difficulty.bin"}) {
+        const Bytes made = readFile(again / pack);
+        EXPECT_FALSE(made.empty()) << pack;
+        EXPECT_TRUE(made == readFile(std::filesystem::path(BuiltContent::packDir()) / pack)) << pack;
+    }
 }
 
 TEST(BuiltArchive, HoldsEveryNameTheDataFileLists)
